@@ -1,0 +1,110 @@
+// legend.cpp: the legend of the symbols on symbolic maps, one or two columns
+// of the groups marked for it, sorted by symbol.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "summary.h"
+
+namespace {
+
+// ---------------------------------------------------------------- constants
+
+constexpr size_t oneColumnLimit = 60;   // up to this many entries: one column
+constexpr size_t evenSplitFrom = 121;   // from this many on: two equal halves
+
+// ---------------------------------------------------------------- ordering
+
+unsigned char sortKeyChar(char c) {
+    unsigned char code = static_cast<unsigned char>(c);
+    return (code >= 'a' && code <= 'z') ? static_cast<unsigned char>(code - 'a' + 'A') : code;
+}
+
+// Symbols without regard to ASCII case, then the description bytes.
+bool sortsBefore(const LegendEntry& a, const LegendEntry& b, bool twoChar) {
+    const GroupRecord& x = *a.group;
+    const GroupRecord& y = *b.group;
+    unsigned char keyX[2] = {sortKeyChar(x.symbol), 0};
+    unsigned char keyY[2] = {sortKeyChar(y.symbol), 0};
+    if (twoChar) {
+        keyX[0] = sortKeyChar(x.symbolPair[0]);
+        keyX[1] = sortKeyChar(x.symbolPair[1]);
+        keyY[0] = sortKeyChar(y.symbolPair[0]);
+        keyY[1] = sortKeyChar(y.symbolPair[1]);
+    }
+    for (int i = 0; i < 2; i++)
+        if (keyX[i] != keyY[i])
+            return keyX[i] < keyY[i];
+    return std::lexicographical_compare(
+        x.description.begin(), x.description.end(), y.description.begin(), y.description.end(),
+        [](char p, char q) { return static_cast<unsigned char>(p) < static_cast<unsigned char>(q); });
+}
+
+std::vector<LegendEntry> gatherEntries(const SymbolTables& tables) {
+    std::vector<LegendEntry> entries;
+    for (const GroupRecord& group : tables.mapGroups)
+        if (group.legend == 'Y')
+            entries.push_back({&group});
+    for (const GroupRecord& group : tables.objectGroups)
+        if (group.legend == 'Y')
+            entries.push_back({&group});
+    return entries;
+}
+
+// ---------------------------------------------------------------- layout
+
+void writeEntry(TextFile& file, const LegendEntry& entry, bool twoChar, bool closingSpace) {
+    const GroupRecord& group = *entry.group;
+    char symbolPart[2] = {' ', group.symbol};
+    if (twoChar) {
+        symbolPart[0] = group.symbolPair[0];
+        symbolPart[1] = group.symbolPair[1];
+    }
+    writeBytes(file, symbolPart, 2);
+    writeText(file, "  ");
+    writeText(file, group.description);
+    size_t padding = descriptionLimit - std::min(group.description.size(), size_t{descriptionLimit});
+    writeRepeated(file, ' ', padding + (closingSpace ? 1 : 0));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+void writeLegend(const SymbolTables& tables, int episode, bool twoChar) {
+    std::vector<LegendEntry> entries = gatherEntries(tables);
+    const size_t count = entries.size();
+    size_t leftCount = count;
+    if (count >= evenSplitFrom)
+        leftCount = (count + 1) / 2;
+    else if (count > oneColumnLimit)
+        leftCount = oneColumnLimit;
+    const size_t rightCount = count - leftCount;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [twoChar](const LegendEntry& a, const LegendEntry& b) {
+                         return sortsBefore(a, b, twoChar);
+                     });
+
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d%s", "PSCN", episode, ".LEG");
+    TextFile file;
+    if (openTextFile(file, name) != 0) {
+        std::printf("Unable to create legend file.\n");
+        endRun(1);
+    }
+    writeFormat(file, "\n%20sMap Legend for Blake Stone AOG Episode %d\n", " ", episode);
+    writeText(file, "\r\nSYM             DESCRIPTION            ");
+    writeText(file, rightCount > 0 ? " SYM             DESCRIPTION\r\n" : "\r\n");
+    writeText(file, "=== ===================================");
+    writeText(file, rightCount > 0 ? " === ===================================\r\n" : "\r\n");
+    for (size_t row = 0; row < leftCount; row++) {
+        writeEntry(file, entries[row], twoChar, true);
+        if (row < rightCount)
+            writeEntry(file, entries[leftCount + row], twoChar, false);
+        writeLineBreak(file);
+    }
+    if (closeTextFile(file) != 0) {
+        std::printf("Unable to create legend file.\n");
+        endRun(1);
+    }
+}
