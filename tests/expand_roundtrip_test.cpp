@@ -120,7 +120,8 @@ using RoundTripParam = std::tuple<PlaneStyle, DataFormat>;
 class RoundTrip : public ::testing::TestWithParam<RoundTripParam> {};
 
 TEST_P(RoundTrip, ExpanderGivesBackEveryEncodedPlane) {
-    auto [style, format] = GetParam();
+    const PlaneStyle style = std::get<0>(GetParam());
+    const DataFormat format = std::get<1>(GetParam());
     auto check = [&](size_t cellCount, uint64_t seed) {
         uint16_t tag = tags[seed % std::size(tags)];
         std::vector<uint16_t> cells = randomPlane(cellCount, style, seed, tag);
