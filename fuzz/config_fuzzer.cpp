@@ -1,0 +1,75 @@
+// config_fuzzer.cpp: the configuration loader on any bytes as the file.
+//
+// Input: the configuration file, as bytes.
+//
+// Checks: loading returns or ends the run with status 1; the warnings and the
+// fatal message are exactly those of the reference loader, line numbers
+// included; the four tables agree with it and keep their invariants (group
+// numbers 0..255, legend 'Y' or 'N', descriptions of at most 35 characters).
+#include "config.h"
+#include "reference.h"
+#include "support.h"
+
+namespace {
+
+std::string configPath;
+
+bool sameGroup(const GroupRecord& got, const ReferenceGroup& want) {
+    return got.symbol == want.symbol && got.symbolPair[0] == want.symbolPair[0] &&
+           got.symbolPair[1] == want.symbolPair[1] && got.type == want.type &&
+           got.legend == want.legend && got.description == want.description;
+}
+
+void checkGroups(const GroupRecord* groups, const std::array<ReferenceGroup, 256>& expected,
+                 const char* table) {
+    for (size_t i = 0; i < groupCount; i++) {
+        const GroupRecord& group = groups[i];
+        fuzzCheck(group.legend == 'Y' || group.legend == 'N',
+                  std::string(table) + ": a legend flag is neither Y nor N");
+        fuzzCheck(group.description.size() <= descriptionLimit,
+                  std::string(table) + ": a description is longer than 35 characters");
+        fuzzCheck(sameGroup(group, expected[i]),
+                  std::string(table) + ": group " + std::to_string(i) + " differs from the reference");
+    }
+}
+
+void checkValues(const uint16_t* values, const std::array<int, 512>& expected, const char* table) {
+    for (size_t v = 0; v < valueCount; v++) {
+        fuzzCheck(values[v] < groupCount, std::string(table) + ": a group number above 255");
+        fuzzCheck(values[v] == expected[v],
+                  std::string(table) + ": value " + std::to_string(v) + " differs from the reference");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    installEndRunHook();
+    std::string scratch = makeScratchDirectory("config");
+    configPath = scratch + "/PLANSCAN.CFG";
+    captureConsole(scratch + "/console.txt");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    writeScratchFile(configPath, data, size);
+    beginConsole();
+    std::optional<int> endStatus = callCatchingEnd([] { loadConfiguration(configPath); });
+    std::string console = takeConsole();
+
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    ReferenceConfiguration expected = referenceLoadConfiguration(bytes, configPath);
+    fuzzCheck(console == expected.console,
+              "the console differs; the reference prints:\n" + expected.console, console);
+    fuzzCheck(endStatus == expected.endStatus,
+              endStatus ? "loading ended the run where it should return"
+                        : "loading returned where it should end the run with status 1",
+              console);
+    // After a fatal error the tables are never used, but they must still be
+    // what the lines before it gave.
+    checkGroups(symbolTables.mapGroups, expected.mapGroups, "map groups");
+    checkGroups(symbolTables.objectGroups, expected.objectGroups, "object groups");
+    checkValues(symbolTables.mapValueGroups, expected.mapValueGroups, "map values");
+    checkValues(symbolTables.objectValueGroups, expected.objectValueGroups, "object values");
+    return 0;
+}

@@ -1,0 +1,70 @@
+// mapheader_fuzzer.cpp: the map header reader on any file content.
+//
+// Input: the map header file, as bytes.
+//
+// Checks: the file is read through fmemopen, so the reader sees a real
+// stream ending where the bytes end; the tag, all 66 offsets (entries not in
+// the file stay 0) and the episode count agree with the reference reader;
+// the count lies in 0..6 and is 0 exactly when no valid entry follows the tag.
+#include <cstdio>
+
+#include "gamedata.h"
+#include "reference.h"
+#include "support.h"
+
+namespace {
+
+std::string entryMismatch(int row, int level, uint32_t got, uint32_t expected) {
+    char text[96];
+    std::snprintf(text, sizeof text, "entry %d/%d is 0x%08x, the reference gives 0x%08x", row,
+                  level, unsigned{got}, unsigned{expected});
+    return text;
+}
+
+bool holdsValidEntry(const uint8_t* data, size_t size) {
+    for (size_t at = 2; at + 4 <= size; at += 4) {
+        uint32_t entry = readU32(data + at);
+        if (isValidOffset(entry))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    installEndRunHook();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // fmemopen needs a buffer of at least one byte; an empty file is read
+    // from a buffer whose only byte lies beyond the stream's end.
+    std::vector<uint8_t> bytes(data, data + size);
+    bytes.push_back(0);
+    std::FILE* file = fmemopen(bytes.data(), size == 0 ? 1 : size, "rb");
+    fuzzCheck(file != nullptr, "harness: fmemopen failed");
+    if (size == 0)
+        std::fgetc(file);  // the stream is now at its end, as an empty file is
+
+    resetMapHeader();
+    int count = readMapHeader(file, maxEpisodes);
+    std::fclose(file);
+
+    ReferenceMapHeader expected = referenceReadMapHeader(data, size, maxEpisodes);
+    fuzzCheck(count >= 0 && count <= maxEpisodes, "episode count " + std::to_string(count));
+    fuzzCheck((count == 0) == !holdsValidEntry(data, size),
+              "episode count 0 does not match the absence of valid entries");
+    fuzzCheck(count == expected.episodeCount,
+              "episode count " + std::to_string(count) + ", the reference gives " +
+                  std::to_string(expected.episodeCount));
+    if (size >= 2)
+        fuzzCheck(rlewTag == expected.tag, "wrong RLEW tag");
+    for (int row = 0; row < maxEpisodes; row++)
+        for (int level = 0; level < levelsPerEpisode; level++) {
+            uint32_t got = levelOffsets[row][level];
+            uint32_t want = expected.offsets[static_cast<size_t>(row)][static_cast<size_t>(level)];
+            fuzzCheck(got == want, entryMismatch(row, level, got, want));
+        }
+    return 0;
+}

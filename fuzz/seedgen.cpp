@@ -1,0 +1,306 @@
+// seedgen.cpp: writes the seed corpora of the fuzz targets with the
+// project's game writer: valid RLEW and Carmack planes, valid map headers,
+// whole games and a configuration with all four sections.
+// Usage: fuzz_seedgen <directory>; makes <directory>/<target>/ for each target.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gamewriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t defaultTag = 0xABCD;
+const std::string partSeparator = "\x01PART\x01";
+
+std::string seedRoot;
+int failures = 0;
+
+void writeSeed(const std::string& target, const std::string& name, const Bytes& bytes) {
+    fs::path directory = fs::path(seedRoot) / target;
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (error || writeFileBytes((directory / name).string(), bytes) != 0) {
+        std::fprintf(stderr, "fuzz_seedgen: cannot write %s/%s\n", target.c_str(), name.c_str());
+        failures++;
+    }
+}
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::string textOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void pushU16(Bytes& bytes, uint32_t value) {
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+
+void pushU32(Bytes& bytes, uint32_t value) {
+    pushU16(bytes, value & 0xFFFF);
+    pushU16(bytes, value >> 16);
+}
+
+// ---------------------------------------------------------------- configuration
+
+// All four sections, with the map writers' type numbers and the values the
+// fixture levels use (walls 1-40, doors 88-103, floors 108-143).
+std::string fullConfiguration() {
+    std::string text =
+        "* PLANSCAN configuration for the fuzz seeds\n"
+        "\n"
+        "[MAP GROUPS]\n"
+        "000 ? ?? 0 N Unknown\n"
+        "001 # ## 1 Y Wall\n"
+        "002 . .. 3 Y Floor\n"
+        "003 D DD 0 Y Door\n"
+        "004 x xX 2 y Something quite long for its column!!\n"
+        "[MAP VALUES]\n";
+    char line[32];
+    for (int value = 1; value <= 40; value++) {
+        std::snprintf(line, sizeof line, "%03X 001\n", value);
+        text += line;
+    }
+    for (int value = 88; value <= 103; value++) {
+        std::snprintf(line, sizeof line, "%03x 3 door\n", value);
+        text += line;
+    }
+    for (int value = 108; value <= 143; value++) {
+        std::snprintf(line, sizeof line, "%03X 002\n", value);
+        text += line;
+    }
+    text +=
+        "1FF 04\n"
+        "   * objects\n"
+        "[OBJECT GROUPS]\n"
+        "000      1 N Nothing\n"
+        "001 E EE 3 Y Enemy\n"
+        "002 $ $$ 0 Y Treasure\n"
+        "003 o oo 1 Y Trivial\n"
+        "[OBJECT VALUES]\n"
+        "001 001\n"
+        "002 002\n"
+        "0a0 003\n"
+        "1fe 1 last\n";
+    return text;
+}
+
+std::string withCrLf(const std::string& text) {
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n')
+            converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
+void configSeeds() {
+    std::string full = fullConfiguration();
+    writeSeed("config", "full.cfg", bytesOf(full));
+    writeSeed("config", "full-crlf.cfg", bytesOf(withCrLf(full)));
+    writeSeed("config", "ctrlz.cfg", bytesOf(full.substr(0, full.size() / 2) + "\x1A" + full));
+    writeSeed("config", "long-line.cfg",
+              bytesOf("[MAP GROUPS]\n" + std::string(260, ' ') + "005 L LL 1 Y Long\n" +
+                      "006 M MM 1 Y " + std::string(240, 'm') + "\n[OBJECT VALUES]\n000 000"));
+    writeSeed("config", "stray.cfg",
+              bytesOf("stray line\n[MAP VALUES] trailing text\n01F 255\n[MAP GROUPS]\n"
+                      "255 Z ZZ 9 Y\n"));
+    writeSeed("config", "bad-header.cfg", bytesOf("[MAP GROUPS\n"));
+    writeSeed("config", "bad-value.cfg", bytesOf("[OBJECT VALUES]\n200 001\n"));
+}
+
+// ---------------------------------------------------------------- planes
+
+std::vector<uint16_t> planeOf(PlaneStyle style, size_t cells, uint64_t seed, uint16_t tag) {
+    return randomPlane(cells, style, seed, tag);
+}
+
+Bytes planeSeed(bool carmack, uint16_t tag, const Bytes& block) {
+    Bytes seed{static_cast<uint8_t>(carmack ? 1 : 0)};
+    pushU16(seed, tag);
+    seed.insert(seed.end(), block.begin(), block.end());
+    return seed;
+}
+
+void planeSeeds() {
+    struct Case {
+        const char* name;
+        PlaneStyle style;
+        size_t cells;
+        uint16_t tag;
+    };
+    const Case cases[] = {
+        {"walls", PlaneStyle::Walls, 4096, defaultTag},
+        {"objects", PlaneStyle::SparseObjects, 4096, defaultTag},
+        {"awkward", PlaneStyle::Awkward, 4096, defaultTag},
+        {"awkward-tag0", PlaneStyle::Awkward, 2048, 0x0000},
+        {"noise", PlaneStyle::Noise, 256, 0xFEFE},
+        {"small", PlaneStyle::Walls, 64, 0x00A7},
+    };
+    uint64_t seed = 1;
+    for (const Case& c : cases) {
+        Bytes rlew = encodeRlewBlock(planeOf(c.style, c.cells, seed++, c.tag), c.tag);
+        writeSeed("plane", std::string(c.name) + ".rlew", planeSeed(false, c.tag, rlew));
+        writeSeed("plane", std::string(c.name) + ".carmack",
+                  planeSeed(true, c.tag, encodeCarmackBlock(rlew)));
+    }
+    // The format's worked example: literals 8 and 5, then a near copy of 3.
+    writeSeed("plane", "example.carmack",
+              planeSeed(true, defaultTag, {0x0A, 0x00, 0x08, 0x00, 0x05, 0x00, 0x03, 0xA7, 0x01}));
+    writeSeed("plane", "run.rlew",
+              planeSeed(false, defaultTag, {0x08, 0x00, 0xCD, 0xAB, 0x03, 0x00, 0x07, 0x00, 0x09, 0x00}));
+}
+
+// ---------------------------------------------------------------- games
+
+FixtureLevel styledLevel(uint16_t width, uint16_t height, PlaneStyle mapStyle, uint64_t seed,
+                         const std::string& name, uint16_t tag = defaultTag) {
+    FixtureLevel level;
+    level.width = width;
+    level.height = height;
+    level.name = name;
+    size_t cells = static_cast<size_t>(width) * height;
+    level.mapPlane = randomPlane(cells, mapStyle, seed, tag);
+    level.objectPlane = randomPlane(cells, PlaneStyle::SparseObjects, seed + 100, tag);
+    return level;
+}
+
+// A game of small levels for the level and run seeds.
+FixtureGame smallGame(int episodes, uint16_t tag) {
+    FixtureGame game;
+    game.rlewTag = tag;
+    for (int e = 0; e < episodes; e++) {
+        std::vector<FixtureLevel> levels;
+        levels.push_back(styledLevel(16, 16, PlaneStyle::Walls, 10u + static_cast<uint64_t>(e), "ENTRY"));
+        levels.push_back(
+            styledLevel(8, 4, PlaneStyle::Awkward, 20u + static_cast<uint64_t>(e), "SIXTEEN BYTES!!!", tag));
+        FixtureLevel absent;
+        absent.present = false;
+        levels.push_back(absent);
+        levels.push_back(filledLevel(5, 3, 108, 0x1FF, "FILLED"));
+        game.episodes.push_back(levels);
+    }
+    return game;
+}
+
+void mapHeaderSeeds() {
+    GameFiles files = buildGameFiles(smallGame(6, defaultTag), false);
+    writeSeed("mapheader", "six-episodes", files.mapHead);
+    std::vector<uint32_t> offsets = {0, 0xFFFFFFFFu, 100, 0, 200, 300};
+    writeSeed("mapheader", "leading-empty", mapHeaderBytes(0x1234, offsets));
+    std::vector<uint32_t> counting;
+    for (uint32_t i = 0; i < 70; i++)
+        counting.push_back(1000 + 50 * i);
+    writeSeed("mapheader", "seventy", mapHeaderBytes(defaultTag, counting));
+    Bytes truncated = mapHeaderBytes(defaultTag, std::vector<uint32_t>(counting.begin(), counting.begin() + 20));
+    truncated.resize(truncated.size() - 2);
+    writeSeed("mapheader", "truncated", truncated);
+    writeSeed("mapheader", "backwards",
+              mapHeaderBytes(defaultTag, {100, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 150}));
+}
+
+Bytes levelSeed(bool carmack, int episode, int level, uint16_t tag, uint32_t offset,
+                const Bytes& image) {
+    Bytes seed{static_cast<uint8_t>(carmack ? 1 : 0), static_cast<uint8_t>(episode - 1),
+               static_cast<uint8_t>(level)};
+    pushU16(seed, tag);
+    pushU32(seed, offset);
+    seed.insert(seed.end(), image.begin(), image.end());
+    return seed;
+}
+
+void levelSeeds() {
+    for (bool carmack : {false, true}) {
+        const char* format = carmack ? "carmack" : "rlew";
+        GameFiles small = buildGameFiles(smallGame(1, defaultTag), carmack);
+        for (int level : {0, 1, 3})
+            writeSeed("level", std::string(format) + "-level" + std::to_string(level),
+                      levelSeed(carmack, 1, level, defaultTag, small.offsets[static_cast<size_t>(level)],
+                                small.mapData));
+
+        FixtureGame big;
+        big.rlewTag = 0x7777;
+        big.episodes = {{styledLevel(64, 64, PlaneStyle::Walls, 7, "BIG LEVEL", 0x7777)}};
+        GameFiles bigFiles = buildGameFiles(big, carmack);
+        writeSeed("level", std::string(format) + "-64x64",
+                  levelSeed(carmack, 1, 0, 0x7777, bigFiles.offsets[0], bigFiles.mapData));
+
+        // A header whose size needs more cells than a plane holds.
+        FixtureGame oversized;
+        oversized.episodes = {{filledLevel(64, 64, 1, 0)}};
+        oversized.episodes[0][0].width = 65;
+        GameFiles oversizedFiles = buildGameFiles(oversized, carmack);
+        writeSeed("level", std::string(format) + "-oversized",
+                  levelSeed(carmack, 1, 0, defaultTag, oversizedFiles.offsets[0],
+                            oversizedFiles.mapData));
+
+        // A damaged object block after a sound map block.
+        FixtureGame damaged;
+        damaged.episodes = {{filledLevel(8, 8, 2, 0)}};
+        damaged.episodes[0][0].rawObjectBlock = Bytes{0x80, 0x00, 0x01};
+        GameFiles damagedFiles = buildGameFiles(damaged, carmack);
+        writeSeed("level", std::string(format) + "-damaged",
+                  levelSeed(carmack, 1, 0, defaultTag, damagedFiles.offsets[0], damagedFiles.mapData));
+    }
+}
+
+// ---------------------------------------------------------------- whole runs
+
+struct RunSeed {
+    const char* name;
+    uint8_t control[3];
+    const char* arguments;
+    const char* standardInput;
+    bool carmack;
+    int episodes;
+};
+
+void runSeeds() {
+    const RunSeed seeds[] = {
+        {"t1-all-count", {0x00, 0x00, 0x00}, "/G1\n/L*\n/T1\n/C", "", false, 6},
+        {"prompts", {0x08, 0x00, 0x00}, "", "2\n*\n", true, 6},
+        {"prompts-again", {0x00, 0x00, 0x00}, "-t3", "9\nx\n0x\n12\n-1\n", false, 6},
+        {"bs1-t0-two", {0x02, 0x00, 0x00}, "/T0\n/2\n/O-\n/E-\n/G4", "3\n", false, 1},
+        {"bs3-hex", {0x01, 0x00, 0x00}, "/T2\n/X-\n/Y-\n/L2\n/G2", "", false, 3},
+        {"partial-forced", {0x10, 0x00, 0x00}, "/T3\n/O1\n/D0\n/L*", "1\n", true, 6},
+        {"lower-case", {0x24, 0x00, 0x00}, "/fcPLANSCAN.CFG\n/l3\n/c", "1\n", false, 6},
+        {"help", {0x00, 0x00, 0x00}, "/?", "abc", false, 6},
+        {"blocked-map", {0x00, 0x08, 0x00}, "/G1\n/L0", "", false, 6},
+        {"full-legend", {0x00, 0x10, 9 * 6}, "/G1\n/L1\n/T1", "", false, 6},
+        {"two-headers", {0x42, 0x01, 0x00}, "/L*\n/C", "", false, 1},
+    };
+    for (const RunSeed& seed : seeds) {
+        GameFiles files = buildGameFiles(smallGame(seed.episodes, defaultTag), seed.carmack);
+        std::string input(reinterpret_cast<const char*>(seed.control), sizeof seed.control);
+        input += partSeparator + seed.arguments;
+        input += partSeparator + seed.standardInput;
+        input += partSeparator + textOf(files.mapHead);
+        input += partSeparator + textOf(files.mapData);
+        input += partSeparator + fullConfiguration();
+        input += partSeparator + textOf(files.mapHead);
+        writeSeed("run", seed.name, bytesOf(input));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seedgen <directory>\n");
+        return 2;
+    }
+    seedRoot = argv[1];
+    planeSeeds();
+    mapHeaderSeeds();
+    levelSeeds();
+    configSeeds();
+    runSeeds();
+    return failures == 0 ? 0 : 1;
+}
