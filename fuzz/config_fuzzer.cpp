@@ -2,10 +2,11 @@
 //
 // Input: the configuration file, as bytes.
 //
-// Checks: loading returns or ends the run with status 1; the warnings and the
-// fatal message are exactly those of the reference loader, line numbers
-// included; the four tables agree with it and keep their invariants (group
-// numbers 0..255, legend 'Y' or 'N', descriptions of at most 35 characters).
+// Checks: loading returns or ends the run with status 1 and closes the file;
+// the warnings and the fatal message are exactly those of the reference
+// loader, line numbers included; the four tables agree with it and keep
+// their invariants (group numbers 0..255, legend 'Y' or 'N', descriptions of
+// at most 35 characters).
 #include "config.h"
 #include "reference.h"
 #include "support.h"
@@ -24,20 +25,23 @@ void checkGroups(const GroupRecord* groups, const std::array<ReferenceGroup, 256
                  const char* table) {
     for (size_t i = 0; i < groupCount; i++) {
         const GroupRecord& group = groups[i];
-        fuzzCheck(group.legend == 'Y' || group.legend == 'N',
-                  std::string(table) + ": a legend flag is neither Y nor N");
-        fuzzCheck(group.description.size() <= descriptionLimit,
-                  std::string(table) + ": a description is longer than 35 characters");
-        fuzzCheck(sameGroup(group, expected[i]),
-                  std::string(table) + ": group " + std::to_string(i) + " differs from the reference");
+        if (group.legend != 'Y' && group.legend != 'N')
+            fuzzFinding(std::string(table) + ": a legend flag is neither Y nor N");
+        if (group.description.size() > descriptionLimit)
+            fuzzFinding(std::string(table) + ": a description is longer than 35 characters");
+        if (!sameGroup(group, expected[i]))
+            fuzzFinding(std::string(table) + ": group " + std::to_string(i) +
+                        " differs from the reference");
     }
 }
 
 void checkValues(const uint16_t* values, const std::array<int, 512>& expected, const char* table) {
     for (size_t v = 0; v < valueCount; v++) {
-        fuzzCheck(values[v] < groupCount, std::string(table) + ": a group number above 255");
-        fuzzCheck(values[v] == expected[v],
-                  std::string(table) + ": value " + std::to_string(v) + " differs from the reference");
+        if (values[v] >= groupCount)
+            fuzzFinding(std::string(table) + ": a group number above 255");
+        if (values[v] != expected[v])
+            fuzzFinding(std::string(table) + ": value " + std::to_string(v) +
+                        " differs from the reference");
     }
 }
 
@@ -54,8 +58,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeScratchFile(configPath, data, size);
     beginConsole();
+    const int descriptorsBefore = openDescriptorCount();
     std::optional<int> endStatus = callCatchingEnd([] { loadConfiguration(configPath); });
     std::string console = takeConsole();
+    fuzzCheck(openDescriptorCount() == descriptorsBefore, "the file was left open", console);
 
     std::string bytes(reinterpret_cast<const char*>(data), size);
     ReferenceConfiguration expected = referenceLoadConfiguration(bytes, configPath);

@@ -6,9 +6,9 @@
 // RLEW tag and bytes 5 to 8 the level's offset (low bytes first); the rest is
 // the map data file, written to a scratch file that readLevel opens.
 //
-// Checks: readLevel returns 0 or 1 or ends the run with 1, prints exactly the
-// message that the data call for, and on success holds the header and both
-// planes that the reference reader gives.
+// Checks: readLevel returns 0 or 1 or ends the run with 1, closes the data
+// file either way, prints exactly the message that the data call for, and on
+// success holds the header and both planes that the reference reader gives.
 #include <algorithm>
 #include <cstdio>
 
@@ -76,7 +76,8 @@ void checkHeader(const uint8_t* header) {
     }
     fuzzCheck(got.width == readU16(header + 18) && got.height == readU16(header + 20),
               "wrong size");
-    fuzzCheck(std::equal(got.name, got.name + levelNameBytes, header + 22), "wrong name");
+    for (int i = 0; i < levelNameBytes; i++)
+        fuzzCheck(static_cast<uint8_t>(got.name[i]) == header[22 + i], "wrong name");
 }
 
 }  // namespace
@@ -112,9 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fill_n(levelData.objectPlane, planeCells, uint16_t{0xA5A5});
 
     beginConsole();
+    const int descriptorsBefore = openDescriptorCount();
     int result = -1;
     std::optional<int> endStatus = callCatchingEnd([&] { result = readLevel(level); });
     std::string console = takeConsole();
+    fuzzCheck(openDescriptorCount() == descriptorsBefore, "the data file was left open", console);
 
     ExpectedRead expected = expectedRead(image, imageSize, offset, carmack, tag);
     fuzzCheck(console == expected.console, "the console differs; expected:\n" + expected.console,
@@ -131,11 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result != 0)
         return 0;
     checkHeader(image + offset);
-    for (int cell = 0; cell < planeCells; cell++) {
-        fuzzCheck(levelData.mapPlane[cell] == expected.planes[0][static_cast<size_t>(cell)],
-                  "map plane cell " + std::to_string(cell) + " differs from the reference");
-        fuzzCheck(levelData.objectPlane[cell] == expected.planes[1][static_cast<size_t>(cell)],
-                  "object plane cell " + std::to_string(cell) + " differs from the reference");
-    }
+    const uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};
+    for (size_t i = 0; i < 2; i++)
+        for (size_t cell = 0; cell < planeCells; cell++)
+            if (planes[i][cell] != expected.planes[i][cell])
+                fuzzFinding((i == 0 ? "map" : "object") + std::string(" plane cell ") +
+                            std::to_string(cell) + " differs from the reference");
     return 0;
 }

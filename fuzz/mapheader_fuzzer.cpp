@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int level = 0; level < levelsPerEpisode; level++) {
             uint32_t got = levelOffsets[row][level];
             uint32_t want = expected.offsets[static_cast<size_t>(row)][static_cast<size_t>(level)];
-            fuzzCheck(got == want, entryMismatch(row, level, got, want));
+            if (got != want)
+                fuzzFinding(entryMismatch(row, level, got, want));
         }
     return 0;
 }

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzzCheck(result == 0, "a sound block was reported as damaged");
     for (size_t cell = 0; cell < planeCells; cell++)
-        fuzzCheck(plane[cell] == (*expected)[cell],
-                  cellMismatch(cell, plane[cell], (*expected)[cell]));
+        if (plane[cell] != (*expected)[cell])
+            fuzzFinding(cellMismatch(cell, plane[cell], (*expected)[cell]));
     return 0;
 }

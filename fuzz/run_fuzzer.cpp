@@ -20,7 +20,7 @@
 // Control byte 2: the obstacle's name: episode 1 + byte % 6, and one of ten
 //   endings by byte / 6 % 10.
 //
-// Checks: the run returns 0 or ends with 0 or 1; every file left behind is an
+// Checks: the run returns 0 or ends with 0 or 1 and leaves no file open; every file left behind is an
 // input, unchanged, or an output of the run's kind (PSCN<g>.L<nn>,
 // PSCN<g>L<nn>.T<t><A-C>, PSCN<g>.COU, PSCN<g>.LEG) for one episode and one
 // map type; no file appears before the configuration has loaded, nor in a run
@@ -345,12 +345,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (chdir(scratch.c_str()) != 0)
         fuzzFinding("harness: cannot enter " + scratch);
     beginConsole();
+    const int descriptorsBefore = openDescriptorCount();
     int result = -1;
     std::optional<int> endStatus = callCatchingEnd(
         [&] { result = runPlanscan(static_cast<int>(argv.size() - 1), argv.data()); });
+    const int descriptorsAfter = openDescriptorCount();
     std::string console = takeConsole();
     if (chdir(homePath.c_str()) != 0)
         fuzzFinding("harness: cannot return to " + homePath);
+    fuzzCheck(descriptorsAfter == descriptorsBefore, "the run left a file open", console);
 
     if (verbose)
         showRun(setup, console, endStatus);

@@ -103,6 +103,15 @@ std::string takeConsole() {
     return readWholeFile(consolePath).value_or(std::string());
 }
 
+int openDescriptorCount() {
+    int count = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
+         !error && entry != end; entry.increment(error))
+        count++;
+    return count;
+}
+
 std::vector<std::string> splitParts(const uint8_t* data, size_t size, const std::string& separator) {
     std::string whole(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> parts;

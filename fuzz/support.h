@@ -58,6 +58,10 @@ void captureConsole(const std::string& path);
 void beginConsole();
 std::string takeConsole();
 
+// The number of file descriptors the process has open: a call that leaves
+// one open more than before has lost a file.
+int openDescriptorCount();
+
 // Splits the input at every occurrence of separator.
 std::vector<std::string> splitParts(const uint8_t* data, size_t size, const std::string& separator);
 
