@@ -3,7 +3,6 @@
 #include "platform.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -18,28 +17,28 @@
 
 namespace {
 
+unsigned char asciiUpper(char c) {
+    unsigned char code = static_cast<unsigned char>(c);
+    return (code >= 'a' && code <= 'z') ? static_cast<unsigned char>(code - 'a' + 'A') : code;
+}
+
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); i++) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x != y && std::toupper(x) != std::toupper(y))
+    for (size_t i = 0; i < a.size(); i++)
+        if (asciiUpper(a[i]) != asciiUpper(b[i]))
             return false;
-    }
     return true;
 }
 
 // Names in the current directory that match name without regard to case,
-// in byte order.
+// in byte order. A directory that cannot be listed simply matches nothing.
 std::vector<std::string> matchingNames(const std::string& name) {
     std::vector<std::string> matches;
     std::error_code error;
-    std::filesystem::directory_iterator entries(".", error);
-    if (error)
-        return matches;
-    for (const auto& entry : entries) {
-        std::string candidate = entry.path().filename().string();
+    std::filesystem::directory_iterator entry(".", error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::string candidate = entry->path().filename().string();
         if (sameIgnoringCase(candidate, name))
             matches.push_back(candidate);
     }
@@ -72,8 +71,10 @@ void preparePlatformConsole() {
 }
 
 int readKeyPress() {
-    if (!_isatty(_fileno(stdin)))
-        return std::getchar();
+    if (!_isatty(_fileno(stdin))) {
+        unsigned char key = 0;
+        return _read(_fileno(stdin), &key, 1) == 1 ? key : EOF;
+    }
     return _getch();
 }
 
@@ -85,21 +86,26 @@ int seekAbsolute(std::FILE* file, uint32_t offset) {
 
 void preparePlatformConsole() {}
 
+// One byte from the descriptor itself: a stdio read would take a whole
+// buffer of a pipe, and the bytes after the key would be lost to whatever
+// reads the pipe next.
+int readOneByte() {
+    unsigned char key = 0;
+    return read(STDIN_FILENO, &key, 1) == 1 ? key : EOF;
+}
+
 int readKeyPress() {
-    if (!isatty(STDIN_FILENO))
-        return std::getchar();
     termios saved;
-    if (tcgetattr(STDIN_FILENO, &saved) != 0)
-        return std::getchar();
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0)
+        return readOneByte();
     termios raw = saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    unsigned char key = 0;
-    ssize_t got = read(STDIN_FILENO, &key, 1);
+    int key = readOneByte();
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return got == 1 ? key : EOF;
+    return key;
 }
 
 int seekAbsolute(std::FILE* file, uint32_t offset) {
