@@ -593,13 +593,15 @@ TEST(MapTypeThree, DeckSetPerObjectSetting) {
 
 // All floor. Objects: 0x300 in the last column of row 0, covering the enemy
 // that opens row 1; 0x200, 0x201, 0x202 in a row, where 0x201 lies inside the
-// first run and 0x202 starts a second that covers an enemy; 0x203 in the last
-// cell of the level, its run still open when the body ends.
+// first run and 0x202 starts a second that covers an enemy; 0x204, 0x205 and
+// an enemy that shows, since 0x205 inside a run starts none; 0x203 in the
+// last cell of the level, its run still open when the body ends.
 FixtureLevel skipLevel() {
-    return makeLevel(4, 3, "Skip", std::vector<uint16_t>(12, 0x002),
+    return makeLevel(4, 4, "Skip", std::vector<uint16_t>(16, 0x002),
                      {0x000, 0x000, 0x000, 0x300,  //
                       0x002, 0x002, 0x200, 0x201,  //
-                      0x202, 0x002, 0x002, 0x203});
+                      0x202, 0x002, 0x002, 0x000,  //
+                      0x204, 0x205, 0x002, 0x203});
 }
 
 // Starts with an enemy: a run left open by the level before must not cover it.
@@ -633,6 +635,7 @@ TEST(SkipRun, MapTypeZero) {
                             "00 .... 00\n"
                             "01 .E.. 01\n"
                             "02 ..E. 02\n"
+                            "03 ..E. 03\n"
                             "\n"
                             "   0123\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1.L01",
@@ -660,11 +663,11 @@ TEST(SkipRun, MapTypeOneSet) {
     const std::string frame0 = "\nSkip (Episode 1, Level 0)\n\n   0123\n\n";
     const std::string frame1 = "\nNext (Episode 1, Level 1)\n\n   01\n\n";
     EXPECT_TRUE(fileIs(result, "PSCN1L00.T1A",
-                       crlf(frame0 + "00 .... 00\n01 .E.. 01\n02 ..E. 02\n\n   0123\n")));
+                       crlf(frame0 + "00 .... 00\n01 .E.. 01\n02 ..E. 02\n03 ..E. 03\n\n   0123\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1L00.T1B",
-                       crlf(frame0 + "00 .... 00\n01 .... 01\n02 .... 02\n\n   0123\n")));
+                       crlf(frame0 + "00 .... 00\n01 .... 01\n02 .... 02\n03 .... 03\n\n   0123\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1L00.T1C",
-                       crlf(frame0 + "00 ---  00\n01  E   01\n02   E  02\n\n   0123\n")));
+                       crlf(frame0 + "00 ---  00\n01  E   01\n02   E- 02\n03   E  03\n\n   0123\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1L01.T1A", crlf(frame1 + "00 E. 00\n\n   01\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1L01.T1B", crlf(frame1 + "00 .. 00\n\n   01\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1L01.T1C", crlf(frame1 + "00 E- 00\n\n   01\n")));
@@ -975,6 +978,7 @@ TEST(FileSet, MapOnlyFileCannotBeOpened) {
                             "00 .... 00\n"
                             "01 .E.. 01\n"
                             "02 ..E. 02\n"
+                            "03 ..E. 03\n"
                             "\n"
                             "   0123\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG", configLegend));
@@ -992,15 +996,15 @@ TEST(FileSet, MapOnlyFileCannotBeOpened) {
              "Map data\n"
              "\n" +
              heading +
-             countRow("   2:     12", {"    12", "", "", "", "", "", "", "", "", "", ""}) +
+             countRow("   2:     16", {"    16", "", "", "", "", "", "", "", "", "", ""}) +
              countRow("   3:      1", {"", "     1", "", "", "", "", "", "", "", "", ""}) +
              countRow(" 1ff:      1", {"", "     1", "", "", "", "", "", "", "", "", ""}) +
              "\n"
              "Object data\n"
              "\n" +
              heading +
-             countRow("   0:      4", {"     3", "     1", "", "", "", "", "", "", "", "", ""}) +
-             countRow("   2:      4", {"     4", "", "", "", "", "", "", "", "", "", ""}) +
+             countRow("   0:      5", {"     4", "     1", "", "", "", "", "", "", "", "", ""}) +
+             countRow("   2:      5", {"     5", "", "", "", "", "", "", "", "", "", ""}) +
              countRow("   3:      1", {"", "     1", "", "", "", "", "", "", "", "", ""}))));
 }
 
