@@ -246,66 +246,89 @@ TEST(CountTable, WriteFailureEndsTheRun) {
 }
 
 // Level 5 of the episode cannot be read while the table is counted; the
-// file keeps its title lines.
+// file keeps its title lines. A level read that fails softly lets the run go
+// on to the legend; a plane block that cannot be read ends it. Each case
+// changes level 5 before the game files are built, or the built files.
 struct LevelFailureCase {
     const char* what;
+    void (*changeLevel)(FixtureLevel& fifth);  // or nullptr
+    void (*changeFiles)(GameFiles& built);     // or nullptr
     int exitStatus;
     std::string message;
     std::vector<std::string> newFiles;
 };
 
+void headerBeyondTheEnd(GameFiles& built) {
+    built.offsets[5] = static_cast<uint32_t>(built.mapData.size() + 100);
+}
+
+void largerThanAPlane(FixtureLevel& fifth) {
+    fifth.width = 65;
+    fifth.height = 64;
+}
+
+void emptyMapBlock(FixtureLevel& fifth) {
+    fifth.rawMapBlock = Bytes{};
+}
+
+// The object block moves to the end of the file, where only 6 of its 8
+// bytes are left.
+void objectBlockCutShort(GameFiles& built) {
+    uint32_t header = built.offsets[5];
+    uint32_t objectStart = static_cast<uint32_t>(built.mapData.size());
+    for (uint32_t i = 0; i < 4; i++)
+        built.mapData[header + 4 + i] = static_cast<uint8_t>(objectStart >> (8 * i));
+    built.mapData[header + 14] = 8;  // planeLength [1]
+    built.mapData[header + 15] = 0;
+    for (uint8_t byte : Bytes{0x08, 0x00, 0x02, 0x00, 0x02, 0x00})
+        built.mapData.push_back(byte);
+}
+
+// Eleven levels of 2 x 1 cells, level 5 damaged as the case says.
+FileSet damagedGame(const LevelFailureCase& c) {
+    FixtureGame game;
+    game.episodes.resize(1);
+    for (int level = 0; level < 11; level++)
+        game.episodes[0].push_back(filledLevel(2, 1, 1, 2, "Level"));
+    if (c.changeLevel)
+        c.changeLevel(game.episodes[0][5]);
+    GameFiles built = buildGameFiles(game, false);
+    if (c.changeFiles)
+        c.changeFiles(built);
+    built.mapHead = mapHeaderBytes(0xABCD, built.offsets);
+    return withConfig(gameFileSet(built, "BS6"));
+}
+
 TEST(CountTable, LevelReadFailure) {
     const LevelFailureCase cases[] = {
-        {"header beyond the end of the data file: the run goes on",
+        {"header beyond the end of the data file",
+         nullptr,
+         headerBeyondTheEnd,
          0,
          "Error reading file: MAPTEMP.BS6\n",
          {"PSCN1.COU", "PSCN1.L00", "PSCN1.LEG"}},
-        {"a level larger than a plane: the run goes on",
+        {"a level larger than a plane",
+         largerThanAPlane,
+         nullptr,
          0,
          "Invalid map size 65x64 in file: MAPTEMP.BS6\n",
          {"PSCN1.COU", "PSCN1.L00", "PSCN1.LEG"}},
-        {"a plane block of length 0 ends the run",
+        {"a map plane block of length 0",
+         emptyMapBlock,
+         nullptr,
          1,
          "Error reading file: MAPTEMP.BS6\n",
          {"PSCN1.COU", "PSCN1.L00"}},
-        {"an object plane block cut short ends the run",
+        {"an object plane block cut short by the end of the file",
+         nullptr,
+         objectBlockCutShort,
          1,
          "Error reading file: MAPTEMP.BS6\n",
          {"PSCN1.COU", "PSCN1.L00"}},
     };
-    for (size_t i = 0; i < std::size(cases); i++) {
-        const LevelFailureCase& c = cases[i];
+    for (const LevelFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FixtureGame game;
-        game.episodes.resize(1);
-        for (int level = 0; level < 11; level++)
-            game.episodes[0].push_back(filledLevel(2, 1, 1, 2, "Level"));
-        FixtureLevel& fifth = game.episodes[0][5];
-        if (i == 1) {
-            fifth.width = 65;
-            fifth.height = 64;
-        } else if (i == 2) {
-            fifth.rawMapBlock = Bytes{};
-        }
-        GameFiles built = buildGameFiles(game, false);
-        if (i == 0)
-            built.offsets[5] = static_cast<uint32_t>(built.mapData.size() + 100);
-        if (i == 3) {
-            // The object block moves to the end of the file, where only 6 of
-            // its 8 bytes are left.
-            uint32_t header = built.offsets[5];
-            uint32_t objectStart = static_cast<uint32_t>(built.mapData.size());
-            built.mapData[header + 4] = static_cast<uint8_t>(objectStart & 0xFF);
-            built.mapData[header + 5] = static_cast<uint8_t>((objectStart >> 8) & 0xFF);
-            built.mapData[header + 6] = static_cast<uint8_t>((objectStart >> 16) & 0xFF);
-            built.mapData[header + 7] = static_cast<uint8_t>(objectStart >> 24);
-            built.mapData[header + 14] = 8;
-            built.mapData[header + 15] = 0;
-            for (uint8_t byte : Bytes{0x08, 0x00, 0x02, 0x00, 0x02, 0x00})
-                built.mapData.push_back(byte);
-        }
-        built.mapHead = mapHeaderBytes(0xABCD, built.offsets);
-        FileSet files = withConfig(gameFileSet(built, "BS6"));
+        FileSet files = damagedGame(c);
         RunResult result = run({"/L0", "/C"}, files);
         ASSERT_TRUE(exitedWith(result, c.exitStatus));
         EXPECT_TRUE(sameText(result.stdoutText, levelZeroConsole(c.message)));
