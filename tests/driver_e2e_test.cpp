@@ -772,12 +772,9 @@ TEST(HelpScreen, PauseTakesOneByteFromAFile) {
     std::fclose(keys);
 }
 
+// A pipe cannot be repositioned at exit, so only a read of a single byte
+// leaves the rest for the next reader.
 TEST(HelpScreen, PauseTakesOneByteFromAPipe) {
-    // known fault: the pause reads its key with getchar(), so stdio pulls the
-    // whole pipe buffer in and the bytes after the third key are lost to
-    // whatever reads the pipe next (a file is repositioned at exit, a pipe
-    // cannot be). A read of one byte from descriptor 0 would keep them.
-    GTEST_SKIP() << "known fault: help pause consumes more than one byte of a piped input";
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     ASSERT_EQ(write(pipeFds[1], "abcdefgh", 8), 8);
