@@ -16,16 +16,20 @@
 //   not the header's, bit 7 no configuration file.
 // Control byte 1: bits 0-1 the second header's edition (none, BS6, BS3,
 //   BS1), bit 2 the configuration file named in lower case, bits 3-4 an
-//   obstacle at an output name (none, a directory, a link to /dev/full).
-// Control byte 2: the obstacle's name: episode 1 + byte % 6, and one of ten
-//   endings by byte / 6 % 10.
+//   obstacle (none; a directory or a link to /dev/full at an output name; a
+//   directory at an input name that no input file takes).
+// Control byte 2: the obstacle's name: at an output name, episode
+//   1 + byte % 6 and one of ten endings by byte / 6 % 10; at an input name,
+//   one of six names by byte % 6.
 //
-// Checks: the run returns 0 or ends with 0 or 1 and leaves no file open; every file left behind is an
-// input, unchanged, or an output of the run's kind (PSCN<g>.L<nn>,
-// PSCN<g>L<nn>.T<t><A-C>, PSCN<g>.COU, PSCN<g>.LEG) for one episode and one
-// map type; no file appears before the configuration has loaded, nor in a run
-// ended at a prompt; a run ended with 1 ends its console with a fatal message;
-// one ended at a prompt ends it with the prompt.
+// Checks: the run returns 0 or ends with 0 or 1 and leaves no file open;
+// every file left behind is an input, unchanged, or an output of the run's
+// kind (PSCN<g>.L<nn>, PSCN<g>L<nn>.T<t><A-C>, PSCN<g>.COU, PSCN<g>.LEG) for
+// one episode and one map type; no file appears before the configuration has
+// loaded, nor in a run ended at a prompt; map files appear only for levels
+// with a progress line, and every name a progress line reports is there; a
+// run ended with 1 ends its console with a fatal message, one ended at a
+// prompt with the prompt.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,13 +131,20 @@ RunSetup setupFrom(const uint8_t* data, size_t size) {
         setup.files[(c1 & 4) ? "planscan.cfg" : "PLANSCAN.CFG"] = part(parts, 5);
 
     unsigned obstacle = (c1 >> 3) & 3;
-    if (obstacle == 1)
+    if (obstacle == 1 || obstacle == 3)
         setup.obstacle = Obstacle::Directory;
     else if (obstacle == 2 && haveDevFull)
         setup.obstacle = Obstacle::FullDevice;
     static const char* const endings[] = {".L00",    ".L05",    ".L10",    "L00.T1A", "L00.T1B",
                                           "L00.T1C", "L03.T2B", "L10.T3C", ".COU",    ".LEG"};
-    setup.obstacleName = "PSCN" + std::to_string(1 + c2 % 6) + endings[c2 / 6 % 10];
+    static const char* const inputNames[] = {"MAPHEAD.BS6", "MAPTEMP.BS6",  "GAMEMAPS.BS6",
+                                             "maptemp.bs6", "PLANSCAN.CFG", "MAPHEAD.BS1"};
+    if (obstacle == 3)
+        setup.obstacleName = inputNames[c2 % 6];
+    else
+        setup.obstacleName = "PSCN" + std::to_string(1 + c2 % 6) + endings[c2 / 6 % 10];
+    if (setup.files.count(setup.obstacleName))
+        setup.obstacle = Obstacle::None;
 
     setup.arguments = splitArguments(part(parts, 1));
     setup.standardInput = part(parts, 2);
@@ -163,6 +174,7 @@ struct OutputName {
     char episode;
     char kind;  // 'L' map type 0, 'T' map types 1 to 3, 'C' count, 'G' legend
     char mapType;
+    int level;  // of a map file
 };
 
 bool isDigit(char c) {
@@ -179,16 +191,64 @@ std::optional<OutputName> outputName(const std::string& name) {
     char episode = name[4];
     std::string rest = name.substr(5);
     if (rest == ".COU")
-        return OutputName{episode, 'C', 0};
+        return OutputName{episode, 'C', 0, -1};
     if (rest == ".LEG")
-        return OutputName{episode, 'G', 0};
+        return OutputName{episode, 'G', 0, -1};
     if (rest.size() == 4 && rest.compare(0, 2, ".L") == 0 && isLevel(rest.substr(2)))
-        return OutputName{episode, 'L', '0'};
+        return OutputName{episode, 'L', '0', std::stoi(rest.substr(2))};
     if (rest.size() == 7 && rest[0] == 'L' && isLevel(rest.substr(1, 2)) &&
         rest.compare(3, 2, ".T") == 0 && rest[5] >= '1' && rest[5] <= '3' && rest[6] >= 'A' &&
         rest[6] <= 'C')
-        return OutputName{episode, 'T', rest[5]};
+        return OutputName{episode, 'T', rest[5], std::stoi(rest.substr(1, 2))};
     return std::nullopt;
+}
+
+// ---------------------------------------------------------------- progress lines
+
+// What the console says of one level: the names it reports as written, or
+// none when the level was skipped or failed.
+struct LevelReport {
+    char episode;
+    std::vector<std::string> written;
+};
+
+std::map<int, LevelReport> levelReports(const std::string& console) {
+    // Progress lines come after the episodes found, each at a line start;
+    // the text before may echo a configuration name of any content.
+    static const std::string start = "\nCreating map for Episode ";
+    std::map<int, LevelReport> reports;
+    size_t found = console.find("\nFound episodes: ");
+    if (found == std::string::npos)
+        return reports;
+    for (size_t at = console.find(start, found); at != std::string::npos;
+         at = console.find(start, at + 1)) {
+        at++;
+        size_t end = console.find('\n', at);
+        std::string line = console.substr(at, end == std::string::npos ? end : end - at);
+        int episode = 0;
+        int level = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "Creating map for Episode %d, Level %d...%n", &episode,
+                        &level, &used) != 2 || used == 0)
+            fuzzFinding("a malformed progress line: " + line, console);
+        LevelReport report{static_cast<char>('0' + episode), {}};
+        std::string rest = line.substr(static_cast<size_t>(used));
+        static const std::string single = " Filename = ";
+        if (rest.compare(0, single.size(), single) == 0) {
+            report.written.push_back(rest.substr(single.size()));
+        } else if (rest.compare(0, 4, "PSCN") == 0) {
+            for (size_t from = 0;;) {
+                size_t comma = rest.find(", ", from);
+                report.written.push_back(rest.substr(from, comma == std::string::npos ? comma : comma - from));
+                if (comma == std::string::npos)
+                    break;
+                from = comma + 2;
+            }
+        }
+        fuzzCheck(reports.count(level) == 0, "a level was visited twice", console);
+        reports[level] = report;
+    }
+    return reports;
 }
 
 // ---------------------------------------------------------------- checks
@@ -223,9 +283,16 @@ void checkDirectory(const RunSetup& setup, const std::string& console,
     for (const auto& file : setup.files)
         fuzzCheck(seen.count(file.first) == 1, "the input file " + file.first + " vanished",
                   console);
+    // Every name that a progress line reports is there.
+    std::map<int, LevelReport> reports = levelReports(console);
+    for (const auto& [level, report] : reports)
+        for (const std::string& name : report.written)
+            fuzzCheck(seen.count(name) == 1 && outputName(name).has_value() &&
+                          outputName(name)->level == level,
+                      "a progress line reports " + name + ", which is not there", console);
     if (outputs.empty())
         return;
-    fuzzCheck(console.find("Found episodes: ") != std::string::npos,
+    fuzzCheck(console.find("\nFound episodes: ") != std::string::npos,
               "files were written before the configuration was loaded", console);
     fuzzCheck(endStatus != 0, "files were written by a run that ended at a prompt", console);
     bool symbolicSingle = false;
@@ -243,6 +310,15 @@ void checkDirectory(const RunSetup& setup, const std::string& console,
     bool legend = std::any_of(outputs.begin(), outputs.end(),
                               [](const OutputName& o) { return o.kind == 'G'; });
     fuzzCheck(!(legend && (mapType == '2' || mapType == '3')), "a legend for a hex map", console);
+
+    // A map file is written only for a level whose progress line is out.
+    for (const OutputName& output : outputs) {
+        if (output.kind != 'L' && output.kind != 'T')
+            continue;
+        auto report = reports.find(output.level);
+        fuzzCheck(report != reports.end() && report->second.episode == output.episode,
+                  "a map file of a level without a progress line", console);
+    }
 }
 
 bool endsWith(const std::string& text, const std::string& ending) {

@@ -275,6 +275,8 @@ void runSeeds() {
         {"blocked-map", {0x00, 0x08, 0x00}, "/G1\n/L0", "", false, 6},
         {"full-legend", {0x00, 0x10, 9 * 6}, "/G1\n/L1\n/T1", "", false, 6},
         {"two-headers", {0x42, 0x01, 0x00}, "/L*\n/C", "", false, 1},
+        {"data-directory", {0x18, 0x18, 0x01}, "/G1\n/L0\n/C", "", false, 6},
+        {"config-directory", {0x80, 0x18, 0x04}, "/G1\n/L0", "", false, 6},
     };
     for (const RunSeed& seed : seeds) {
         GameFiles files = buildGameFiles(smallGame(seed.episodes, defaultTag), seed.carmack);
