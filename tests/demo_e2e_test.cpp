@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,6 +99,11 @@ const GoldenRun goldenRuns[] = {
     {"full-hex", {"/L0", "/T2"}},
     {"partial-hex", {"/L0", "/T3"}},
 };
+
+// Names the run in test listings by its folder.
+void PrintTo(const GoldenRun& run, std::ostream* out) {
+    *out << run.folder;
+}
 
 class DemoRun : public testing::TestWithParam<GoldenRun> {};
 
