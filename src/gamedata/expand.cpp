@@ -13,109 +13,220 @@ namespace {
 
 constexpr uint8_t nearTag = 0xA7;
 constexpr uint8_t farTag = 0xA8;
+constexpr size_t planeCellCount = planeCells;
 
 // ---------------------------------------------------------------- state
 
-// The Carmack output, word 0 being rlewLength; allocated once for the run.
-uint16_t carmackWords[maxCarmackWords];
+// The Carmack output as little-endian words, word 0 being rlewLength: the
+// same layout as an RLEW-only block, so one RLEW expander serves both.
+// Allocated once for the run.
+uint8_t carmackBytes[2 * maxCarmackWords];
+static_assert(32766 + 256 <= maxCarmackWords, "a last copy rounded up to four words must fit");
 
-// A stream of 16-bit words read from memory, with the end always checked.
-struct WordStream {
-    const uint16_t* words;  // for Carmack output
-    const uint8_t* bytes;   // for words stored as bytes in the block
-    size_t wordCount;
-    size_t next;
-};
+// ---------------------------------------------------------------- helpers
 
-bool takeWord(WordStream& stream, uint16_t& word) {
-    if (stream.next >= stream.wordCount)
-        return false;
-    word = stream.words ? stream.words[stream.next] : readU16(stream.bytes + 2 * stream.next);
-    stream.next++;
-    return true;
+// True when the token's tag byte (its high byte) is the near or the far tag.
+bool isCopyToken(uint16_t token) {
+    return static_cast<uint16_t>(token - (nearTag << 8)) < ((farTag - nearTag + 1) << 8);
 }
 
-// RLEW-expands the stream into plane, producing byteLength / 2 cells. A last
-// run is written whole even when it passes that count, but nothing lands
-// beyond the plane's cells. Returns 1 when the stream ends too early.
-int expandRlew(WordStream& stream, uint16_t byteLength, uint16_t tag, uint16_t* plane) {
-    long remaining = byteLength / 2;
-    size_t cell = 0;
-    while (remaining > 0) {
-        uint16_t word;
-        if (!takeWord(stream, word))
-            return 1;
+// count copies of value from cell on, none of them past the plane's end.
+// Eight cells go in two stores; where the plane has room the last ones may
+// reach up to seven cells past the run. Those cells lie beyond every cell
+// produced so far, so the words that follow overwrite them, or the clearing
+// after the expansion does.
+void fillRun(uint16_t* plane, size_t cell, size_t count, uint16_t value) {
+    uint32_t two = value | (uint32_t{value} << 16);
+    uint64_t four = two | (uint64_t{two} << 32);
+    size_t kept = std::min(count, planeCellCount - cell);
+    uint16_t* out = plane + cell;
+    size_t i = 0;
+    if (planeCellCount - cell - kept >= 7) {
+        for (; i < kept; i += 8) {
+            std::memcpy(out + i, &four, sizeof four);
+            std::memcpy(out + i + 4, &four, sizeof four);
+        }
+        return;
+    }
+    for (; i + 4 <= kept; i += 4)
+        std::memcpy(out + i, &four, sizeof four);
+    for (; i < kept; i++)
+        out[i] = value;
+}
+
+// Reads the rest of a stream whose cells fall beyond the plane, from cell up
+// to target, so that a stream that ends too early is still found. Returns 1
+// when it does.
+int skipRlew(const uint8_t* in, const uint8_t* inEnd, size_t cell, size_t target, uint16_t tag,
+             size_t& producedCount) {
+    int result = 0;
+    while (cell < target) {
+        if (inEnd - in < 2) {
+            result = 1;
+            break;
+        }
+        uint16_t word = readU16(in);
+        in += 2;
         if (word != tag) {
-            if (cell < planeCells)
-                plane[cell] = word;
             cell++;
-            remaining--;
             continue;
         }
-        uint16_t count;
-        uint16_t value;
-        if (!takeWord(stream, count) || !takeWord(stream, value))
-            return 1;
-        if (cell < planeCells) {
-            size_t kept = std::min<size_t>(count, planeCells - cell);
-            std::fill_n(plane + cell, kept, value);
+        if (inEnd - in < 4) {
+            result = 1;
+            break;
         }
-        cell += count;
-        remaining -= count;
+        cell += readU16(in);
+        in += 4;
     }
-    return 0;
+    producedCount = cell;
+    return result;
 }
 
-// Carmack-expands the token bytes into carmackWords until wordTarget words
+// RLEW-expands wordCount little-endian words into plane, producing
+// byteLength / 2 cells. A last run is written whole even when it passes that
+// count, but nothing lands beyond the plane's cells; a stream longer than
+// the plane is still read to its end. Returns 1 when the stream ends too
+// early. Sets producedCount to the cells produced (those dropped included).
+int expandRlew(const uint8_t* words, size_t wordCount, uint16_t byteLength, uint16_t tag,
+               uint16_t* plane, size_t& producedCount) {
+    const size_t target = byteLength / 2;
+    const size_t writable = std::min(target, planeCellCount);
+    const uint8_t* in = words;
+    const uint8_t* const inEnd = words + 2 * wordCount;
+    size_t cell = 0;
+    while (cell < writable) {
+        if (in == inEnd) {
+            producedCount = cell;
+            return 1;  // the stream ended early
+        }
+        if (readU16(in) == tag) {
+            if (inEnd - in < 6) {
+                producedCount = cell;
+                return 1;  // a run marker without its count and value
+            }
+            uint16_t count = readU16(in + 2);
+            fillRun(plane, cell, count, readU16(in + 4));
+            in += 6;
+            cell += count;
+            continue;
+        }
+        // Literals take a word and give a cell: as many as both the stream
+        // and the room hold need no other test than the tag.
+        size_t stretch = std::min(writable - cell, static_cast<size_t>(inEnd - in) / 2);
+        plane[cell] = readU16(in);
+        size_t i = 1;
+        for (; i < stretch; i++) {
+            uint16_t word = readU16(in + 2 * i);
+            if (word == tag)
+                break;
+            plane[cell + i] = word;
+        }
+        in += 2 * i;
+        cell += i;
+    }
+    return skipRlew(in, inEnd, cell, target, tag, producedCount);
+}
+
+void storeU16(uint8_t* bytes, uint16_t word) {
+    bytes[0] = static_cast<uint8_t>(word & 0xFF);
+    bytes[1] = static_cast<uint8_t>(word >> 8);
+}
+
+// Appends count words to the Carmack output that start distance words back.
+// Word by word, a source that reaches into the words being written repeats
+// them, which the format relies on for runs. From four words back, four at a
+// time give the same; the last four may reach up to three words past the
+// copy, into words that the next token overwrites or that lie past the end
+// of the output.
+void copyBack(uint8_t* output, size_t produced, size_t distance, size_t count) {
+    uint8_t* to = output + 2 * produced;
+    const uint8_t* from = to - 2 * distance;
+    if (distance >= 4) {
+        for (size_t i = 0; i < count; i += 4)
+            std::memcpy(to + 2 * i, from + 2 * i, 8);
+        return;
+    }
+    for (size_t i = 0; i < count; i++)
+        std::memcpy(to + 2 * i, from + 2 * i, 2);
+}
+
+// Carmack-expands the token bytes into carmackBytes until wordTarget words
 // are produced (a last copy may go beyond). Sets producedCount to the true
 // end of the output. Returns 1 when the tokens end early or a copy points
 // outside the words already produced.
-int expandCarmack(const uint8_t* bytes, size_t byteCount, long wordTarget, size_t& producedCount) {
-    size_t next = 0;
+int expandCarmack(const uint8_t* bytes, size_t byteCount, size_t wordTarget,
+                  size_t& producedCount) {
+    if (byteCount < 2)
+        return 1;  // not even one token
+    uint8_t* output = carmackBytes;
+    const uint8_t* in = bytes;
+    const uint8_t* const inEnd = bytes + byteCount;
+    const uint8_t* const lastByte = inEnd - 1;
     size_t produced = 0;
-    long remaining = wordTarget;
-    while (remaining > 0) {
-        if (byteCount - next < 2)
-            return 1;
-        uint8_t count = bytes[next];
-        uint8_t tag = bytes[next + 1];
-        next += 2;
-        if ((tag != nearTag && tag != farTag) || count == 0) {
-            uint16_t literal = static_cast<uint16_t>(count | (tag << 8));
-            if (tag == nearTag || tag == farTag) {
-                // Count 0 escapes a word whose high byte is a tag.
-                if (next >= byteCount)
-                    return 1;
-                literal = static_cast<uint16_t>(bytes[next++] | (tag << 8));
-            }
-            carmackWords[produced++] = literal;
-            remaining--;
+    while (produced < wordTarget) {
+        if (in >= lastByte)
+            return 1;  // the tokens ended early
+        uint16_t token = readU16(in);
+        uint8_t count = static_cast<uint8_t>(token & 0xFF);
+        uint8_t tag = static_cast<uint8_t>(token >> 8);
+        if (!isCopyToken(token)) {
+            // A plain literal is its two bytes as they stand.
+            storeU16(output + 2 * produced, token);
+            in += 2;
+            produced++;
             continue;
         }
-        size_t source;
-        if (tag == nearTag) {
-            if (next >= byteCount)
+        if (count == 0) {
+            // Count 0 escapes a word whose high byte is a tag.
+            if (inEnd - in < 3)
                 return 1;
-            size_t distance = bytes[next++];
+            storeU16(output + 2 * produced, static_cast<uint16_t>(in[2] | (tag << 8)));
+            in += 3;
+            produced++;
+            continue;
+        }
+        size_t distance;
+        if (tag == nearTag) {
+            if (inEnd - in < 3)
+                return 1;
+            distance = in[2];
+            in += 3;
             if (distance == 0 || distance > produced)
                 return 1;
-            source = produced - distance;
         } else {
-            if (byteCount - next < 2)
+            if (inEnd - in < 4)
                 return 1;
-            source = readU16(bytes + next);
-            next += 2;
+            size_t source = readU16(in + 2);
+            in += 4;
             if (source >= produced)
                 return 1;
+            distance = produced - source;
         }
-        // Word by word: a source that reaches into the words being written
-        // repeats them, which the format relies on for runs.
-        for (int i = 0; i < count; i++)
-            carmackWords[produced++] = carmackWords[source++];
-        remaining -= count;
+        // produced < wordTarget <= 32767 here, so a copy of up to 255 words,
+        // rounded up to four, stays inside the buffer.
+        copyBack(output, produced, distance, count);
+        produced += count;
     }
     producedCount = produced;
     return 0;
+}
+
+int expandBlock(const uint8_t* block, size_t byteCount, DataFormat format, uint16_t tag,
+                uint16_t* plane, size_t& producedCount) {
+    producedCount = 0;
+    if (byteCount < 2)
+        return 1;
+    uint16_t firstWord = readU16(block);
+    if (format == RlewOnly)
+        return expandRlew(block + 2, (byteCount - 2) / 2, firstWord, tag, plane, producedCount);
+    // The Carmack output starts with rlewLength, so it needs at least a word.
+    if (firstWord < 2)
+        return 1;
+    size_t carmackWords = 0;
+    if (expandCarmack(block + 2, byteCount - 2, firstWord / 2, carmackWords) != 0)
+        return 1;
+    return expandRlew(carmackBytes + 2, carmackWords - 1, readU16(carmackBytes), tag, plane,
+                      producedCount);
 }
 
 }  // namespace
@@ -124,20 +235,11 @@ int expandCarmack(const uint8_t* bytes, size_t byteCount, long wordTarget, size_
 
 int expandPlaneBlock(const uint8_t* block, size_t byteCount, DataFormat format, uint16_t tag,
                      uint16_t* plane) {
-    std::memset(plane, 0, planeCells * sizeof plane[0]);
-    if (byteCount < 2)
-        return 1;
-    uint16_t firstWord = readU16(block);
-    if (format == RlewOnly) {
-        WordStream stream{nullptr, block + 2, (byteCount - 2) / 2, 0};
-        return expandRlew(stream, firstWord, tag, plane);
-    }
-    // The Carmack output starts with rlewLength, so it needs at least a word.
-    if (firstWord < 2)
-        return 1;
     size_t producedCount = 0;
-    if (expandCarmack(block + 2, byteCount - 2, firstWord / 2, producedCount) != 0)
-        return 1;
-    WordStream stream{carmackWords + 1, nullptr, producedCount - 1, 0};
-    return expandRlew(stream, carmackWords[0], tag, plane);
+    int result = expandBlock(block, byteCount, format, tag, plane, producedCount);
+    // Cells the expansion did not reach hold 0, never data of an earlier
+    // level; clearing only them spares a pass over a full plane.
+    size_t reached = std::min(producedCount, planeCellCount);
+    std::memset(plane + reached, 0, (planeCellCount - reached) * sizeof plane[0]);
+    return result;
 }
