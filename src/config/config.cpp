@@ -112,26 +112,25 @@ void parseValueLine(const ConfigReader& reader, const std::string& line, uint16_
 }
 
 // A section runs until the next header, which goes back to the main loop.
-void readGroupSection(ConfigReader& reader, GroupRecord* groups) {
+template <typename ParseLine>
+void readSectionBody(ConfigReader& reader, ParseLine parseLine) {
     std::string line;
     while (readSignificantLine(reader, line)) {
         if (line[0] == '[') {
             handBack(reader);
             return;
         }
-        parseGroupLine(reader, line, groups);
+        parseLine(line);
     }
 }
 
+void readGroupSection(ConfigReader& reader, GroupRecord* groups) {
+    readSectionBody(reader, [&](const std::string& line) { parseGroupLine(reader, line, groups); });
+}
+
 void readValueSection(ConfigReader& reader, uint16_t* valueGroups) {
-    std::string line;
-    while (readSignificantLine(reader, line)) {
-        if (line[0] == '[') {
-            handBack(reader);
-            return;
-        }
-        parseValueLine(reader, line, valueGroups);
-    }
+    readSectionBody(reader,
+                    [&](const std::string& line) { parseValueLine(reader, line, valueGroups); });
 }
 
 void enterSection(ConfigReader& reader, const std::string& line) {
