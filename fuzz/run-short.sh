@@ -38,8 +38,8 @@ targets=(
   "plane 12288 -"
   "mapheader 1024 -"
   "level 24576 -"
-  "config 8192 config.dict"
-  "run 16384 run.dict"
+  "config 40960 config.dict"
+  "run 49152 run.dict"
 )
 
 failed=()

@@ -1,7 +1,9 @@
 // seedgen.cpp: writes the seed corpora of the fuzz targets with the
 // project's game writer: valid RLEW and Carmack planes, valid map headers,
 // whole games and a configuration with all four sections.
-// Usage: fuzz_seedgen <directory>; makes <directory>/<target>/ for each target.
+// Usage: fuzz_seedgen <directory> [configuration file]; makes
+// <directory>/<target>/ for each target. A configuration file given (the one
+// the project ships) becomes a seed of the configuration and whole-run targets.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@ constexpr uint16_t defaultTag = 0xABCD;
 const std::string partSeparator = "\x01PART\x01";
 
 std::string seedRoot;
+std::string shippedConfiguration;  // empty when none was given
 int failures = 0;
 
 void writeSeed(const std::string& target, const std::string& name, const Bytes& bytes) {
@@ -114,6 +117,8 @@ void configSeeds() {
                       "255 Z ZZ 9 Y\n"));
     writeSeed("config", "bad-header.cfg", bytesOf("[MAP GROUPS\n"));
     writeSeed("config", "bad-value.cfg", bytesOf("[OBJECT VALUES]\n200 001\n"));
+    if (!shippedConfiguration.empty())
+        writeSeed("config", "shipped.cfg", bytesOf(shippedConfiguration));
 }
 
 // ---------------------------------------------------------------- planes
@@ -260,32 +265,36 @@ struct RunSeed {
     const char* standardInput;
     bool carmack;
     int episodes;
+    bool shipped;  // the shipped configuration in place of the small one
 };
 
 void runSeeds() {
     const RunSeed seeds[] = {
-        {"t1-all-count", {0x00, 0x00, 0x00}, "/G1\n/L*\n/T1\n/C", "", false, 6},
-        {"prompts", {0x08, 0x00, 0x00}, "", "2\n*\n", true, 6},
-        {"prompts-again", {0x00, 0x00, 0x00}, "-t3", "9\nx\n0x\n12\n-1\n", false, 6},
-        {"bs1-t0-two", {0x02, 0x00, 0x00}, "/T0\n/2\n/O-\n/E-\n/G4", "3\n", false, 1},
-        {"bs3-hex", {0x01, 0x00, 0x00}, "/T2\n/X-\n/Y-\n/L2\n/G2", "", false, 3},
-        {"partial-forced", {0x10, 0x00, 0x00}, "/T3\n/O1\n/D0\n/L*", "1\n", true, 6},
-        {"lower-case", {0x24, 0x00, 0x00}, "/fcPLANSCAN.CFG\n/l3\n/c", "1\n", false, 6},
-        {"help", {0x00, 0x00, 0x00}, "/?", "abc", false, 6},
-        {"blocked-map", {0x00, 0x08, 0x00}, "/G1\n/L0", "", false, 6},
-        {"full-legend", {0x00, 0x10, 9 * 6}, "/G1\n/L1\n/T1", "", false, 6},
-        {"two-headers", {0x42, 0x01, 0x00}, "/L*\n/C", "", false, 1},
-        {"data-directory", {0x18, 0x18, 0x01}, "/G1\n/L0\n/C", "", false, 6},
-        {"config-directory", {0x80, 0x18, 0x04}, "/G1\n/L0", "", false, 6},
+        {"t1-all-count", {0x00, 0x00, 0x00}, "/G1\n/L*\n/T1\n/C", "", false, 6, false},
+        {"prompts", {0x08, 0x00, 0x00}, "", "2\n*\n", true, 6, false},
+        {"prompts-again", {0x00, 0x00, 0x00}, "-t3", "9\nx\n0x\n12\n-1\n", false, 6, false},
+        {"bs1-t0-two", {0x02, 0x00, 0x00}, "/T0\n/2\n/O-\n/E-\n/G4", "3\n", false, 1, false},
+        {"bs3-hex", {0x01, 0x00, 0x00}, "/T2\n/X-\n/Y-\n/L2\n/G2", "", false, 3, false},
+        {"partial-forced", {0x10, 0x00, 0x00}, "/T3\n/O1\n/D0\n/L*", "1\n", true, 6, false},
+        {"lower-case", {0x24, 0x00, 0x00}, "/fcPLANSCAN.CFG\n/l3\n/c", "1\n", false, 6, false},
+        {"help", {0x00, 0x00, 0x00}, "/?", "abc", false, 6, false},
+        {"blocked-map", {0x00, 0x08, 0x00}, "/G1\n/L0", "", false, 6, false},
+        {"full-legend", {0x00, 0x10, 9 * 6}, "/G1\n/L1\n/T1", "", false, 6, false},
+        {"two-headers", {0x42, 0x01, 0x00}, "/L*\n/C", "", false, 1, false},
+        {"data-directory", {0x18, 0x18, 0x01}, "/G1\n/L0\n/C", "", false, 6, false},
+        {"config-directory", {0x80, 0x18, 0x04}, "/G1\n/L0", "", false, 6, false},
+        {"shipped-config", {0x08, 0x00, 0x00}, "/L*\n/T0\n/C", "1\n", true, 6, true},
     };
     for (const RunSeed& seed : seeds) {
+        if (seed.shipped && shippedConfiguration.empty())
+            continue;
         GameFiles files = buildGameFiles(smallGame(seed.episodes, defaultTag), seed.carmack);
         std::string input(reinterpret_cast<const char*>(seed.control), sizeof seed.control);
         input += partSeparator + seed.arguments;
         input += partSeparator + seed.standardInput;
         input += partSeparator + textOf(files.mapHead);
         input += partSeparator + textOf(files.mapData);
-        input += partSeparator + fullConfiguration();
+        input += partSeparator + (seed.shipped ? shippedConfiguration : fullConfiguration());
         input += partSeparator + textOf(files.mapHead);
         writeSeed("run", seed.name, bytesOf(input));
     }
@@ -294,11 +303,23 @@ void runSeeds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seedgen <directory>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seedgen <directory> [configuration file]\n");
         return 2;
     }
     seedRoot = argv[1];
+    if (argc == 3) {
+        std::FILE* file = std::fopen(argv[2], "rb");
+        if (file == nullptr) {
+            std::fprintf(stderr, "fuzz_seedgen: cannot read %s\n", argv[2]);
+            return 1;
+        }
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            shippedConfiguration.append(chunk, got);
+        std::fclose(file);
+    }
     planeSeeds();
     mapHeaderSeeds();
     levelSeeds();
