@@ -13,6 +13,44 @@ uint16_t valueTotals[valueCount];
 
 namespace {
 
+// ---------------------------------------------------------------- constants
+
+// A table line: 78 characters and the line break, with room to spare.
+constexpr size_t tableLineBytes = 96;
+
+// ---------------------------------------------------------------- helpers
+
+// value in lowercase hex, right-aligned in width characters ("%*x").
+char* putHexRight(char* out, unsigned value, int width) {
+    static const char hexDigits[] = "0123456789abcdef";
+    char digits[2 * sizeof value];
+    int count = 0;
+    do {
+        digits[count++] = hexDigits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    for (int pad = width - count; pad > 0; pad--)
+        *out++ = ' ';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+// value in decimal, right-aligned in width characters ("%*u").
+char* putDecimalRight(char* out, unsigned value, int width) {
+    char digits[3 * sizeof value];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int pad = width - count; pad > 0; pad--)
+        *out++ = ' ';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
 // Counts one plane of every level the episode holds. A level counts only
 // when its offset lies above the last one counted, so a level listed twice
 // (or an older copy further back in the file) is not counted again.
@@ -84,16 +122,27 @@ void writeCountTable(TextFile& file) {
     for (int level = 0; level < levelsPerEpisode; level++)
         writeText(file, " -----");
     writeLineBreak(file);
+    // One line per value, formatted in place: a table of the whole episode
+    // has up to 1024 lines, and a format call per number would cost more
+    // than the rest of the file.
+    char line[tableLineBytes];
     for (int value = 0; value < valueCount; value++) {
         if (valueTotals[value] == 0)
             continue;
-        writeFormat(file, "%4x: %6u", unsigned(value), unsigned{valueTotals[value]});
+        char* out = line;
+        out = putHexRight(out, unsigned(value), 4);  // "%4x: %6u"
+        *out++ = ':';
+        *out++ = ' ';
+        out = putDecimalRight(out, valueTotals[value], 6);
         for (int level = 0; level < levelsPerEpisode; level++) {
+            *out++ = ' ';
             if (levelCounts[level][value] == 0)
-                writeText(file, "      ");
+                out = static_cast<char*>(std::memcpy(out, "     ", 5)) + 5;
             else
-                writeFormat(file, " %5u", unsigned{levelCounts[level][value]});
+                out = putDecimalRight(out, levelCounts[level][value], 5);  // " %5u"
         }
-        writeLineBreak(file);
+        *out++ = '\r';
+        *out++ = '\n';
+        writeBytes(file, line, static_cast<size_t>(out - line));
     }
 }
