@@ -21,12 +21,17 @@ constexpr size_t valueSlots = valueCount + 1;
 
 // ---------------------------------------------------------------- state
 
-// What each value shows in the body being written.
+// What each value shows in the body being written, by slot.
 struct CellRules {
-    char mapSymbol[valueSlots][2];     // symbol text of the value's map group
-    char objectSymbol[valueSlots][2];  // symbol text of the value's object group
-    bool objectHidden[valueSlots];     // the object settings leave the value off the map
-    bool mapLeftOut[valueSlots];       // map type 3: a wall (MapOnly) or a floor (Combined)
+    // Symbolic maps. A cell shows objectText when the skip run is 0 and
+    // objectShows is set for its object, else mapText for its map value.
+    // MapOnly shows no object; ObjectsOnly has a blank for every map text.
+    char mapText[valueSlots][2];
+    char objectText[valueSlots][2];  // a blank for a hidden object
+    bool objectShows[valueSlots];
+    // Hex maps: which values map type 3 leaves out (none on map type 2).
+    bool mapBlank[valueSlots];     // 0, and walls (MapOnly) or floors (Combined)
+    bool objectBlank[valueSlots];  // 0, and hidden objects
 };
 
 CellRules rules;
@@ -37,8 +42,9 @@ size_t slotOf(uint16_t value) {
     return value < valueCount ? value : valueCount;
 }
 
-bool isHiddenObject(uint16_t object) {
-    int16_t type = objectGroupOf(object).type;
+// Whether the object settings leave an object of a group of this type off
+// the map.
+bool isHiddenType(int16_t type) {
     switch (options.mapType) {
     case SymbolicSingle:
         if (options.objectMode == NonTrivialObjects)
@@ -52,11 +58,6 @@ bool isHiddenObject(uint16_t object) {
     default:
         return false;
     }
-}
-
-bool usesSkipRun(View view) {
-    return options.mapType == SymbolicSingle ||
-           (options.mapType == SymbolicSet && view != MapOnly);
 }
 
 bool isHexMap() {
@@ -76,53 +77,32 @@ void setSymbol(char* text, const GroupRecord& group) {
 // Fills the rules for the view; a slot's value stands for its group (the
 // last slot for any value above 511, which has none).
 void prepareRules(View view) {
+    const bool partial = options.mapType == PartialHex;
+    const int16_t leftOutType = view == MapOnly ? wallType : floorType;
+    // Only the types that the rules test can differ from the others.
+    const bool hiddenTrivial = isHiddenType(trivialType);
+    const bool hiddenEnemy = isHiddenType(enemyType);
+    const bool hiddenOther = isHiddenType(0);
     for (size_t slot = 0; slot < valueSlots; slot++) {
         uint16_t value = static_cast<uint16_t>(slot);
         const GroupRecord& mapGroup = mapGroupOf(value);
-        setSymbol(rules.mapSymbol[slot], mapGroup);
-        setSymbol(rules.objectSymbol[slot], objectGroupOf(value));
-        rules.objectHidden[slot] = isHiddenObject(value);
-        int16_t leftOutType = view == MapOnly ? wallType : floorType;
-        rules.mapLeftOut[slot] = mapGroup.type == leftOutType;
+        const GroupRecord& objectGroup = objectGroupOf(value);
+        bool hidden = objectGroup.type == trivialType ? hiddenTrivial
+                      : objectGroup.type == enemyType ? hiddenEnemy
+                                                      : hiddenOther;
+        if (view == ObjectsOnly)
+            std::memcpy(rules.mapText[slot], "  ", 2);
+        else
+            setSymbol(rules.mapText[slot], mapGroup);
+        if (hidden)
+            std::memcpy(rules.objectText[slot], "  ", 2);
+        else
+            setSymbol(rules.objectText[slot], objectGroup);
+        // On Combined a 0 lets the map show through; ObjectsOnly shows it.
+        rules.objectShows[slot] = view == ObjectsOnly || (view == Combined && value != 0 && !hidden);
+        rules.mapBlank[slot] = partial && (value == 0 || mapGroup.type == leftOutType);
+        rules.objectBlank[slot] = partial && (value == 0 || hidden);
     }
-}
-
-// ---------------------------------------------------------------- cell texts
-
-// The settings a body reads at every cell, copied out of the program-wide
-// records: the cell texts are written through a char pointer, and the
-// compiler must assume that such a write could change any of those.
-struct BodyState {
-    View view;
-    bool partialHex;     // map type 3
-    bool skipping;       // the view uses the skip run
-    size_t symbolWidth;  // 1, or 2 in two-character mode
-    // Covers the cell holding an object value above 511 and the cell after
-    // it in row order (also across a row end): such values are parameters,
-    // and the game reads the next word as part of them. 0, 1 or 2.
-    int skipRun;
-};
-
-// The symbol text of a cell on map types 0 and 1; nullptr for a blank.
-const char* symbolicText(const BodyState& state, uint16_t mapValue, uint16_t object) {
-    bool objectShows = state.skipRun == 0 && !rules.objectHidden[slotOf(object)];
-    if (state.view == MapOnly)
-        return rules.mapSymbol[slotOf(mapValue)];
-    if (state.view == ObjectsOnly)
-        return objectShows ? rules.objectSymbol[slotOf(object)] : nullptr;
-    if (object != 0 && objectShows)
-        return rules.objectSymbol[slotOf(object)];
-    return rules.mapSymbol[slotOf(mapValue)];
-}
-
-// The value a hex cell shows; false for a hex blank.
-bool hexValue(const BodyState& state, uint16_t mapValue, uint16_t object, uint16_t& shown) {
-    if (state.view == ObjectsOnly || (state.view == Combined && object != 0)) {
-        shown = object;
-        return !(state.partialHex && (object == 0 || rules.objectHidden[slotOf(object)]));
-    }
-    shown = mapValue;
-    return !(state.partialHex && (mapValue == 0 || rules.mapLeftOut[slotOf(mapValue)]));
 }
 
 // "%4x ": lowercase hex right-aligned in four columns, then a blank.
@@ -153,31 +133,45 @@ char* putRowNumber(char* out, unsigned rowNumber) {
     return out;
 }
 
-// Writes the cell texts of one row; returns the end of what was written.
-// The state is worked on in a copy, for the reason given above.
-char* putCells(char* out, BodyState& body, const uint16_t* planeRow, const uint16_t* objectRow,
-               size_t width, bool hex) {
-    BodyState state = body;
+// Writes the symbol texts of one row on map types 0 and 1; returns the end
+// of what was written. skipRun covers the cell holding an object value
+// above 511 and the cell after it in row order (also across a row end):
+// such values are parameters, and the game reads the next word as part of
+// them. It runs on MapOnly too, where no object shows and it changes nothing.
+char* putSymbolicCells(char* out, int& skipRun, const uint16_t* mapRow, const uint16_t* objectRow,
+                       size_t width, size_t symbolWidth) {
+    // Worked on in a local: every char written could otherwise change it.
+    int run = skipRun;
     for (size_t c = 0; c < width; c++) {
-        uint16_t mapValue = state.view == ObjectsOnly ? 0 : planeRow[c];
         uint16_t object = objectRow[c];
-        if (state.skipping && object > 511 && state.skipRun == 0)
-            state.skipRun = 1;
-        if (hex) {
-            uint16_t shown;
-            if (hexValue(state, mapValue, object, shown))
-                out = putHex(out, shown);
-            else
-                out = static_cast<char*>(std::memcpy(out, "     ", 5)) + 5;
-        } else {
-            const char* text = symbolicText(state, mapValue, object);
-            std::memcpy(out, text ? text : "  ", 2);
-            out += state.symbolWidth;
-        }
-        if (state.skipRun != 0)
-            state.skipRun = state.skipRun == 1 ? 2 : 0;
+        if (object > 511 && run == 0)
+            run = 1;
+        size_t objectSlot = slotOf(object);
+        const char* text = run == 0 && rules.objectShows[objectSlot]
+                               ? rules.objectText[objectSlot]
+                               : rules.mapText[slotOf(mapRow[c])];
+        std::memcpy(out, text, 2);
+        out += symbolWidth;
+        if (run != 0)
+            run = run == 1 ? 2 : 0;
     }
-    body.skipRun = state.skipRun;
+    skipRun = run;
+    return out;
+}
+
+// Writes the hex cells of one row on map types 2 and 3.
+char* putHexCells(char* out, View view, const uint16_t* mapRow, const uint16_t* objectRow,
+                  size_t width) {
+    for (size_t c = 0; c < width; c++) {
+        uint16_t object = objectRow[c];
+        bool useObject = view == ObjectsOnly || (view == Combined && object != 0);
+        uint16_t shown = useObject ? object : mapRow[c];
+        bool blank = useObject ? rules.objectBlank[slotOf(object)] : rules.mapBlank[slotOf(shown)];
+        if (blank)
+            out = static_cast<char*>(std::memcpy(out, "     ", 5)) + 5;
+        else
+            out = putHex(out, shown);
+    }
     return out;
 }
 
@@ -190,12 +184,12 @@ void writeMapBody(View view, TextFile& file, const uint16_t* plane) {
     const unsigned height = levelData.header.height;
     const bool hex = isHexMap();
     const bool yScale = options.yScale != 0;
+    const size_t symbolWidth = options.twoChar ? 2 : 1;
     prepareRules(view);
-    BodyState state{view, options.mapType == PartialHex, usesSkipRun(view),
-                    options.twoChar ? size_t{2} : size_t{1}, 0};
-    // ObjectsOnly reads the object plane it is given, the others the
-    // level's object plane beside the map plane.
+    // ObjectsOnly reads the object plane it is given (and no map plane), the
+    // others the level's object plane beside the map plane.
     const uint16_t* objects = view == ObjectsOnly ? plane : levelData.objectPlane;
+    int skipRun = 0;  // not carried from one body to the next
     // Row labels, cells, labels again and the line break; a symbol is
     // written as two bytes even in one-character mode, hence the spare one.
     std::string row(static_cast<size_t>(cellWidth()) * width + 32, ' ');
@@ -207,7 +201,11 @@ void writeMapBody(View view, TextFile& file, const uint16_t* plane) {
             out += hex ? 2 : 1;
         }
         const size_t rowStart = static_cast<size_t>(r) * width;
-        out = putCells(out, state, plane + rowStart, objects + rowStart, width, hex);
+        if (hex)
+            out = putHexCells(out, view, plane + rowStart, objects + rowStart, width);
+        else
+            out = putSymbolicCells(out, skipRun, plane + rowStart, objects + rowStart, width,
+                                   symbolWidth);
         if (yScale) {
             *out++ = ' ';
             out = putRowNumber(out, r);
