@@ -64,20 +64,20 @@ bool isHexMap() {
     return options.mapType == FullHex || options.mapType == PartialHex;
 }
 
-void setSymbol(char* text, const GroupRecord& group) {
-    if (options.twoChar) {
-        text[0] = group.symbolPair[0];
-        text[1] = group.symbolPair[1];
-    } else {
-        text[0] = group.symbol;
-        text[1] = ' ';
-    }
+// The symbol text of a group: its symbol pair, or its symbol and a blank
+// that the next cell overwrites.
+void setSymbol(char* text, const GroupRecord& group, bool twoChar) {
+    text[0] = twoChar ? group.symbolPair[0] : group.symbol;
+    text[1] = twoChar ? group.symbolPair[1] : ' ';
 }
 
 // Fills the rules for the view; a slot's value stands for its group (the
-// last slot for any value above 511, which has none).
+// last slot for any value above 511, which has none). The settings are read
+// into locals first, since the rules are written as chars.
 void prepareRules(View view) {
+    const bool hex = isHexMap();
     const bool partial = options.mapType == PartialHex;
+    const bool twoChar = options.twoChar != 0;
     const int16_t leftOutType = view == MapOnly ? wallType : floorType;
     // Only the types that the rules test can differ from the others.
     const bool hiddenTrivial = isHiddenType(trivialType);
@@ -87,23 +87,29 @@ void prepareRules(View view) {
         uint16_t value = static_cast<uint16_t>(slot);
         const GroupRecord& mapGroup = mapGroupOf(value);
         const GroupRecord& objectGroup = objectGroupOf(value);
-        bool hidden = objectGroup.type == trivialType ? hiddenTrivial
-                      : objectGroup.type == enemyType ? hiddenEnemy
-                                                      : hiddenOther;
+        int16_t objectType = objectGroup.type;
+        bool hidden = objectType == trivialType ? hiddenTrivial
+                      : objectType == enemyType ? hiddenEnemy
+                                                : hiddenOther;
+        if (hex) {
+            rules.mapBlank[slot] = partial && (value == 0 || mapGroup.type == leftOutType);
+            rules.objectBlank[slot] = partial && (value == 0 || hidden);
+            continue;
+        }
         if (view == ObjectsOnly)
             std::memcpy(rules.mapText[slot], "  ", 2);
         else
-            setSymbol(rules.mapText[slot], mapGroup);
+            setSymbol(rules.mapText[slot], mapGroup, twoChar);
         if (hidden)
             std::memcpy(rules.objectText[slot], "  ", 2);
         else
-            setSymbol(rules.objectText[slot], objectGroup);
+            setSymbol(rules.objectText[slot], objectGroup, twoChar);
         // On Combined a 0 lets the map show through; ObjectsOnly shows it.
         rules.objectShows[slot] = view == ObjectsOnly || (view == Combined && value != 0 && !hidden);
-        rules.mapBlank[slot] = partial && (value == 0 || mapGroup.type == leftOutType);
-        rules.objectBlank[slot] = partial && (value == 0 || hidden);
     }
 }
+
+// ---------------------------------------------------------------- cell texts
 
 // "%4x ": lowercase hex right-aligned in four columns, then a blank.
 char* putHex(char* out, uint16_t value) {
@@ -134,28 +140,38 @@ char* putRowNumber(char* out, unsigned rowNumber) {
 }
 
 // Writes the symbol texts of one row on map types 0 and 1; returns the end
-// of what was written. skipRun covers the cell holding an object value
+// of what was written. A skip run covers the cell holding an object value
 // above 511 and the cell after it in row order (also across a row end):
 // such values are parameters, and the game reads the next word as part of
-// them. It runs on MapOnly too, where no object shows and it changes nothing.
-char* putSymbolicCells(char* out, int& skipRun, const uint16_t* mapRow, const uint16_t* objectRow,
-                       size_t width, size_t symbolWidth) {
+// them. nextCovered carries the second cell of a run across the row end.
+// MapOnly shows no object, so there the run changes nothing.
+char* putSymbolicCells(char* out, View view, bool& nextCovered, const uint16_t* mapRow,
+                       const uint16_t* objectRow, size_t width, size_t symbolWidth) {
+    if (view == MapOnly) {
+        for (size_t c = 0; c < width; c++) {
+            std::memcpy(out, rules.mapText[slotOf(mapRow[c])], 2);
+            out += symbolWidth;
+        }
+        return out;
+    }
     // Worked on in a local: every char written could otherwise change it.
-    int run = skipRun;
+    bool covered = nextCovered;
     for (size_t c = 0; c < width; c++) {
         uint16_t object = objectRow[c];
-        if (object > 511 && run == 0)
-            run = 1;
-        size_t objectSlot = slotOf(object);
-        const char* text = run == 0 && rules.objectShows[objectSlot]
-                               ? rules.objectText[objectSlot]
-                               : rules.mapText[slotOf(mapRow[c])];
+        const char* text;
+        if (!covered && object <= 511) {
+            text = rules.objectShows[object] ? rules.objectText[object]
+                                             : rules.mapText[slotOf(mapRow[c])];
+        } else {
+            // Inside a run the object counts as absent. A large value in the
+            // second cell of a run starts no new one.
+            text = rules.mapText[slotOf(mapRow[c])];
+            covered = !covered;
+        }
         std::memcpy(out, text, 2);
         out += symbolWidth;
-        if (run != 0)
-            run = run == 1 ? 2 : 0;
     }
-    skipRun = run;
+    nextCovered = covered;
     return out;
 }
 
@@ -189,7 +205,7 @@ void writeMapBody(View view, TextFile& file, const uint16_t* plane) {
     // ObjectsOnly reads the object plane it is given (and no map plane), the
     // others the level's object plane beside the map plane.
     const uint16_t* objects = view == ObjectsOnly ? plane : levelData.objectPlane;
-    int skipRun = 0;  // not carried from one body to the next
+    bool nextCovered = false;  // a skip run is not carried from one body to the next
     // Row labels, cells, labels again and the line break; a symbol is
     // written as two bytes even in one-character mode, hence the spare one.
     std::string row(static_cast<size_t>(cellWidth()) * width + 32, ' ');
@@ -204,8 +220,8 @@ void writeMapBody(View view, TextFile& file, const uint16_t* plane) {
         if (hex)
             out = putHexCells(out, view, plane + rowStart, objects + rowStart, width);
         else
-            out = putSymbolicCells(out, skipRun, plane + rowStart, objects + rowStart, width,
-                                   symbolWidth);
+            out = putSymbolicCells(out, view, nextCovered, plane + rowStart, objects + rowStart,
+                                   width, symbolWidth);
         if (yScale) {
             *out++ = ' ';
             out = putRowNumber(out, r);
