@@ -104,12 +104,20 @@ int writeCountFile() {
 
 void countPlane(int level, const uint16_t* plane) {
     size_t cellCount = static_cast<size_t>(levelData.header.width) * levelData.header.height;
-    for (size_t cell = 0; cell < cellCount; cell++) {
+    // Maps hold long runs of one value; counting a run at once spares a
+    // chain of increments of the same counter, one per cell.
+    size_t cell = 0;
+    while (cell < cellCount) {
         uint16_t value = plane[cell];
+        size_t end = cell + 1;
+        while (end < cellCount && plane[end] == value)
+            end++;
         if (value < valueCount) {
-            levelCounts[level][value]++;
-            valueTotals[value]++;
+            uint16_t run = static_cast<uint16_t>(end - cell);
+            levelCounts[level][value] = static_cast<uint16_t>(levelCounts[level][value] + run);
+            valueTotals[value] = static_cast<uint16_t>(valueTotals[value] + run);
         }
+        cell = end;
     }
 }
 
