@@ -143,35 +143,42 @@ char* putRowNumber(char* out, unsigned rowNumber) {
 // of what was written. A skip run covers the cell holding an object value
 // above 511 and the cell after it in row order (also across a row end):
 // such values are parameters, and the game reads the next word as part of
-// them. nextCovered carries the second cell of a run across the row end.
-// MapOnly shows no object, so there the run changes nothing.
+// them. In a covered cell the object counts as absent. nextCovered carries
+// the second cell of a run into the next row. MapOnly shows no object, so
+// there the run changes nothing.
 char* putSymbolicCells(char* out, View view, bool& nextCovered, const uint16_t* mapRow,
                        const uint16_t* objectRow, size_t width, size_t symbolWidth) {
+    auto putMapText = [&](size_t c) {
+        std::memcpy(out, rules.mapText[slotOf(mapRow[c])], 2);
+        out += symbolWidth;
+    };
+    size_t c = 0;
     if (view == MapOnly) {
-        for (size_t c = 0; c < width; c++) {
-            std::memcpy(out, rules.mapText[slotOf(mapRow[c])], 2);
-            out += symbolWidth;
-        }
+        for (; c < width; c++)
+            putMapText(c);
         return out;
     }
-    // Worked on in a local: every char written could otherwise change it.
-    bool covered = nextCovered;
-    for (size_t c = 0; c < width; c++) {
+    if (nextCovered && width > 0) {
+        putMapText(c++);
+        nextCovered = false;
+    }
+    while (c < width) {
         uint16_t object = objectRow[c];
-        const char* text;
-        if (!covered && object <= 511) {
-            text = rules.objectShows[object] ? rules.objectText[object]
-                                             : rules.mapText[slotOf(mapRow[c])];
-        } else {
-            // Inside a run the object counts as absent. A large value in the
-            // second cell of a run starts no new one.
-            text = rules.mapText[slotOf(mapRow[c])];
-            covered = !covered;
+        if (object > 511) {
+            // A value in the covered cell starts no run of its own.
+            putMapText(c++);
+            if (c < width)
+                putMapText(c++);
+            else
+                nextCovered = true;
+            continue;
         }
+        const char* text = rules.objectShows[object] ? rules.objectText[object]
+                                                     : rules.mapText[slotOf(mapRow[c])];
         std::memcpy(out, text, 2);
         out += symbolWidth;
+        c++;
     }
-    nextCovered = covered;
     return out;
 }
 
