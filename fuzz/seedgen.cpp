@@ -279,6 +279,8 @@ void runSeeds() {
         {"lower-case", {0x24, 0x00, 0x00}, "/fcPLANSCAN.CFG\n/l3\n/c", "1\n", false, 6, false},
         {"help", {0x00, 0x00, 0x00}, "/?", "abc", false, 6, false},
         {"blocked-map", {0x00, 0x08, 0x00}, "/G1\n/L0", "", false, 6, false},
+        {"blocked-map-only", {0x00, 0x08, 4 * 6}, "/G1\n/L0\n/T1", "", false, 6, false},
+        {"blocked-count", {0x00, 0x08, 8 * 6}, "/G1\n/L0\n/C", "", false, 6, false},
         {"full-legend", {0x00, 0x10, 9 * 6}, "/G1\n/L1\n/T1", "", false, 6, false},
         {"two-headers", {0x42, 0x01, 0x00}, "/L*\n/C", "", false, 1, false},
         {"data-directory", {0x18, 0x18, 0x01}, "/G1\n/L0\n/C", "", false, 6, false},
