@@ -36,18 +36,18 @@ bool isCopyToken(uint16_t token) {
 // produced so far, so the words that follow overwrite them, or the clearing
 // after the expansion does.
 void fillRun(uint16_t* plane, size_t cell, size_t count, uint16_t value) {
-    uint32_t two = value | (uint32_t{value} << 16);
-    uint64_t four = two | (uint64_t{two} << 32);
-    size_t kept = std::min(count, planeCellCount - cell);
+    const uint64_t four = uint64_t{value} * 0x0001000100010001u;
+    const size_t room = planeCellCount - cell;
     uint16_t* out = plane + cell;
-    size_t i = 0;
-    if (planeCellCount - cell - kept >= 7) {
-        for (; i < kept; i += 8) {
+    if (count + 7 <= room) {
+        for (size_t i = 0; i < count; i += 8) {
             std::memcpy(out + i, &four, sizeof four);
             std::memcpy(out + i + 4, &four, sizeof four);
         }
         return;
     }
+    const size_t kept = std::min(count, room);
+    size_t i = 0;
     for (; i + 4 <= kept; i += 4)
         std::memcpy(out + i, &four, sizeof four);
     for (; i < kept; i++)
