@@ -18,6 +18,12 @@ namespace {
 // A table line: 78 characters and the line break, with room to spare.
 constexpr size_t tableLineBytes = 96;
 
+// ---------------------------------------------------------------- state
+
+// Counts of one plane in four tallies, each value 0 to 511 with a slot of
+// its own and one slot for all larger values (not counted).
+uint16_t tallies[4][valueCount + 1];
+
 // ---------------------------------------------------------------- helpers
 
 // value in lowercase hex, right-aligned in width characters ("%*x").
@@ -49,6 +55,12 @@ char* putDecimalRight(char* out, unsigned value, int width) {
     while (count > 0)
         *out++ = digits[--count];
     return out;
+}
+
+// The tally slot of a cell value: the value itself, or one slot for all
+// values above 511, which are not counted.
+size_t tallySlot(uint16_t value) {
+    return value < valueCount ? value : valueCount;
 }
 
 // Counts one plane of every level the episode holds. A level counts only
@@ -104,20 +116,24 @@ int writeCountFile() {
 
 void countPlane(int level, const uint16_t* plane) {
     size_t cellCount = static_cast<size_t>(levelData.header.width) * levelData.header.height;
-    // Maps hold long runs of one value; counting a run at once spares a
-    // chain of increments of the same counter, one per cell.
+    // Maps hold long runs of one value, and one counter bumped cell after
+    // cell makes each increment wait for the one before. Four tallies, taken
+    // by the cells in turn, let the increments overlap.
+    std::memset(tallies, 0, sizeof tallies);
     size_t cell = 0;
-    while (cell < cellCount) {
-        uint16_t value = plane[cell];
-        size_t end = cell + 1;
-        while (end < cellCount && plane[end] == value)
-            end++;
-        if (value < valueCount) {
-            uint16_t run = static_cast<uint16_t>(end - cell);
-            levelCounts[level][value] = static_cast<uint16_t>(levelCounts[level][value] + run);
-            valueTotals[value] = static_cast<uint16_t>(valueTotals[value] + run);
-        }
-        cell = end;
+    for (; cell + 4 <= cellCount; cell += 4) {
+        tallies[0][tallySlot(plane[cell])]++;
+        tallies[1][tallySlot(plane[cell + 1])]++;
+        tallies[2][tallySlot(plane[cell + 2])]++;
+        tallies[3][tallySlot(plane[cell + 3])]++;
+    }
+    for (; cell < cellCount; cell++)
+        tallies[0][tallySlot(plane[cell])]++;
+    for (int value = 0; value < valueCount; value++) {
+        unsigned count = 0u + tallies[0][value] + tallies[1][value] + tallies[2][value] +
+                         tallies[3][value];
+        levelCounts[level][value] = static_cast<uint16_t>(levelCounts[level][value] + count);
+        valueTotals[value] = static_cast<uint16_t>(valueTotals[value] + count);
     }
 }
 
