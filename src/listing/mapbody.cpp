@@ -105,7 +105,8 @@ void prepareRules(View view) {
         else
             setSymbol(rules.objectText[slot], objectGroup, twoChar);
         // On Combined a 0 lets the map show through; ObjectsOnly shows it.
-        rules.objectShows[slot] = view == ObjectsOnly || (view == Combined && value != 0 && !hidden);
+        rules.objectShows[slot] =
+            view == ObjectsOnly || (view == Combined && value != 0 && !hidden);
     }
 }
 
