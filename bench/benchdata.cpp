@@ -56,7 +56,8 @@ std::vector<Bytes> encodedPlanes(BenchStyle style, DataFormat format, int count)
 FixtureLevel benchLevel(int index) {
     FixtureLevel level;
     level.name = "BENCH LEVEL " + std::to_string(index);
-    level.mapPlane = randomPlane(cellsPerPlane, PlaneStyle::Walls, 500u + unsigned(index), benchTag);
+    level.mapPlane =
+        randomPlane(cellsPerPlane, PlaneStyle::Walls, 500u + unsigned(index), benchTag);
     level.objectPlane =
         randomPlane(cellsPerPlane, PlaneStyle::SparseObjects, 600u + unsigned(index), benchTag);
     return level;
@@ -66,7 +67,8 @@ void loadBenchLevel(const FixtureLevel& level) {
     LevelHeader header{};
     header.width = level.width;
     header.height = level.height;
-    std::memcpy(header.name, level.name.data(), std::min<size_t>(level.name.size(), levelNameBytes));
+    std::memcpy(header.name, level.name.data(),
+                std::min<size_t>(level.name.size(), levelNameBytes));
     levelData.header = header;
     std::fill_n(levelData.mapPlane, planeCells, uint16_t{0});
     std::fill_n(levelData.objectPlane, planeCells, uint16_t{0});
