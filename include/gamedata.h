@@ -78,8 +78,9 @@ int seekToOffset(std::FILE* file, uint32_t offset);
 void expandPlane(std::FILE* file, uint16_t* plane, uint16_t byteCount);
 
 // Expands a plane block held in memory, exactly as stored in the file, into
-// plane (planeCells cells, cleared first). Returns 0, or 1 when the data are
-// damaged (truncated, or a copy that points outside the output).
+// plane (planeCells cells; those the expansion does not reach hold 0).
+// Returns 0, or 1 when the data are damaged (truncated, or a copy that points
+// outside the output).
 int expandPlaneBlock(const uint8_t* block, size_t byteCount, DataFormat format,
                      uint16_t tag, uint16_t* plane);
 
