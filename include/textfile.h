@@ -44,4 +44,10 @@ void flushTextFile(TextFile& file);
 // or the close failed.
 int closeTextFile(TextFile& file);
 
+// Formats a number right-aligned in width characters at out, as "%*x"
+// (lowercase) or "%*u" would; returns the end of what was written. For the
+// fixed-column lines that are built in place.
+char* putHexRight(char* out, unsigned value, int width);
+char* putDecimalRight(char* out, unsigned value, int width);
+
 #endif

@@ -96,3 +96,34 @@ int closeTextFile(TextFile& file) {
     file.handle = nullptr;
     return (file.failed || closeResult != 0) ? 1 : 0;
 }
+
+// value in lowercase hex, right-aligned in width characters ("%*x").
+char* putHexRight(char* out, unsigned value, int width) {
+    static const char hexDigits[] = "0123456789abcdef";
+    char digits[2 * sizeof value];
+    int count = 0;
+    do {
+        digits[count++] = hexDigits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    for (int pad = width - count; pad > 0; pad--)
+        *out++ = ' ';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+// value in decimal, right-aligned in width characters ("%*u").
+char* putDecimalRight(char* out, unsigned value, int width) {
+    char digits[3 * sizeof value];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int pad = width - count; pad > 0; pad--)
+        *out++ = ' ';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}

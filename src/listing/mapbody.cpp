@@ -114,14 +114,9 @@ void prepareRules(View view) {
 
 // "%4x ": lowercase hex right-aligned in four columns, then a blank.
 char* putHex(char* out, uint16_t value) {
-    static const char hexDigits[] = "0123456789abcdef";
-    std::memcpy(out, "     ", 5);
-    int at = 3;
-    do {
-        out[at--] = hexDigits[value & 15];
-        value = static_cast<uint16_t>(value >> 4);
-    } while (value != 0);
-    return out + 5;
+    out = putHexRight(out, value, 4);
+    *out++ = ' ';
+    return out;
 }
 
 // "%02x": the row number in at least two lowercase hex digits.
