@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e_helpers.h"
 #include "gamewriter.h"
 #include "runner.h"
 
@@ -31,9 +32,6 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // ---------------------------------------------------------------- fixtures
-
-const std::string banner =
-    "\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n";
 
 // A few groups, so that the options that change what a symbolic map shows
 // (/O, /E, /2) have something to change.
@@ -76,21 +74,17 @@ FixtureGame sampleGame(int episodeCount) {
     return game;
 }
 
-FileSet withConfig(FileSet files) {
-    files["PLANSCAN.CFG"] = asBytes(configText);
-    return files;
-}
-
 // A complete game of episodeCount episodes of 11 levels, its header under the
 // given extension, its planes stored with RLEW alone, and the configuration.
 FileSet gameFiles(int episodeCount = 6, const std::string& extension = "BS6") {
-    return withConfig(gameFileSet(buildGameFiles(sampleGame(episodeCount), false), extension));
+    return withConfig(gameFileSet(buildGameFiles(sampleGame(episodeCount), false), extension),
+                      configText);
 }
 
 // ---------------------------------------------------------------- expected console
 
 std::string head(const std::string& found) {
-    return banner + "Found episodes: " + found + "\n\n";
+    return bannerText + "Found episodes: " + found + "\n\n";
 }
 
 std::string episodeLine(int episode) {
@@ -114,12 +108,6 @@ std::string repeated(const std::string& text, int times) {
 std::string twoDigits(int level) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", level);
-    return text;
-}
-
-std::string progressStart(int episode, int level) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Creating map for Episode %d, Level %2d...", episode, level);
     return text;
 }
 
@@ -573,7 +561,7 @@ TEST(Options, ConfigurationFileName) {
                                                         "\n" + progressLines(1, 0, 0)));
         } else {
             EXPECT_TRUE(exitedWith(result, 1));
-            EXPECT_TRUE(sameText(result.stdoutText, banner + c.error));
+            EXPECT_TRUE(sameText(result.stdoutText, bannerText + c.error));
         }
     }
 }
@@ -657,7 +645,7 @@ const std::string pauseBlanking = "\r" + std::string(30, ' ') + "\r";
 
 // The banner and the help screen, with a pause after every 23rd line.
 std::string helpScreen(bool paging) {
-    std::string text = banner;
+    std::string text = bannerText;
     int line = 0;
     for (const char* helpLineText : helpText) {
         text += std::string(helpLineText) + "\n";
@@ -887,16 +875,6 @@ struct StoredLevel {
     Bytes objectBlock;
 };
 
-void putU16(Bytes& bytes, size_t at, size_t value) {
-    bytes[at] = static_cast<uint8_t>(value & 0xFF);
-    bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-void putU32(Bytes& bytes, size_t at, size_t value) {
-    putU16(bytes, at, value & 0xFFFF);
-    putU16(bytes, at + 2, (value >> 16) & 0xFFFF);
-}
-
 constexpr size_t firstHeaderAt = 16;
 
 Bytes headersFirst(const std::vector<StoredLevel>& levels) {
@@ -985,7 +963,7 @@ TEST(MapDataFile, ChoiceAndFormatOverride) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FileSet files = withConfig(c.data);
+        FileSet files = withConfig(c.data, configText);
         files["MAPHEAD.BS6"] = headerForFirstLevels(1);
         Strings args = {"/G1", "/L0", "/T2"};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -1033,7 +1011,7 @@ FileSet gameWithOffsets(const std::vector<std::pair<size_t, uint32_t>>& changes)
     GameFiles game = buildGameFiles(sampleGame(1), false);
     for (const auto& [level, offset] : changes) game.offsets[level] = offset;
     game.mapHead = mapHeaderBytes(0xABCD, game.offsets);
-    return withConfig(gameFileSet(game, "BS6"));
+    return withConfig(gameFileSet(game, "BS6"), configText);
 }
 
 TEST(LevelLoop, InvalidOffsetsAreReportedAndSkipped) {
@@ -1086,7 +1064,7 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
         {"level 4 lies beyond the end of the data file", gameWithOffsets({{4, pastTheEnd}}), {},
          {}, "Error reading file: MAPTEMP.BS6\n", {}},
         {"level 4 is too large",
-         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6")), {}, {},
+         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6"), configText), {}, {},
          "Invalid map size 65x64 in file: MAPTEMP.BS6\n", {}},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_helpers.h"
 #include "endrun.h"
 #include "gamedata.h"
 #include "gamewriter.h"
@@ -39,16 +40,6 @@ Bytes words(std::initializer_list<unsigned> values) {
 Bytes joined(Bytes first, const Bytes& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-void putU16(Bytes& bytes, size_t at, unsigned value) {
-    bytes[at] = static_cast<uint8_t>(value & 0xFF);
-    bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-void putU32(Bytes& bytes, size_t at, uint32_t value) {
-    putU16(bytes, at, value & 0xFFFF);
-    putU16(bytes, at + 2, value >> 16);
 }
 
 // A file holding the bytes, positioned at its first byte.
@@ -378,30 +369,16 @@ TEST(PlaneExpansion, DamagedBlocksAreReported) {
 
 // ---------------------------------------------------------------- end to end
 
-const std::string banner =
-    "\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n";
-
 const char configText[] =
     "[MAP GROUPS]\n"
     "001 # ## 1 Y Wall\n"
     "[MAP VALUES]\n"
     "001 001\n";
 
-FileSet withConfig(FileSet files) {
-    files["PLANSCAN.CFG"] = asBytes(configText);
-    return files;
-}
-
-std::string progressStart(int level) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Creating map for Episode 1, Level %2d...", level);
-    return text;
-}
-
 // The console of a /G1 /L<level> run up to the dots of the level's progress line.
 std::string upToLevel(int level, const std::string& found = "1-6") {
-    return banner + "Found episodes: " + found + "\n\nEpisode number..........: 1\n" +
-           "Level number............: " + std::to_string(level) + "\n\n" + progressStart(level);
+    return bannerText + "Found episodes: " + found + "\n\nEpisode number..........: 1\n" +
+           "Level number............: " + std::to_string(level) + "\n\n" + progressStart(1, level);
 }
 
 // A damaged block anywhere ends the run: the data file's name, status 1, and
@@ -416,7 +393,7 @@ TEST(DamagedData, EndTheRunWithTheDataFileName) {
             FixtureLevel level = filledLevel(2, 2, 1, 0);
             (objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
             bool carmack = c.format == CarmackRlew;
-            FileSet files = withConfig(oneEpisodeFiles({level}, carmack));
+            FileSet files = withConfig(oneEpisodeFiles({level}, carmack), configText);
             RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
             ASSERT_TRUE(exitedWith(result, 1));
             std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
@@ -440,14 +417,14 @@ TEST(LevelSize, OversizedLevelsStopTheLoop) {
                                             filledLevel(2, 2, 1, 0)};
         levels[1].width = c.width;  // the planes stay small: the size alone decides
         levels[1].height = c.height;
-        FileSet files = withConfig(oneEpisodeFiles(levels, false));
+        FileSet files = withConfig(oneEpisodeFiles(levels, false), configText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
-        std::string expected = banner + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
-                               "Level numbers...........: 0 to 10\n\n" + progressStart(0) +
-                               " Filename = PSCN1.L00\n" + progressStart(1) + "Invalid map size " +
-                               std::to_string(c.width) + "x" + std::to_string(c.height) +
-                               " in file: MAPTEMP.BS6\n";
+        std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
+                               "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
+                               " Filename = PSCN1.L00\n" + progressStart(1, 1) +
+                               "Invalid map size " + std::to_string(c.width) + "x" +
+                               std::to_string(c.height) + " in file: MAPTEMP.BS6\n";
         EXPECT_TRUE(sameText(result.stdoutText, expected));
         EXPECT_EQ(newFileNames(result, files), (Strings{"PSCN1.L00", "PSCN1.LEG"}));
     }
@@ -464,7 +441,8 @@ TEST(LevelSize, EmptyAndLargestLevelsAreValid) {
             SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
                          (carmack ? " Carmack" : " RLEW"));
             FileSet files =
-                withConfig(oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack));
+                withConfig(oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack),
+                           configText);
             RunResult result = runPlanscan({"/G1", "/L0", "/T2"}, "", files);
             ASSERT_TRUE(exitedWith(result, 0));
             EXPECT_TRUE(sameText(result.stdoutText,
@@ -497,12 +475,13 @@ TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
         game.offsets[1] = static_cast<uint32_t>(static_cast<long>(game.mapData.size()) +
                                                 c.offsetFromEnd);
         FileSet files = withConfig({{"MAPHEAD.BS6", mapHeaderBytes(tag, game.offsets)},
-                                    {c.dataName, game.mapData}});
+                                    {c.dataName, game.mapData}},
+                                   configText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
-        std::string expected = banner + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
-                               "Level numbers...........: 0 to 10\n\n" + progressStart(0) +
-                               " Filename = PSCN1.L00\n" + progressStart(1) +
+        std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
+                               "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
+                               " Filename = PSCN1.L00\n" + progressStart(1, 1) +
                                "Error reading file: " + c.dataName + "\n";
         EXPECT_TRUE(sameText(result.stdoutText, expected));
     }
@@ -560,7 +539,7 @@ TEST(HeaderDiscovery, OrderAndCase) {
     DiscoveryGame game = discoveryGame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FileSet files = withConfig({});
+        FileSet files = withConfig({}, configText);
         Strings dataNames = c.dataNames;
         if (dataNames.empty()) dataNames = {"MAPTEMP.BS6", "MAPTEMP.BS3", "MAPTEMP.BS1"};
         for (const std::string& name : dataNames) files[name] = game.data;
@@ -588,14 +567,16 @@ TEST(HeaderDiscovery, NoHeaderFile) {
     const Case cases[] = {
         {"an empty directory", {}, ""},
         {"data and configuration but no header",
-         withConfig({{"MAPTEMP.BS6", game.data}, {"GAMEMAPS.BS6", game.data}}), "1\n0\n"},
+         withConfig({{"MAPTEMP.BS6", game.data}, {"GAMEMAPS.BS6", game.data}}, configText),
+         "1\n0\n"},
         {"headers of other names",
          withConfig({{"MAPHEAD.BS2", game.data},
                      {"MAPHEAD", game.data},
                      {"MAPHEAD.BS6.OLD", game.data},
                      {"XMAPHEAD.BS6", game.data},
                      {"MAPHEAD.BS", game.data},
-                     {"MAPTEMP.BS6", game.data}}),
+                     {"MAPTEMP.BS6", game.data}},
+                    configText),
          ""},
     };
     for (const Case& c : cases) {
@@ -603,7 +584,8 @@ TEST(HeaderDiscovery, NoHeaderFile) {
         RunResult result = runPlanscan({}, c.input, c.files);
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_TRUE(sameText(result.stdoutText,
-                             banner + "Unable to locate MAPHEAD.BS6, MAPHEAD.BS3, or MAPHEAD.BS1\n"));
+                             bannerText +
+                                 "Unable to locate MAPHEAD.BS6, MAPHEAD.BS3, or MAPHEAD.BS1\n"));
         EXPECT_EQ(newFileNames(result, c.files), Strings{});
     }
 }
@@ -636,10 +618,10 @@ TEST(HeaderDiscovery, NoMapOffsets) {
         files["MAPTEMP.BS6"] = game.data;
         files["MAPTEMP.BS3"] = game.data;
         files["MAPTEMP.BS1"] = game.data;
-        if (c.withConfiguration) files = withConfig(files);
+        if (c.withConfiguration) files = withConfig(files, configText);
         RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
-        EXPECT_TRUE(sameText(result.stdoutText, banner + "No map offsets found\n"));
+        EXPECT_TRUE(sameText(result.stdoutText, bannerText + "No map offsets found\n"));
         EXPECT_EQ(newFileNames(result, files), Strings{});
     }
 }

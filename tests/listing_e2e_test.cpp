@@ -3,21 +3,16 @@
 // compared byte for byte with texts written out by hand.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "e2e_helpers.h"
 #include "gamewriter.h"
 #include "runner.h"
 
 namespace {
 
 // ---------------------------------------------------------------- fixtures
-
-const std::string bannerText =
-    "\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n";
 
 // Map groups: zero, wall (type 1), floor (type 3), door (type 0), and value 5
 // in group 9, which no line defines. Object groups: nothing (value 0), trivial
@@ -97,49 +92,18 @@ FixtureLevel deckLevel() {
 // The deck as level 3 of episode 1; levels 0 to 2 hold fillers, since empty
 // entries at the start of the map header would move the deck to level 0.
 FileSet deckGame(bool carmack = false, const std::string& config = configText) {
-    FileSet files =
-        oneEpisodeFiles({fillerLevel(), fillerLevel(), fillerLevel(), deckLevel()}, carmack);
-    files["PLANSCAN.CFG"] = asBytes(config);
-    return files;
+    return withConfig(
+        oneEpisodeFiles({fillerLevel(), fillerLevel(), fillerLevel(), deckLevel()}, carmack),
+        config);
 }
 
 FileSet gameOf(const std::vector<FixtureLevel>& levels, const std::string& config = configText) {
-    FileSet files = oneEpisodeFiles(levels, false);
-    files["PLANSCAN.CFG"] = asBytes(config);
-    return files;
-}
-
-// Every run names episode 1 first (a later /G wins), so no prompt is shown.
-std::vector<std::string> withEpisode(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"/G1"};
-    all.insert(all.end(), args.begin(), args.end());
-    return all;
-}
-
-RunResult run(const std::vector<std::string>& args, const FileSet& files) {
-    return runPlanscan(withEpisode(args), "", files);
-}
-
-std::string consoleHead(const std::string& episodeLine, const std::string& levelLine) {
-    return bannerText + "Found episodes: 1-6\n\n" + episodeLine + "\n" + levelLine + "\n\n";
+    return withConfig(oneEpisodeFiles(levels, false), config);
 }
 
 std::string deckConsole(const std::string& progress) {
     return consoleHead("Episode number..........: 1", "Level number............: 3") +
            "Creating map for Episode 1, Level  3..." + progress + "\n";
-}
-
-// One line of a count table: value and total, then the eleven level columns,
-// each as written or "" for a blank one.
-std::string countRow(const std::string& valueAndTotal, const std::vector<std::string>& columns) {
-    EXPECT_EQ(valueAndTotal.size(), 12u) << valueAndTotal;
-    EXPECT_EQ(columns.size(), 11u) << valueAndTotal;
-    std::string line = valueAndTotal;
-    for (const std::string& column : columns) {
-        EXPECT_TRUE(column.empty() || column.size() == 6) << valueAndTotal;
-        line += column.empty() ? std::string("      ") : column;
-    }
-    return line + "\n";
 }
 
 std::string textOf(const RunResult& result, const std::string& name) {
@@ -154,14 +118,6 @@ std::string titleLine(const RunResult& result, const std::string& name) {
         return "<no empty first line>";
     size_t end = text.find("\r\n", 2);
     return end == std::string::npos ? "<no title line end>" : text.substr(2, end - 2);
-}
-
-std::string goldenFile(const std::string& name) {
-    std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path() / "data" / "listing" / name;
-    std::ifstream stream(path, std::ios::binary);
-    EXPECT_TRUE(stream.good()) << "missing golden file " << path;
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
 // ---------------------------------------------------------------- map type 0
@@ -841,8 +797,8 @@ TEST(XScale, WideMaps) {
         FixtureLevel level = makeLevel(width, 1, "W", cells, std::vector<uint16_t>(width, 0));
         RunResult result = run({"/L0"}, gameOf({level}));
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_TRUE(
-            fileIs(result, "PSCN1.L00", goldenFile("width" + std::to_string(width) + ".L00")));
+        EXPECT_TRUE(fileIs(result, "PSCN1.L00",
+                           goldenFile("listing", "width" + std::to_string(width) + ".L00")));
     }
 }
 
@@ -907,8 +863,7 @@ TEST(FileSet, NamesPerMapType) {
     for (int level = 0; level < 10; level++)
         game.episodes[2][static_cast<size_t>(level)].present = false;
     game.episodes[2][10] = filledLevel(1, 1, 2, 0, "Last");
-    FileSet files = gameFileSet(buildGameFiles(game, false), "BS6");
-    files["PLANSCAN.CFG"] = asBytes(configText);
+    FileSet files = withConfig(gameFileSet(buildGameFiles(game, false), "BS6"), configText);
 
     const NamingCase cases[] = {
         {"map type 0", "/T0", " Filename = PSCN3.L10", {"PSCN3.L10", "PSCN3.LEG"}},
@@ -983,10 +938,6 @@ TEST(FileSet, MapOnlyFileCannotBeOpened) {
                             "   0123\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG", configLegend));
     // Both levels are counted, although level 1 got no map files.
-    const std::string heading =
-        "       TOTAL     0     1     2     3     4     5     6     7     8     9    10\n"
-        "      ======"
-        " ----- ----- ----- ----- ----- ----- ----- ----- ----- ----- -----\n";
     EXPECT_TRUE(fileIs(
         result, "PSCN1.COU",
         crlf("\n"
@@ -995,14 +946,14 @@ TEST(FileSet, MapOnlyFileCannotBeOpened) {
              "\n"
              "Map data\n"
              "\n" +
-             heading +
+             countHeading +
              countRow("   2:     16", {"    16", "", "", "", "", "", "", "", "", "", ""}) +
              countRow("   3:      1", {"", "     1", "", "", "", "", "", "", "", "", ""}) +
              countRow(" 1ff:      1", {"", "     1", "", "", "", "", "", "", "", "", ""}) +
              "\n"
              "Object data\n"
              "\n" +
-             heading +
+             countHeading +
              countRow("   0:      5", {"     4", "     1", "", "", "", "", "", "", "", "", ""}) +
              countRow("   2:      5", {"     5", "", "", "", "", "", "", "", "", "", ""}) +
              countRow("   3:      1", {"", "     1", "", "", "", "", "", "", "", "", ""}))));

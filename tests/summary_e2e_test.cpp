@@ -4,22 +4,16 @@
 // the golden legends in data/summary).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "e2e_helpers.h"
 #include "gamewriter.h"
 #include "runner.h"
 
 namespace {
 
 // ---------------------------------------------------------------- fixtures
-
-const std::string bannerText =
-    "\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n";
 
 const std::string configText =
     "[MAP GROUPS]\n"
@@ -40,60 +34,14 @@ const std::string configLegend = crlf(
     " #  Wall                                \n"
     " E  Enemy                               \n");
 
-// Every run names episode 1 first (a later /G wins), so no prompt is shown.
-std::vector<std::string> withEpisode(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"/G1"};
-    all.insert(all.end(), args.begin(), args.end());
-    return all;
-}
-
-RunResult run(const std::vector<std::string>& args, const FileSet& files) {
-    return runPlanscan(withEpisode(args), "", files);
-}
-
-FileSet withConfig(FileSet files, const std::string& config = configText) {
-    files["PLANSCAN.CFG"] = asBytes(config);
-    return files;
-}
-
-std::string consoleHead(const std::string& episodeLine, const std::string& levelLine) {
-    return bannerText + "Found episodes: 1-6\n\n" + episodeLine + "\n" + levelLine + "\n\n";
-}
-
 std::string levelZeroConsole(const std::string& after) {
     return consoleHead("Episode number..........: 1", "Level number............: 0") +
            "Creating map for Episode 1, Level  0... Filename = PSCN1.L00\n" + after;
 }
 
-std::string goldenFile(const std::string& name) {
-    std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path() / "data" / "summary" / name;
-    std::ifstream stream(path, std::ios::binary);
-    EXPECT_TRUE(stream.good()) << "missing golden file " << path;
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
 // ---------------------------------------------------------------- count table
 
 const std::string countTitle = "\nBlake Stone AOG:  Episode 1\n\n";
-
-const std::string countHeading =
-    "       TOTAL     0     1     2     3     4     5     6     7     8     9    10\n"
-    "      ======"
-    " ----- ----- ----- ----- ----- ----- ----- ----- ----- ----- -----\n";
-
-// One line of a count table: value and total, then the eleven level columns,
-// each as written or "" for a blank one.
-std::string countRow(const std::string& valueAndTotal, const std::vector<std::string>& columns) {
-    EXPECT_EQ(valueAndTotal.size(), 12u) << valueAndTotal;
-    EXPECT_EQ(columns.size(), 11u) << valueAndTotal;
-    std::string line = valueAndTotal;
-    for (const std::string& column : columns) {
-        EXPECT_TRUE(column.empty() || column.size() == 6) << valueAndTotal;
-        line += column.empty() ? std::string("      ") : column;
-    }
-    return line + "\n";
-}
 
 // Level l holds map value 0x10 + l once and map value 1 in every other cell;
 // object value 0x1FF once, 0x200 once, and 0 in every other cell. Levels 0 to
@@ -127,7 +75,7 @@ FileSet countedGame(bool carmack) {
     game.offsets[3] = game.offsets[1];
     game.offsets[6] = game.offsets[5];
     game.mapHead = mapHeaderBytes(0xABCD, game.offsets);
-    return withConfig(gameFileSet(game, "BS6"));
+    return withConfig(gameFileSet(game, "BS6"), configText);
 }
 
 TEST(CountTable, CountsEveryLevelAboveTheLastOffsetCounted) {
@@ -193,7 +141,7 @@ TEST(CountTable, EpisodeWithoutAValidOffset) {
         for (size_t level = 11; level < 22; level++)
             built.offsets[level] = empty;
         built.mapHead = mapHeaderBytes(0xABCD, built.offsets);
-        FileSet files = withConfig(gameFileSet(built, "BS6"));
+        FileSet files = withConfig(gameFileSet(built, "BS6"), configText);
         RunResult result = run({"/G2", "/L0", "/C"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(sameText(result.stdoutText,
@@ -217,7 +165,7 @@ TEST(CountTable, EpisodeWithoutAValidOffset) {
 }
 
 FileSet smallGame() {
-    return withConfig(oneEpisodeFiles({filledLevel(2, 1, 1, 2, "Small")}, false));
+    return withConfig(oneEpisodeFiles({filledLevel(2, 1, 1, 2, "Small")}, false), configText);
 }
 
 TEST(CountTable, FileCannotBeOpenedAndTheRunGoesOn) {
@@ -296,7 +244,7 @@ FileSet damagedGame(const LevelFailureCase& c) {
     if (c.changeFiles)
         c.changeFiles(built);
     built.mapHead = mapHeaderBytes(0xABCD, built.offsets);
-    return withConfig(gameFileSet(built, "BS6"));
+    return withConfig(gameFileSet(built, "BS6"), configText);
 }
 
 TEST(CountTable, LevelReadFailure) {
@@ -378,7 +326,8 @@ TEST(Legend, ColumnsBySize) {
                                    sizedLegendConfig(n));
         RunResult result = run({"/L0"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_TRUE(fileIs(result, "PSCN1.LEG", goldenFile("legend" + std::to_string(n) + ".LEG")));
+        EXPECT_TRUE(fileIs(result, "PSCN1.LEG",
+                           goldenFile("summary", "legend" + std::to_string(n) + ".LEG")));
     }
 }
 
@@ -495,7 +444,7 @@ TEST(Legend, EqualKeysKeepTheirOrder) {
                                objectLines + mapLines);
     RunResult result = run({"/L0"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
-    EXPECT_TRUE(fileIs(result, "PSCN1.LEG", goldenFile("legendties.LEG")));
+    EXPECT_TRUE(fileIs(result, "PSCN1.LEG", goldenFile("summary", "legendties.LEG")));
 }
 
 // Hex maps write no legend and leave an existing one as it was; map type 1

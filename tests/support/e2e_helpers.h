@@ -1,0 +1,105 @@
+// e2e_helpers.h: the small pieces the end-to-end tests all build their
+// expectations from: the banner, the first lines of a run's console, the
+// count table, the configuration beside a game, and the golden files.
+#ifndef PLANSCAN_TESTS_E2E_HELPERS_H
+#define PLANSCAN_TESTS_E2E_HELPERS_H
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runner.h"
+
+// ---------------------------------------------------------------- running
+
+// Every run starts with it, whatever else it prints.
+inline const std::string bannerText =
+    "\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n";
+
+// Puts the configuration under the name the program looks for by default.
+inline FileSet withConfig(FileSet files, const std::string& config) {
+    files["PLANSCAN.CFG"] = asBytes(config);
+    return files;
+}
+
+// Every run names episode 1 first (a later /G wins), so no prompt is shown.
+inline std::vector<std::string> withEpisode(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"/G1"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+// A run of episode 1 with no standard input.
+inline RunResult run(const std::vector<std::string>& args, const FileSet& files) {
+    return runPlanscan(withEpisode(args), "", files);
+}
+
+// ---------------------------------------------------------------- console
+
+// The console up to the first progress line of a run on a six-episode game
+// with the episode and the level given by options.
+inline std::string consoleHead(const std::string& episodeLine, const std::string& levelLine) {
+    return bannerText + "Found episodes: 1-6\n\n" + episodeLine + "\n" + levelLine + "\n\n";
+}
+
+// A progress line up to its dots; the level number is padded to two places.
+inline std::string progressStart(int episode, int level) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Creating map for Episode %d, Level %2d...", episode, level);
+    return text;
+}
+
+// ---------------------------------------------------------------- count table
+
+// The column heading of a count table of eleven levels.
+inline const std::string countHeading =
+    "       TOTAL     0     1     2     3     4     5     6     7     8     9    10\n"
+    "      ======"
+    " ----- ----- ----- ----- ----- ----- ----- ----- ----- ----- -----\n";
+
+// One line of a count table: value and total, then the eleven level columns,
+// each as written or "" for a blank one.
+inline std::string countRow(const std::string& valueAndTotal,
+                            const std::vector<std::string>& columns) {
+    EXPECT_EQ(valueAndTotal.size(), 12u) << valueAndTotal;
+    EXPECT_EQ(columns.size(), 11u) << valueAndTotal;
+    std::string line = valueAndTotal;
+    for (const std::string& column : columns) {
+        EXPECT_TRUE(column.empty() || column.size() == 6) << valueAndTotal;
+        line += column.empty() ? std::string("      ") : column;
+    }
+    return line + "\n";
+}
+
+// ---------------------------------------------------------------- files
+
+// A golden file from tests/data/<folder>; a missing one fails the test, so an
+// empty expectation cannot pass by accident.
+inline std::string goldenFile(const std::string& folder, const std::string& name) {
+    std::filesystem::path path = std::filesystem::path(__FILE__).parent_path().parent_path() /
+                                 "data" / folder / name;
+    std::ifstream stream(path, std::ios::binary);
+    EXPECT_TRUE(stream.good()) << "missing golden file " << path;
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// Writes a little-endian word or double word over the bytes at `at`: how a
+// test lays out or damages a field by hand.
+inline void putU16(Bytes& bytes, size_t at, size_t value) {
+    bytes[at] = static_cast<uint8_t>(value & 0xFF);
+    bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+inline void putU32(Bytes& bytes, size_t at, size_t value) {
+    putU16(bytes, at, value & 0xFFFF);
+    putU16(bytes, at + 2, (value >> 16) & 0xFFFF);
+}
+
+#endif
