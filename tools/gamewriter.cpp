@@ -24,7 +24,9 @@ constexpr size_t maxLengthWord = 0xFFFF;   // rlewLength, carmackLength and plan
 constexpr size_t headerLevelCount = 6 * 11;
 constexpr size_t levelsPerRow = 11;
 constexpr size_t nameBytes = 16;
-constexpr char dataSignature[] = "TED5v1.0";
+// Eight bytes before the first level, so that no level lies at offset 0
+// (which the header reserves for "no level").
+constexpr char dataSignature[] = "PLANSCAN";
 constexpr uint32_t rowCells = 64;
 
 // ---------------------------------------------------------------- helpers
