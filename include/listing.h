@@ -42,4 +42,7 @@ void writeMapBody(View view, TextFile& file, const uint16_t* plane);
 // Characters that one map cell takes on the current map type.
 int cellWidth();
 
+// True for the hex dumps (map types 2 and 3), whose cells are hex numbers.
+bool isHexMapType(int mapType);
+
 #endif

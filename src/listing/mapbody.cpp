@@ -60,10 +60,6 @@ bool isHiddenType(int16_t type) {
     }
 }
 
-bool isHexMap() {
-    return options.mapType == FullHex || options.mapType == PartialHex;
-}
-
 // The symbol text of a group: its symbol pair, or its symbol and a blank
 // that the next cell overwrites.
 void setSymbol(char* text, const GroupRecord& group, bool twoChar) {
@@ -75,7 +71,7 @@ void setSymbol(char* text, const GroupRecord& group, bool twoChar) {
 // last slot for any value above 511, which has none). The settings are read
 // into locals first, since the rules are written as chars.
 void prepareRules(View view) {
-    const bool hex = isHexMap();
+    const bool hex = isHexMapType(options.mapType);
     const bool partial = options.mapType == PartialHex;
     const bool twoChar = options.twoChar != 0;
     const int16_t leftOutType = view == MapOnly ? wallType : floorType;
@@ -201,7 +197,7 @@ char* putHexCells(char* out, View view, const uint16_t* mapRow, const uint16_t* 
 void writeMapBody(View view, TextFile& file, const uint16_t* plane) {
     const size_t width = levelData.header.width;
     const unsigned height = levelData.header.height;
-    const bool hex = isHexMap();
+    const bool hex = isHexMapType(options.mapType);
     const bool yScale = options.yScale != 0;
     const size_t symbolWidth = options.twoChar ? 2 : 1;
     prepareRules(view);

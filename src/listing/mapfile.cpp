@@ -20,16 +20,16 @@ std::string buildTitle(int level) {
     return std::string(name, nameLength) + rest;
 }
 
-bool isHexMap() {
-    return options.mapType == FullHex || options.mapType == PartialHex;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- operations
 
+bool isHexMapType(int mapType) {
+    return mapType == FullHex || mapType == PartialHex;
+}
+
 int cellWidth() {
-    if (isHexMap())
+    if (isHexMapType(options.mapType))
         return 5;
     return options.twoChar ? 2 : 1;
 }
@@ -83,7 +83,7 @@ int writeMapFile(View view, int level, const std::string& fileName, const uint16
 
 void writeXScale(TextFile& file, uint16_t width, int mapType) {
     static const char hexDigits[] = "0123456789abcdef";
-    const bool hex = mapType == FullHex || mapType == PartialHex;
+    const bool hex = isHexMapType(mapType);
     const bool spaced = hex || options.twoChar;
     // Enough lines for the digits of the last column; exactly 16 or 256
     // columns get a line whose digits are all 0.
