@@ -4,7 +4,10 @@
 # input is empty, so a run that stopped to ask would end at once.
 #
 #   cmake -DPLANSCAN=<program> -DGAME_DIR=<demo-game> -DCONFIG=<PLANSCAN.CFG>
-#         -DOUTPUT_DIR=<demo-output> -P run-demo.cmake
+#         -DOUTPUT_DIR=<demo-output> [-DLAUNCHER=<command>] -P run-demo.cmake
+#
+# LAUNCHER, words separated by "|", runs a program built for another system
+# (Wine for planscan.exe); NONE when this machine has none.
 foreach(name PLANSCAN GAME_DIR CONFIG OUTPUT_DIR)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "run-demo.cmake: ${name} is not set")
@@ -18,8 +21,14 @@ file(COPY ${GAME_DIR}/MAPHEAD.BS1 ${GAME_DIR}/GAMEMAPS.BS1 ${CONFIG} DESTINATION
 set(no_input ${OUTPUT_DIR}/../demo-no-input)
 file(WRITE ${no_input} "")
 
+string(REPLACE "|" ";" launcher "${LAUNCHER}")
+if(launcher STREQUAL "NONE")
+  message(FATAL_ERROR "${PLANSCAN} was built for another system and nothing here runs it "
+    "(for Windows programs: install Wine and configure anew)")
+endif()
+
 execute_process(
-  COMMAND ${PLANSCAN} /G1 /L* /T1 /C
+  COMMAND ${launcher} ${PLANSCAN} /G1 /L* /T1 /C
   WORKING_DIRECTORY ${OUTPUT_DIR}
   INPUT_FILE ${no_input}
   RESULT_VARIABLE status)

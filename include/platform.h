@@ -15,10 +15,15 @@ void preparePlatformConsole();
 // pipe or file one byte is read instead.
 int readKeyPress();
 
-// Opens name for reading as bytes: the exact name first, then a file of the
-// current directory whose name matches it without regard to case (the first
-// in byte order). Sets openedName to the name actually opened. Returns
-// nullptr when neither opens.
+// Opens name for reading as bytes. Returns nullptr when it does not open. A
+// directory opens, and its first read fails, on every platform alike.
+std::FILE* openForReading(const std::string& name);
+
+// Opens name for reading as bytes, as openForReading: the exact name first,
+// then a file of the current directory whose name matches it without regard
+// to case (the first in byte order). Sets openedName to the name actually
+// opened, as the folder stores it (on Windows the file system itself ignores
+// case). Returns nullptr when neither opens.
 std::FILE* openIgnoringCase(const std::string& name, std::string& openedName);
 
 // Moves to an absolute byte offset, also beyond 2 GiB. Returns 0 on success.

@@ -523,7 +523,7 @@ TEST(Options, SameEffectAs) {
     }
 }
 
-TEST(Options, ConfigurationFileName) {
+void checkConfigurationFileName(bool caseVariants) {
     // Deep enough that the name passes 255 characters, which the program must
     // not cut.
     const std::string longDirectory(200, 'd');
@@ -533,6 +533,7 @@ TEST(Options, ConfigurationFileName) {
         Strings args;
         Strings configNames;  // where the configuration is laid down
         std::string error;    // "" when the run succeeds
+        bool caseVariants = false;  // a name that differs from the file's only in case
     };
     const Case cases[] = {
         {"/FC names the file", {"/FCmy.cfg"}, {"my.cfg"}, ""},
@@ -540,13 +541,15 @@ TEST(Options, ConfigurationFileName) {
         {"/Fc in mixed case", {"/Fcmy.cfg"}, {"my.cfg"}, ""},
         {"/FC alone leaves the default", {"/FC"}, {"PLANSCAN.CFG"}, ""},
         {"a later /FC wins", {"/FCother.cfg", "/FCmy.cfg"}, {"my.cfg"}, ""},
-        {"the name is taken as typed", {"/FCMy.Cfg"}, {"my.cfg"}, "Error opening My.Cfg\n"},
+        {"the name is taken as typed", {"/FCMy.Cfg"}, {"my.cfg"}, "Error opening My.Cfg\n",
+         true},
         {"/F without C changes nothing", {"/Fmy.cfg"}, {"my.cfg"},
          "Error opening PLANSCAN.CFG\n"},
         {"a missing file", {"/FCnone.cfg"}, {"PLANSCAN.CFG"}, "Error opening none.cfg\n"},
         {"a name longer than 255 characters", {"/FC" + longPath}, {longPath}, ""},
     };
     for (const Case& c : cases) {
+        if (c.caseVariants != caseVariants) continue;
         SCOPED_TRACE(c.what);
         RunRequest request;
         request.files = gameFileSet(buildGameFiles(sampleGame(1), false), "BS6");
@@ -564,6 +567,13 @@ TEST(Options, ConfigurationFileName) {
             EXPECT_TRUE(sameText(result.stdoutText, bannerText + c.error));
         }
     }
+}
+
+TEST(Options, ConfigurationFileName) { checkConfigurationFileName(false); }
+
+TEST(Options, ConfigurationFileNameInAnotherCase) {
+    if (testingWindowsProgram()) GTEST_SKIP() << caseBlindFileSystem;
+    checkConfigurationFileName(true);
 }
 
 // ---------------------------------------------------------------- help screen
@@ -715,14 +725,7 @@ std::string runWithInput(const Strings& args, int inputFd) {
         int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (output < 0 || chdir(directory) != 0 || dup2(inputFd, 0) < 0 || dup2(output, 1) < 0)
             _exit(126);
-        std::vector<std::string> copies = args;
-        std::vector<char*> argv;
-        std::string program = "planscan";
-        argv.push_back(program.data());
-        for (std::string& arg : copies) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(PLANSCAN_BINARY, argv.data());
-        _exit(127);
+        execProgram(args);
     }
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -802,6 +805,9 @@ bool readUntil(int master, std::string& seen, const std::string& text, size_t co
 // On a terminal the pause takes a single key press: no Enter, no echo, and
 // the terminal is as before once the help has ended.
 TEST(HelpScreen, PauseOnATerminal) {
+    if (testingWindowsProgram())
+        GTEST_SKIP() << "a Windows console on a pseudo-terminal (Wine's) writes its own "
+                        "escape sequences, and its line ends, around the program's bytes";
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
         GTEST_SKIP() << "no pseudo-terminal here";
@@ -819,11 +825,7 @@ TEST(HelpScreen, PauseOnATerminal) {
         dup2(terminal, 0);
         dup2(terminal, 1);
         dup2(terminal, 2);
-        char program[] = "planscan";
-        char option[] = "/?";
-        char* argv[] = {program, option, nullptr};
-        execv(PLANSCAN_BINARY, argv);
-        _exit(127);
+        execProgram({"/?"});
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::string seen;
@@ -918,12 +920,13 @@ Bytes markerData(const std::string& name, bool carmack) {
     return headersFirst({{name, 2, 1, mapBlock, objectBlock}});
 }
 
-TEST(MapDataFile, ChoiceAndFormatOverride) {
+void checkDataFileChoice(bool caseVariants) {
     struct Case {
         const char* what;
         FileSet data;
         Strings args;
         std::string usedName;  // the level name of the file that must be read
+        bool caseVariants = false;  // names that differ only in case
     };
     const Case cases[] = {
         {"MAPTEMP before GAMEMAPS",
@@ -954,7 +957,8 @@ TEST(MapDataFile, ChoiceAndFormatOverride) {
          {{"maptemp.bs6", markerData("lower", false)}, {"MapTemp.Bs6", markerData("Mixed", false)},
           {"mAPTEMP.BS6", markerData("upperish", false)}},
          {},
-         "Mixed"},
+         "Mixed",
+         true},
         {"lower-case GAMEMAPS", {{"gamemaps.bs6", markerData("game", true)}}, {}, "game"},
         {"a MAPTEMP of another edition is not used",
          {{"MAPTEMP.BS3", markerData("THREE", false)}, {"GAMEMAPS.BS6", markerData("GAME", true)}},
@@ -962,6 +966,7 @@ TEST(MapDataFile, ChoiceAndFormatOverride) {
          "GAME"},
     };
     for (const Case& c : cases) {
+        if (c.caseVariants != caseVariants) continue;
         SCOPED_TRACE(c.what);
         FileSet files = withConfig(c.data, configText);
         files["MAPHEAD.BS6"] = headerForFirstLevels(1);
@@ -975,6 +980,13 @@ TEST(MapDataFile, ChoiceAndFormatOverride) {
         EXPECT_NE(asText(mapOnly->second).find(" bad1 a7a8 "), std::string::npos)
             << visible(asText(mapOnly->second));
     }
+}
+
+TEST(MapDataFile, ChoiceAndFormatOverride) { checkDataFileChoice(false); }
+
+TEST(MapDataFile, ChoiceAmongCaseVariants) {
+    if (testingWindowsProgram()) GTEST_SKIP() << caseBlindFileSystem;
+    checkDataFileChoice(true);
 }
 
 TEST(MapDataFile, MissingAfterThePrompts) {

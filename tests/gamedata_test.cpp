@@ -508,13 +508,14 @@ DiscoveryGame discoveryGame() {
     return result;
 }
 
-TEST(HeaderDiscovery, OrderAndCase) {
+void checkHeaderDiscovery(bool caseVariants) {
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> headers;  // file name, level it picks
         std::string found;
         std::string levelName;
         Strings dataNames;  // empty: MAPTEMP.BS6, .BS3 and .BS1
+        bool caseVariants = false;  // names that differ only in case
     };
     const Case cases[] = {
         {".BS6 before .BS1", {{"MAPHEAD.BS6", "SIX"}, {"MAPHEAD.BS1", "ONE"}}, "1-6", "SIX", {}},
@@ -527,9 +528,9 @@ TEST(HeaderDiscovery, OrderAndCase) {
          {{"maphead.bs6", "LOWER"}, {"MAPHEAD.BS3", "THREE"}}, "1-6", "LOWER", {}},
         {"of several case variants the first in byte order",
          {{"maphead.bs6", "LOWER"}, {"MapHead.Bs6", "MIXED"}, {"MAPHEAD.BS3", "THREE"}}, "1-6",
-         "MIXED", {}},
+         "MIXED", {}, true},
         {"exact name before a case variant", {{"MAPHEAD.BS6", "SIX"}, {"maphead.bs6", "LOWER"}},
-         "1-6", "SIX", {}},
+         "1-6", "SIX", {}, true},
         {"lower-case .bs3", {{"mapHEAD.bs3", "THREE"}, {"MAPHEAD.BS1", "ONE"}}, "1-3", "THREE",
          {}},
         {"lower-case .bs1 alone", {{"maphead.bs1", "ONE"}}, "1", "ONE", {}},
@@ -538,6 +539,7 @@ TEST(HeaderDiscovery, OrderAndCase) {
     };
     DiscoveryGame game = discoveryGame();
     for (const Case& c : cases) {
+        if (c.caseVariants != caseVariants) continue;
         SCOPED_TRACE(c.what);
         FileSet files = withConfig({}, configText);
         Strings dataNames = c.dataNames;
@@ -555,6 +557,13 @@ TEST(HeaderDiscovery, OrderAndCase) {
                   std::string::npos)
             << visible(asText(map->second));
     }
+}
+
+TEST(HeaderDiscovery, OrderAndCase) { checkHeaderDiscovery(false); }
+
+TEST(HeaderDiscovery, OrderAmongCaseVariants) {
+    if (testingWindowsProgram()) GTEST_SKIP() << caseBlindFileSystem;
+    checkHeaderDiscovery(true);
 }
 
 TEST(HeaderDiscovery, NoHeaderFile) {

@@ -5,6 +5,7 @@
 
 #include "config.h"
 #include "driver.h"
+#include "platform.h"
 
 // ---------------------------------------------------------------- state
 
@@ -24,7 +25,7 @@ const GroupRecord noGroup{'?', {'?', '?'}, 0, 'N', {}};
 
 // Reads the whole file into reader.text, up to its first Ctrl-Z.
 void readConfigText(ConfigReader& reader) {
-    std::FILE* file = std::fopen(reader.path.c_str(), "rb");
+    std::FILE* file = openForReading(reader.path);
     if (!file) {
         std::printf("Error opening %s\n", reader.path.c_str());
         endRun(1);

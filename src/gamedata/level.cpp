@@ -65,7 +65,7 @@ void expandPlane(std::FILE* file, uint16_t* plane, uint16_t byteCount) {
 
 int readLevel(int level) {
     const char* dataName = options.dataPath.c_str();
-    std::FILE* file = std::fopen(dataName, "rb");
+    std::FILE* file = openForReading(options.dataPath);
     if (!file) {
         std::printf("Error opening file: %s\n", dataName);
         return 1;

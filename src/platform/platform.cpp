@@ -2,18 +2,161 @@
 // lookup without regard to case and 64-bit positioning. POSIX and Windows.
 #include "platform.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <vector>
-
 #if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 #include <conio.h>
 #include <fcntl.h>
 #include <io.h>
 #else
 #include <termios.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 #endif
+
+#if defined(_WIN32)
+
+// MinGW's start-up code may expand wildcards in the arguments (a build
+// choice of the runtime): /L* would become the names of the root folder.
+// Arguments reach the options as typed, as they do on POSIX and with MSVC.
+#if defined(__MINGW32__)
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
+
+namespace {
+
+// The code page of the C runtime's narrow file names.
+unsigned int fileNameCodePage() {
+    return AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+}
+
+// False when the text is no valid name in the code page.
+bool widened(const std::string& text, std::wstring& wide) {
+    if (text.empty() || text.size() > 32767)
+        return false;
+    int textLength = static_cast<int>(text.size());
+    int length = MultiByteToWideChar(fileNameCodePage(), MB_ERR_INVALID_CHARS, text.data(),
+                                     textLength, nullptr, 0);
+    if (length <= 0)
+        return false;
+    wide.assign(static_cast<size_t>(length), L'\0');
+    return MultiByteToWideChar(fileNameCodePage(), MB_ERR_INVALID_CHARS, text.data(), textLength,
+                               wide.data(), length) == length;
+}
+
+// False when a character of the name has no exact form in the code page: a
+// best-fit or default character would name another file, or none.
+bool narrowed(const wchar_t* wide, std::string& text) {
+    unsigned int codePage = fileNameCodePage();
+    // UTF-8 takes neither flags nor a default character, and loses nothing.
+    bool utf8 = codePage == CP_UTF8 || (codePage == CP_ACP && GetACP() == CP_UTF8) ||
+                (codePage == CP_OEMCP && GetOEMCP() == CP_UTF8);
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL lost = FALSE;
+    BOOL* lostFlag = utf8 ? nullptr : &lost;
+    int length = WideCharToMultiByte(codePage, flags, wide, -1, nullptr, 0, nullptr, lostFlag);
+    if (length <= 1 || lost)
+        return false;
+    text.assign(static_cast<size_t>(length), '\0');
+    if (WideCharToMultiByte(codePage, flags, wide, -1, text.data(), length, nullptr, lostFlag) !=
+            length ||
+        lost)
+        return false;
+    text.resize(static_cast<size_t>(length - 1));  // without the terminating zero
+    return true;
+}
+
+// The name of an existing file as the folder stores it: the file system
+// found it without regard to case, and messages name files as the user sees
+// them. The name as given when the stored one cannot be told.
+std::string nameOnDisk(const std::string& name) {
+    std::wstring wide;
+    if (name.find_first_of("*?") != std::string::npos || !widened(name, wide))
+        return name;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wide.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return name;
+    FindClose(search);
+    std::string stored;
+    if (!narrowed(found.cFileName, stored))
+        return name;
+    size_t folderEnd = name.find_last_of("\\/:");
+    return folderEnd == std::string::npos ? stored : name.substr(0, folderEnd + 1) + stored;
+}
+
+bool isDirectory(const std::string& name) {
+    DWORD attributes = GetFileAttributesA(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A directory as a stream whose first read fails: what opening one for
+// reading gives on POSIX, so that a directory in place of an input is
+// reported alike everywhere.
+std::FILE* openDirectory(const std::string& name) {
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "rb");
+    if (!file)
+        _close(descriptor);
+    return file;
+}
+
+}  // namespace
+
+std::FILE* openForReading(const std::string& name) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file && isDirectory(name))
+        file = openDirectory(name);
+    return file;
+}
+
+// The file system ignores case already; only the name needs looking up.
+std::FILE* openIgnoringCase(const std::string& name, std::string& openedName) {
+    std::FILE* file = openForReading(name);
+    if (file)
+        openedName = nameOnDisk(name);
+    return file;
+}
+
+void preparePlatformConsole() {
+    // Text mode would turn every "\n" of the console into CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+}
+
+int readKeyPress() {
+    if (!_isatty(_fileno(stdin))) {
+        unsigned char key = 0;
+        return _read(_fileno(stdin), &key, 1) == 1 ? key : EOF;
+    }
+    return _getch();
+}
+
+int seekAbsolute(std::FILE* file, uint32_t offset) {
+    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0 ? 0 : 1;
+}
+
+#else
 
 namespace {
 
@@ -48,41 +191,23 @@ std::vector<std::string> matchingNames(const std::string& name) {
 
 }  // namespace
 
+std::FILE* openForReading(const std::string& name) {
+    return std::fopen(name.c_str(), "rb");
+}
+
 std::FILE* openIgnoringCase(const std::string& name, std::string& openedName) {
-    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
+    if (std::FILE* file = openForReading(name)) {
         openedName = name;
         return file;
     }
     for (const std::string& candidate : matchingNames(name)) {
-        if (std::FILE* file = std::fopen(candidate.c_str(), "rb")) {
+        if (std::FILE* file = openForReading(candidate)) {
             openedName = candidate;
             return file;
         }
     }
     return nullptr;
 }
-
-#if defined(_WIN32)
-
-void preparePlatformConsole() {
-    // Text mode would turn every "\n" of the console into CR LF.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stdin), _O_BINARY);
-}
-
-int readKeyPress() {
-    if (!_isatty(_fileno(stdin))) {
-        unsigned char key = 0;
-        return _read(_fileno(stdin), &key, 1) == 1 ? key : EOF;
-    }
-    return _getch();
-}
-
-int seekAbsolute(std::FILE* file, uint32_t offset) {
-    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0 ? 0 : 1;
-}
-
-#else
 
 void preparePlatformConsole() {}
 

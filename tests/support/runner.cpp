@@ -1,6 +1,7 @@
 // runner.cpp: the end-to-end process runner. POSIX only: fork, exec, pipes
 // and poll, so that a run that floods its output, ignores its input or hangs
-// can neither block nor outlive the test.
+// can neither block nor outlive the test. The program under test is chosen
+// when the tests run, so the same suite checks a Windows build under Wine.
 #include "runner.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +23,7 @@
 #include <thread>
 
 #ifndef PLANSCAN_BINARY
-#error "PLANSCAN_BINARY must name the program under test"
+#error "PLANSCAN_BINARY must name the program built with the tests"
 #endif
 
 // ---------------------------------------------------------------- constants
@@ -32,6 +34,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr char keepScratchVariable[] = "PLANSCAN_KEEP_SCRATCH";
+constexpr char programVariable[] = "PLANSCAN_TEST_PROGRAM";
+constexpr char launcherVariable[] = "PLANSCAN_TEST_LAUNCHER";
 constexpr size_t describeLimit = 4000;  // bytes of each stream shown in a failure message
 
 // ---------------------------------------------------------------- scratch directory
@@ -133,17 +137,7 @@ void ignoreBrokenPipes() {
         dup2(pipes.output[1], 1) < 0 || dup2(pipes.errors[1], 2) < 0) {
         _exit(126);
     }
-    std::vector<char*> argv;
-    std::string program = "planscan";
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(PLANSCAN_BINARY, argv.data());
-    const char message[] = "runner: cannot execute " PLANSCAN_BINARY "\n";
-    ssize_t ignored = write(2, message, sizeof message - 1);
-    (void)ignored;
-    _exit(127);
+    execProgram(args);
 }
 
 int millisecondsUntil(Clock::time_point deadline) {
@@ -270,7 +264,58 @@ std::string shortened(const std::string& text) {
            std::to_string(text.size()) + " bytes in all)";
 }
 
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> found;
+    size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        found.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return found;
+}
+
+std::string programPath() {
+    const char* chosen = std::getenv(programVariable);
+    return chosen != nullptr && *chosen != '\0' ? chosen : PLANSCAN_BINARY;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- the program under test
+
+std::vector<std::string> programCommand() {
+    const char* launcher = std::getenv(launcherVariable);
+    std::vector<std::string> command = words(launcher != nullptr ? launcher : "");
+    command.push_back(programPath());
+    return command;
+}
+
+bool testingWindowsProgram() {
+    std::string path = programPath();
+    if (path.size() < 4) return false;
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".exe";
+}
+
+void execProgram(const std::vector<std::string>& args) {
+    std::vector<std::string> command = programCommand();
+    // A program started directly sees the name it is known by; a launcher
+    // needs the program's path.
+    std::string file = command.front();
+    if (command.size() == 1) command.front() = "planscan";
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(file.c_str(), argv.data());
+    std::string message = "runner: cannot execute " + file + "\n";
+    ssize_t ignored = write(2, message.data(), message.size());
+    (void)ignored;
+    _exit(127);
+}
 
 // ---------------------------------------------------------------- running
 

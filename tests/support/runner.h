@@ -37,7 +37,33 @@ struct RunResult {
     FileSet files;            // every regular file in the directory afterwards
 };
 
-// Runs the program (PLANSCAN_BINARY) with the scratch directory as current
+// ---------------------------------------------------------------- the program under test
+
+// The command that starts the program under test: the words of the
+// environment variable PLANSCAN_TEST_LAUNCHER (split at spaces; "wine" for a
+// Windows program), then PLANSCAN_TEST_PROGRAM, by default the planscan
+// built with the tests.
+std::vector<std::string> programCommand();
+
+// True when the program under test is a Windows program (its name ends in
+// ".exe"): its file system ignores case, and its console is not a POSIX
+// terminal.
+bool testingWindowsProgram();
+
+// Why a test of names that differ only in case is skipped for a Windows
+// program.
+inline const char* const caseBlindFileSystem =
+    "the Windows file system ignores case: names that differ only in case are one file, "
+    "and a name opens the file in any case";
+
+// For a forked child: replaces the process with the program under test,
+// given args (without the program name). Exits with status 127 when the
+// program cannot be started.
+[[noreturn]] void execProgram(const std::vector<std::string>& args);
+
+// ---------------------------------------------------------------- running
+
+// Runs the program under test with the scratch directory as current
 // directory. The directory is removed afterwards unless the environment
 // variable PLANSCAN_KEEP_SCRATCH is set; then its path is printed.
 RunResult runPlanscan(const RunRequest& request);

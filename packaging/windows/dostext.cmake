@@ -1,0 +1,19 @@
+# dostext.cmake: writes a text file with CR LF line ends, from a roff page
+# rendered as plain ASCII (GROFF given) or from a text file as it is.
+#
+#   cmake [-DGROFF=<groff>] -DINPUT=<file> -DOUTPUT=<file> -P dostext.cmake
+if(GROFF)
+  # -P-cbou: no escape sequences and no overstrikes, only the letters.
+  execute_process(
+    COMMAND ${GROFF} -man -Tascii -P-cbou ${INPUT}
+    OUTPUT_VARIABLE text
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "groff could not render ${INPUT}")
+  endif()
+else()
+  file(READ ${INPUT} text)
+endif()
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${OUTPUT} "${text}")

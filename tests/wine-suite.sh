@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# wine-suite.sh: checks the Windows program under Wine. The test suite of a
+# Linux build runs against planscan.exe, then the zip package is unpacked
+# beside the demo game and must list it exactly as the Linux program does.
+#
+#   tests/wine-suite.sh [linux-build] [windows-build]
+#
+# Defaults: build/default (cmake --workflow --preset test) and build/windows
+# (cmake --workflow --preset windows). Wine runs in a prefix of its own,
+# <windows-build>/wine, with one wineserver kept up for the whole check and
+# stopped at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+linux_build=$(realpath "${1:-build/default}")
+windows_build=$(realpath "${2:-build/windows}")
+program=$windows_build/planscan.exe
+package=$(ls "$windows_build"/planscan-*-windows-x64.zip 2>/dev/null | head -n 1 || true)
+for needed in "$program" "$linux_build/planscan" "$linux_build/demo-game/MAPHEAD.BS1" "$package"; do
+  if [ ! -f "$needed" ]; then
+    echo "wine-suite: missing ${needed:-the zip package in $windows_build}" >&2
+    exit 1
+  fi
+done
+
+wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1 || true)
+wineserver=$(command -v /usr/lib/wine/wineserver64 wineserver | head -n 1 || true)
+if [ -z "$wine" ] || [ -z "$wineserver" ]; then
+  echo "wine-suite: Wine is not installed (Debian: wine64)" >&2
+  exit 1
+fi
+export WINEPREFIX=$windows_build/wine
+export WINEDEBUG=-all   # Wine's own notes would mix with the program's standard error
+mkdir -p "$WINEPREFIX"
+
+# One server for every run: each wine would otherwise start and stop its own.
+# Its output and that of the services it starts go nowhere, so that none of
+# them holds this script's output open.
+"$wineserver" -f -p </dev/null >/dev/null 2>&1 &
+server=$!
+scratch=$(mktemp -d)
+stop_wine() {
+  # -k ends the server of this prefix and the Wine processes it serves (a
+  # plain signal to the server would leave the services behind).
+  "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+  for _ in $(seq 50); do
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap stop_wine EXIT
+
+# The first run makes the prefix and starts Wine's services.
+started=$(date +%s)
+"$wine" "$program" '/?-' </dev/null >/dev/null 2>&1
+echo "wine-suite: Wine prefix ready in $(( $(date +%s) - started )) s"
+
+started=$(date +%s)
+PLANSCAN_TEST_PROGRAM=$program PLANSCAN_TEST_LAUNCHER=$wine \
+  ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "$(nproc)" </dev/null
+echo "wine-suite: the suite under Wine took $(( $(date +%s) - started )) s"
+
+# The package, unpacked into a game's folder, against the Linux program in
+# a folder of the same game.
+list_demo() {  # folder, then the command that runs planscan
+  local folder=$1
+  shift
+  cp "$linux_build/demo-game/MAPHEAD.BS1" "$linux_build/demo-game/GAMEMAPS.BS1" "$folder"
+  (cd "$folder" && "$@" /G1 '/L*' /T1 /C </dev/null >console.txt 2>errors.txt; echo $? >status.txt)
+}
+mkdir "$scratch/windows" "$scratch/linux"
+(cd "$scratch/windows" && cmake -E tar xf "$package")
+for file in planscan.exe PLANSCAN.CFG PLANSCAN.TXT README.TXT; do
+  [ -f "$scratch/windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
+done
+cp config/PLANSCAN.CFG "$scratch/linux"
+list_demo "$scratch/windows" "$wine" ./planscan.exe
+list_demo "$scratch/linux" "$linux_build/planscan"
+rm "$scratch"/windows/{planscan.exe,PLANSCAN.TXT,README.TXT}
+if ! diff -r "$scratch/linux" "$scratch/windows"; then
+  echo "wine-suite: the packaged program lists the demo differently" >&2
+  exit 1
+fi
+echo "wine-suite: the packaged program lists the demo as the Linux program does" \
+  "($(ls "$scratch/windows" | wc -l) files, status $(cat "$scratch/windows/status.txt"))"
