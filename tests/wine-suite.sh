@@ -52,6 +52,7 @@ stop_wine() {
   rm -rf "$scratch"
 }
 trap stop_wine EXIT
+trap 'exit 130' INT TERM
 
 # The first run makes the prefix and starts Wine's services.
 started=$(date +%s)
