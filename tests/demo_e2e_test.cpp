@@ -149,7 +149,7 @@ TEST(DemoGame, MaptempAndGamemapsListAlike) {
     EXPECT_EQ(fromCarmack.stdoutText, fromRlew.stdoutText);
     FileSet listedCarmack = outcomeOf(fromCarmack, carmack);
     FileSet listedRlew = outcomeOf(fromRlew, rlewOnly);
-    EXPECT_EQ(listedCarmack.size(), 14u);  // 4 levels of 3 files, count table, console
+    EXPECT_EQ(listedCarmack.size(), 35u);  // 11 levels of 3 files, count table, console
     EXPECT_TRUE(listedCarmack == listedRlew);
 }
 
@@ -173,7 +173,7 @@ TEST(DemoGame, DrawingsUseTheGameValues) {
         mapValues.insert(level.mapPlane.begin(), level.mapPlane.end());
         objectValues.insert(level.objectPlane.begin(), level.objectPlane.end());
     }
-    EXPECT_EQ(presentCount, 4);
+    EXPECT_EQ(presentCount, demoLevelLimit);
     EXPECT_TRUE(fullSize) << "one level the size of the game's own";
     // Map: walls, doors of several kinds, an elevator, floors with area
     // codes, hidden floors, ambush spots, exit and win tiles, no tile.
