@@ -189,6 +189,97 @@ TEST(DemoGame, DrawingsUseTheGameValues) {
         EXPECT_EQ(objectValues.count(static_cast<uint16_t>(value)), 1u) << "object value 0x" << std::hex << value;
 }
 
+// The groups of one plane of the shipped configuration, and the group each
+// value 000 to 1FF of that plane belongs to (000 when no line names it).
+struct ConfigPlane {
+    std::set<int> groups;
+    std::vector<int> groupOf = std::vector<int>(0x200, 0);
+};
+
+// Reads the group and value lines of config/PLANSCAN.CFG by their fixed
+// columns; index 0 is the map plane, 1 the object plane.
+std::vector<ConfigPlane> shippedConfigPlanes() {
+    std::vector<ConfigPlane> planes(2);
+    std::ifstream in(sourceDir / "config" / "PLANSCAN.CFG");
+    std::string line;
+    ConfigPlane* plane = nullptr;
+    bool groupLines = false;
+    while (std::getline(in, line)) {
+        size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line[start] == '*')
+            continue;
+        line = line.substr(start);
+        if (line[0] == '[') {
+            plane = &planes[line.rfind("[MAP", 0) == 0 ? 0 : 1];
+            groupLines = line.find("GROUPS") != std::string::npos;
+            continue;
+        }
+        if (plane == nullptr || line.size() < 7)
+            continue;
+        if (groupLines)
+            plane->groups.insert(std::stoi(line.substr(0, 3)));
+        else
+            plane->groupOf.at(static_cast<size_t>(std::stoi(line.substr(0, 3), nullptr, 16))) =
+                std::stoi(line.substr(4, 3));
+    }
+    return planes;
+}
+
+// The demo is where a newcomer first sees what the configuration draws, so
+// between them its levels show every group but the "unknown value" group
+// 000 of each plane: a group added to the configuration needs a place in a
+// drawing.
+TEST(DemoGame, DrawingsShowEveryGroupOfTheShippedConfiguration) {
+    std::vector<ConfigPlane> planes = shippedConfigPlanes();
+    ASSERT_GT(planes[0].groups.size(), 20u);
+    ASSERT_GT(planes[1].groups.size(), 50u);
+    FixtureGame game;
+    std::string error;
+    ASSERT_TRUE(loadDemoEpisode(sourceDir / "demo", game, error)) << error;
+    std::vector<std::set<int>> shown(2);
+    for (const FixtureLevel& level : game.episodes.at(0)) {
+        for (size_t plane = 0; plane < 2; plane++) {
+            for (uint16_t value : plane == 0 ? level.mapPlane : level.objectPlane) {
+                if (value < 0x200)
+                    shown[plane].insert(planes[plane].groupOf[value]);
+            }
+        }
+    }
+    for (size_t plane = 0; plane < 2; plane++) {
+        for (int group : planes[plane].groups) {
+            if (group == 0)
+                continue;
+            EXPECT_EQ(shown[plane].count(group), 1u)
+                << (plane == 0 ? "map" : "object") << " group " << group << " is in no level";
+        }
+    }
+}
+
+// Every level reads as a floor of the game: named, one place to start, and
+// an elevator (a panel and an elevator door) to leave by.
+TEST(DemoGame, EveryLevelHasAStartAndAnElevator) {
+    FixtureGame game;
+    std::string error;
+    ASSERT_TRUE(loadDemoEpisode(sourceDir / "demo", game, error)) << error;
+    int number = 0;
+    for (const FixtureLevel& level : game.episodes.at(0)) {
+        SCOPED_TRACE("level " + std::to_string(number++) + " " + level.name);
+        ASSERT_TRUE(level.present);
+        EXPECT_FALSE(level.name.empty());
+        int starts = 0;
+        for (uint16_t value : level.objectPlane)
+            starts += value >= 0x13 && value <= 0x16;
+        EXPECT_EQ(starts, 1);
+        bool panel = false;
+        bool elevatorDoor = false;
+        for (uint16_t value : level.mapPlane) {
+            panel = panel || value == 0x15 || value == 0x1B;
+            elevatorDoor = elevatorDoor || value == 0x5E || value == 0x5F;
+        }
+        EXPECT_TRUE(panel && elevatorDoor);
+    }
+}
+
 // ---------------------------------------------------------------- the drawings
 
 // A two-room level: the rooms get area codes 1 and 2, in the order they
