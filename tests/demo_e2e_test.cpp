@@ -5,6 +5,8 @@
 // tests/data/demo/<run>/ (console.txt holds the console). So neither the
 // demo, nor the configuration, nor the program can change what a user sees
 // first without this test saying so.
+// The excerpts of the demo's console and files that README.md shows are
+// checked line for line against runs of the program as well.
 //
 // After a deliberate change, run the test with PLANSCAN_UPDATE_GOLDEN=1 to
 // write the golden files anew, then read them before committing them.
@@ -14,8 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -277,6 +282,117 @@ TEST(DemoGame, EveryLevelHasAStartAndAnElevator) {
             elevatorDoor = elevatorDoor || value == 0x5E || value == 0x5F;
         }
         EXPECT_TRUE(panel && elevatorDoor);
+    }
+}
+
+// ---------------------------------------------------------------- the README
+
+// A listing excerpt that README.md shows: a fenced block right after a marker
+// line "<!-- demo: planscan <arguments>, <file>[, left part] -->", where
+// <file> is a file the run writes or "console" for its console.
+struct ReadmeExcerpt {
+    size_t markerLine = 0;  // from 1
+    std::string args;
+    std::string source;
+    bool leftPart = false;  // the block shows the left part of wider lines
+    std::vector<std::string> lines;
+};
+
+// Trailing blanks are invisible and editors drop them, so neither side keeps
+// them; line ends become "\n".
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t end = line.find_last_not_of(" \r");
+        lines.push_back(end == std::string::npos ? "" : line.substr(0, end + 1));
+    }
+    return lines;
+}
+
+std::vector<ReadmeExcerpt> readmeExcerpts() {
+    std::ifstream in(sourceDir / "README.md", std::ios::binary);
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::vector<std::string> lines = textLines(whole.str());
+    const std::regex marker(R"(<!-- demo: planscan ([^,]+), ([^ ,]+)(, left part)? -->)");
+    std::vector<ReadmeExcerpt> excerpts;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (lines[i].rfind("<!-- demo:", 0) != 0)
+            continue;
+        std::smatch parts;
+        if (!std::regex_match(lines[i], parts, marker)) {
+            ADD_FAILURE() << "README.md, line " << i + 1 << ": not a demo marker: " << lines[i];
+            continue;
+        }
+        ReadmeExcerpt excerpt{i + 1, parts[1], parts[2], parts[3].matched, {}};
+        size_t line = i + 1;
+        if (line >= lines.size() || lines[line] != "```") {
+            ADD_FAILURE() << "README.md, line " << i + 1 << ": no fenced block after the marker";
+            continue;
+        }
+        while (++line < lines.size() && lines[line] != "```")
+            excerpt.lines.push_back(lines[line]);
+        if (line == lines.size()) {
+            ADD_FAILURE() << "README.md, line " << i + 1 << ": the block never ends";
+            continue;
+        }
+        excerpts.push_back(excerpt);
+        i = line;
+    }
+    return excerpts;
+}
+
+// True when the excerpt's lines are whole lines, one after the other, of the
+// listing, or with leftPart the start of such lines.
+bool listingShows(const std::vector<std::string>& listing, const ReadmeExcerpt& excerpt) {
+    const std::vector<std::string>& shown = excerpt.lines;
+    for (size_t start = 0; start + shown.size() <= listing.size(); start++) {
+        bool all = true;
+        for (size_t k = 0; all && k < shown.size(); k++) {
+            const std::string& line = listing[start + k];
+            all = excerpt.leftPart ? line.compare(0, shown[k].size(), shown[k]) == 0
+                                   : line == shown[k];
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+// What README.md shows of the demo's console and files is what the demo
+// makes, as a newcomer will compare it line for line.
+TEST(DemoReadme, ExcerptsAreWhatTheDemoMakes) {
+    const std::vector<ReadmeExcerpt> excerpts = readmeExcerpts();
+    ASSERT_FALSE(excerpts.empty()) << "README.md shows no marked demo excerpt";
+    const FileSet given = demoFiles(true);
+    std::map<std::string, RunResult> runs;
+    for (const ReadmeExcerpt& excerpt : excerpts) {
+        SCOPED_TRACE("README.md, line " + std::to_string(excerpt.markerLine) + ": planscan " +
+                     excerpt.args + ", " + excerpt.source);
+        EXPECT_FALSE(excerpt.lines.empty());
+        if (!runs.count(excerpt.args)) {
+            std::vector<std::string> args;
+            std::istringstream words(excerpt.args);
+            for (std::string word; words >> word;)
+                args.push_back(word);
+            runs[excerpt.args] = runPlanscan(args, "", given);
+        }
+        const RunResult& result = runs[excerpt.args];
+        ASSERT_TRUE(exitedWith(result, 0));
+        std::string listing;
+        if (excerpt.source == "console") {
+            listing = result.stdoutText;
+        } else {
+            ASSERT_EQ(result.files.count(excerpt.source), 1u) << describe(result);
+            listing = asText(result.files.at(excerpt.source));
+        }
+        std::string shown;
+        for (const std::string& line : excerpt.lines)
+            shown += line + "\n";
+        EXPECT_TRUE(listingShows(textLines(listing), excerpt))
+            << "README.md shows what the demo does not make:\n" << shown;
     }
 }
 
