@@ -10,21 +10,31 @@
 // Puts the console streams into the byte-exact mode the program writes in.
 void preparePlatformConsole();
 
-// Waits for one key press and returns it (EOF when input has ended). On a
-// terminal the key is read without echo and without waiting for Enter; from a
-// pipe or file one byte is read instead.
-int readKeyPress();
+// True when standard output is a terminal, where someone sees what is written.
+bool consoleOutputIsTerminal();
 
-// Opens name for reading as bytes. Returns nullptr when it does not open. A
-// directory opens, and its first read fails, on every platform alike.
-std::FILE* openForReading(const std::string& name);
+// Waits for one key press. On a terminal the key is read without echo and
+// without waiting for Enter, and every byte that arrives with it (an arrow
+// key sends several) belongs to it; the terminal is restored afterwards, and
+// Ctrl-C or Ctrl-\ still end the program, after the restore. From a pipe or
+// file exactly one byte is read instead; at the end of input it does not wait.
+void waitForKeyPress();
 
-// Opens name for reading as bytes, as openForReading: the exact name first,
-// then a file of the current directory whose name matches it without regard
-// to case (the first in byte order). Sets openedName to the name actually
-// opened, as the folder stores it (on Windows the file system itself ignores
-// case). Returns nullptr when neither opens.
-std::FILE* openIgnoringCase(const std::string& name, std::string& openedName);
+// name inside folder; folder "" stands for the current directory and gives
+// name as it is.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// Opens an input file for reading as bytes; nullptr when it does not open. A
+// directory opens and fails at its first read, on every platform alike.
+std::FILE* openInput(const std::string& path);
+
+// Opens name in folder for reading as bytes: the exact name first, then a
+// file whose name matches it without regard to case (the first in byte
+// order). Sets openedPath to the path actually opened (joinPath of folder and
+// the name on disk; on Windows, whose file system ignores case itself, the
+// name as the folder stores it). Returns nullptr when neither opens.
+std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
+                            std::string& openedPath);
 
 // Moves to an absolute byte offset, also beyond 2 GiB. Returns 0 on success.
 int seekAbsolute(std::FILE* file, uint32_t offset);

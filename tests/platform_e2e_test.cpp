@@ -78,9 +78,9 @@ TEST(InputFiles, ADirectoryInPlaceOfAFile) {
     };
     const Case cases[] = {
         {"map header", "MAPHEAD.BS1", "MAPHEAD.BS1", 1, bannerText + "No map offsets found\n"},
-        {"MAPTEMP data file", "MAPTEMP.BS1", "MAPTEMP.BS1", 0,
+        {"MAPTEMP data file", "MAPTEMP.BS1", "MAPTEMP.BS1", 1,
          levelZero + "Error reading file: MAPTEMP.BS1\n"},
-        {"GAMEMAPS data file", "GAMEMAPS.BS1", "MAPTEMP.BS1", 0,
+        {"GAMEMAPS data file", "GAMEMAPS.BS1", "MAPTEMP.BS1", 1,
          levelZero + "Error reading file: GAMEMAPS.BS1\n"},
         {"configuration", "PLANSCAN.CFG", "PLANSCAN.CFG", 1,
          bannerText + "Error reading PLANSCAN.CFG\n"},

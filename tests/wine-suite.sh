@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 linux_build=$(realpath "${1:-build/default}")
 windows_build=$(realpath "${2:-build/windows}")
 program=$windows_build/planscan.exe
-package=$(ls "$windows_build"/planscan-*-windows-x64.zip 2>/dev/null | head -n 1 || true)
+package=$(ls -t "$windows_build"/planscan-*-windows-x64.zip 2>/dev/null | head -n 1 || true)
 for needed in "$program" "$linux_build/planscan" "$linux_build/demo-game/MAPHEAD.BS1" "$package"; do
   if [ ! -f "$needed" ]; then
     echo "wine-suite: missing ${needed:-the zip package in $windows_build}" >&2

@@ -15,13 +15,26 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <vector>
+
+#include "text.h"
 #endif
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    char last = folder.back();
+    if (last == '/' || last == '\\')
+        return folder + name;
+    return folder + "/" + name;
+}
 
 #if defined(_WIN32)
 
@@ -123,18 +136,20 @@ std::FILE* openDirectory(const std::string& name) {
 
 }  // namespace
 
-std::FILE* openForReading(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file && isDirectory(name))
-        file = openDirectory(name);
+std::FILE* openInput(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file && isDirectory(path))
+        file = openDirectory(path);
     return file;
 }
 
-// The file system ignores case already; only the name needs looking up.
-std::FILE* openIgnoringCase(const std::string& name, std::string& openedName) {
-    std::FILE* file = openForReading(name);
+// The file system ignores case already; only the name on disk is looked up.
+std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
+                            std::string& openedPath) {
+    std::string path = joinPath(folder, name);
+    std::FILE* file = openInput(path);
     if (file)
-        openedName = nameOnDisk(name);
+        openedPath = nameOnDisk(path);
     return file;
 }
 
@@ -144,12 +159,20 @@ void preparePlatformConsole() {
     _setmode(_fileno(stdin), _O_BINARY);
 }
 
-int readKeyPress() {
+bool consoleOutputIsTerminal() {
+    return _isatty(_fileno(stdout)) != 0;
+}
+
+void waitForKeyPress() {
     if (!_isatty(_fileno(stdin))) {
         unsigned char key = 0;
-        return _read(_fileno(stdin), &key, 1) == 1 ? key : EOF;
+        _read(_fileno(stdin), &key, 1);
+        return;
     }
-    return _getch();
+    // An arrow or function key comes as a lead byte (0 or 0xE0) and its code.
+    int key = _getch();
+    if (key == 0 || key == 0xE0)
+        _getch();
 }
 
 int seekAbsolute(std::FILE* file, uint32_t offset) {
@@ -160,11 +183,6 @@ int seekAbsolute(std::FILE* file, uint32_t offset) {
 
 namespace {
 
-unsigned char asciiUpper(char c) {
-    unsigned char code = static_cast<unsigned char>(c);
-    return (code >= 'a' && code <= 'z') ? static_cast<unsigned char>(code - 'a' + 'A') : code;
-}
-
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
@@ -174,12 +192,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Names in the current directory that match name without regard to case,
-// in byte order. A directory that cannot be listed simply matches nothing.
-std::vector<std::string> matchingNames(const std::string& name) {
+// Names in folder that match name without regard to case, in byte order. A
+// directory that cannot be listed simply matches nothing.
+std::vector<std::string> matchingNames(const std::string& folder, const std::string& name) {
     std::vector<std::string> matches;
     std::error_code error;
-    std::filesystem::directory_iterator entry(".", error);
+    std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error);
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         std::string candidate = entry->path().filename().string();
         if (sameIgnoringCase(candidate, name))
@@ -191,18 +209,21 @@ std::vector<std::string> matchingNames(const std::string& name) {
 
 }  // namespace
 
-std::FILE* openForReading(const std::string& name) {
-    return std::fopen(name.c_str(), "rb");
+std::FILE* openInput(const std::string& path) {
+    return std::fopen(path.c_str(), "rb");
 }
 
-std::FILE* openIgnoringCase(const std::string& name, std::string& openedName) {
-    if (std::FILE* file = openForReading(name)) {
-        openedName = name;
+std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
+                            std::string& openedPath) {
+    std::string exact = joinPath(folder, name);
+    if (std::FILE* file = openInput(exact)) {
+        openedPath = exact;
         return file;
     }
-    for (const std::string& candidate : matchingNames(name)) {
-        if (std::FILE* file = openForReading(candidate)) {
-            openedName = candidate;
+    for (const std::string& candidate : matchingNames(folder, name)) {
+        std::string path = joinPath(folder, candidate);
+        if (std::FILE* file = openInput(path)) {
+            openedPath = path;
             return file;
         }
     }
@@ -210,6 +231,16 @@ std::FILE* openIgnoringCase(const std::string& name, std::string& openedName) {
 }
 
 void preparePlatformConsole() {}
+
+bool consoleOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}
+
+namespace {
+
+// How long the rest of a key's bytes may take to follow its first one: a
+// terminal sends them together, a remote one a few milliseconds apart.
+constexpr int keyTailMilliseconds = 30;
 
 // One byte from the descriptor itself: a stdio read would take a whole
 // buffer of a pipe, and the bytes after the key would be lost to whatever
@@ -219,18 +250,40 @@ int readOneByte() {
     return read(STDIN_FILENO, &key, 1) == 1 ? key : EOF;
 }
 
-int readKeyPress() {
+// Reads the bytes that follow a key's first byte, until none comes.
+void readKeyTail() {
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    while (poll(&input, 1, keyTailMilliseconds) > 0 && (input.revents & POLLIN))
+        if (readOneByte() == EOF)
+            return;
+}
+
+}  // namespace
+
+void waitForKeyPress() {
     termios saved;
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0)
-        return readOneByte();
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
+        readOneByte();
+        return;
+    }
+    // Signals are off while the terminal is raw, so that Ctrl-C cannot end
+    // the program before the terminal is restored; it is raised afterwards.
     termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     int key = readOneByte();
+    if (key != EOF)
+        readKeyTail();
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return key;
+    const bool signalsOn = (saved.c_lflag & ISIG) != 0;
+    if (signalsOn && key != EOF && key != _POSIX_VDISABLE) {
+        if (key == saved.c_cc[VINTR])
+            raise(SIGINT);
+        else if (key == saved.c_cc[VQUIT])
+            raise(SIGQUIT);
+    }
 }
 
 int seekAbsolute(std::FILE* file, uint32_t offset) {

@@ -129,15 +129,33 @@ void ignoreBrokenPipes() {
     }
 }
 
+// Replaces the process with command followed by args. A program started
+// directly sees the name it is known by; a launcher needs the program's path.
+[[noreturn]] void execCommand(std::vector<std::string> command,
+                              const std::vector<std::string>& args) {
+    std::string file = command.front();
+    if (command.size() == 1) command.front() = "planscan";
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(file.c_str(), argv.data());
+    std::string message = "runner: cannot execute " + file + "\n";
+    ssize_t ignored = write(2, message.data(), message.size());
+    (void)ignored;
+    _exit(127);
+}
+
 [[noreturn]] void runChild(const std::string& directory, Pipes& pipes,
-                           const std::vector<std::string>& args) {
+                           const std::vector<std::string>& args, const std::string& program) {
     signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
     setpgid(0, 0);             // its own group, so a kill takes any helper it starts too
     if (chdir(directory.c_str()) != 0 || dup2(pipes.input[0], 0) < 0 ||
         dup2(pipes.output[1], 1) < 0 || dup2(pipes.errors[1], 2) < 0) {
         _exit(126);
     }
-    execProgram(args);
+    if (program.empty()) execProgram(args);
+    execCommand({program}, args);
 }
 
 int millisecondsUntil(Clock::time_point deadline) {
@@ -229,7 +247,8 @@ void runIn(const std::string& directory, const RunRequest& request, RunResult& r
         closeAll(pipes);
         return;
     }
-    if (child == 0) runChild(directory, pipes, request.args);
+    if (child == 0)
+        runChild(directory, pipes, request.args, request.program);
     closeFd(pipes.input[0]);
     closeFd(pipes.output[1]);
     closeFd(pipes.errors[1]);
@@ -301,20 +320,7 @@ bool testingWindowsProgram() {
 }
 
 void execProgram(const std::vector<std::string>& args) {
-    std::vector<std::string> command = programCommand();
-    // A program started directly sees the name it is known by; a launcher
-    // needs the program's path.
-    std::string file = command.front();
-    if (command.size() == 1) command.front() = "planscan";
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execvp(file.c_str(), argv.data());
-    std::string message = "runner: cannot execute " + file + "\n";
-    ssize_t ignored = write(2, message.data(), message.size());
-    (void)ignored;
-    _exit(127);
+    execCommand(programCommand(), args);
 }
 
 // ---------------------------------------------------------------- running

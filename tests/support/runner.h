@@ -24,6 +24,7 @@ struct RunRequest {
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
     int timeoutSeconds = 20;                     // then the process is killed
+    std::string program;  // another build of planscan, started directly; "" for the one tested
 };
 
 // What one run did.
@@ -55,6 +56,12 @@ bool testingWindowsProgram();
 inline const char* const caseBlindFileSystem =
     "the Windows file system ignores case: names that differ only in case are one file, "
     "and a name opens the file in any case";
+
+// Why a test of the console on a pseudo-terminal is skipped for a Windows
+// program.
+inline const char* const windowsConsoleOnATerminal =
+    "a Windows console on a pseudo-terminal (Wine's) draws the screen with escape sequences of "
+    "its own, so neither the bytes nor the terminal's modes are the program's";
 
 // For a forked child: replaces the process with the program under test,
 // given args (without the program name). Exits with status 127 when the
