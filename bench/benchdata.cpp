@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -53,6 +54,9 @@ std::vector<Bytes> encodedPlanes(BenchStyle style, DataFormat format, int count)
     return blocks;
 }
 
+LevelData benchLevelData;
+SymbolTables benchTables;
+
 FixtureLevel benchLevel(int index) {
     FixtureLevel level;
     level.name = "BENCH LEVEL " + std::to_string(index);
@@ -69,13 +73,13 @@ void loadBenchLevel(const FixtureLevel& level) {
     header.height = level.height;
     std::memcpy(header.name, level.name.data(),
                 std::min<size_t>(level.name.size(), levelNameBytes));
-    levelData.header = header;
-    std::fill_n(levelData.mapPlane, planeCells, uint16_t{0});
-    std::fill_n(levelData.objectPlane, planeCells, uint16_t{0});
+    benchLevelData.header = header;
+    std::fill_n(benchLevelData.mapPlane, planeCells, uint16_t{0});
+    std::fill_n(benchLevelData.objectPlane, planeCells, uint16_t{0});
     std::copy_n(level.mapPlane.begin(), std::min<size_t>(level.mapPlane.size(), planeCells),
-                levelData.mapPlane);
+                benchLevelData.mapPlane);
     std::copy_n(level.objectPlane.begin(),
-                std::min<size_t>(level.objectPlane.size(), planeCells), levelData.objectPlane);
+                std::min<size_t>(level.objectPlane.size(), planeCells), benchLevelData.objectPlane);
 }
 
 std::string benchConfiguration() {
@@ -117,6 +121,10 @@ void loadBenchConfiguration() {
     std::string path = scratch.string();
     std::string text = benchConfiguration();
     writeFileBytes(path, Bytes(text.begin(), text.end()));
-    loadConfiguration(path);
+    std::vector<int> warningLines;
+    if (loadConfiguration(path, benchTables, warningLines).failed() || !warningLines.empty()) {
+        std::fprintf(stderr, "the benchmark configuration does not load cleanly\n");
+        std::abort();
+    }
     std::remove(path.c_str());
 }

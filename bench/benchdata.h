@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "gamedata.h"
 #include "gamewriter.h"
 
@@ -39,14 +40,18 @@ std::vector<Bytes> encodedPlanes(BenchStyle style, DataFormat format, int count)
 // object plane, named after the index.
 FixtureLevel benchLevel(int index);
 
-// Copies a generated level into levelData, as readLevel would leave it.
+// The level and the configuration the benchmarks work on.
+extern LevelData benchLevelData;
+extern SymbolTables benchTables;
+
+// Copies a generated level into benchLevelData, as readLevel would leave it.
 void loadBenchLevel(const FixtureLevel& level);
 
 // The text of a configuration that sorts the values of benchLevel into wall,
 // floor, door, trivial, enemy and item groups, every group in the legend.
 std::string benchConfiguration();
 
-// Fills symbolTables from benchConfiguration, through the program's loader
+// Fills benchTables from benchConfiguration, through the program's loader
 // and a scratch file of the temporary directory.
 void loadBenchConfiguration();
 

@@ -13,9 +13,10 @@
 
 #include "benchdata.h"
 #include "config.h"
-#include "driver.h"
+#include "counttable.h"
 #include "gamedata.h"
 #include "listing.h"
+#include "mapbody.h"
 #include "summary.h"
 #include "textfile.h"
 
@@ -66,18 +67,18 @@ std::vector<FixtureLevel>& benchLevels() {
     return levels;
 }
 
-void prepareOptions(int mapType, bool twoChar) {
-    resetOptions();
-    options.episode = 1;
-    options.mapType = static_cast<int16_t>(mapType);
-    options.twoChar = twoChar ? 1 : 0;
+ListingSettings settingsFor(int mapType, bool twoChar) {
+    ListingSettings settings;
+    settings.mapType = static_cast<MapType>(mapType);
+    settings.twoChar = twoChar;
+    return settings;
 }
 
 // The bytes of the file are dropped after each body, so the benchmark
 // measures the cell rules and the text, not the file system.
 void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoChar) {
     std::vector<FixtureLevel>& levels = benchLevels();
-    prepareOptions(mapType, twoChar);
+    const ListingSettings settings = settingsFor(mapType, twoChar);
     TextFile file;
     if (openTextFile(file, "/dev/null") != 0) {
         state.SkipWithError("cannot open /dev/null");
@@ -90,8 +91,7 @@ void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoC
         loadBenchLevel(levels[next]);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        const uint16_t* plane = view == ObjectsOnly ? levelData.objectPlane : levelData.mapPlane;
-        writeMapBody(view, file, plane);
+        writeMapBody(view, file, benchLevelData, benchTables, settings);
         bodyBytes += file.pending.size();
         file.pending.clear();
     }
@@ -103,15 +103,14 @@ void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoC
 // close included.
 void mapFileBenchmark(benchmark::State& state, int mapType, View view) {
     std::vector<FixtureLevel>& levels = benchLevels();
-    prepareOptions(mapType, false);
+    const ListingSettings settings = settingsFor(mapType, false);
     size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
         loadBenchLevel(levels[next]);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        const uint16_t* plane = view == ObjectsOnly ? levelData.objectPlane : levelData.mapPlane;
-        writeMapFile(view, 0, "/dev/null", plane);
+        writeMapFile(view, "/dev/null", benchLevelData, benchTables, settings, 1, 0);
     }
 }
 
@@ -144,6 +143,7 @@ void registerMapFiles() {
 // Counting both planes of one level into the table.
 void countPlaneBenchmark(benchmark::State& state) {
     std::vector<FixtureLevel>& levels = benchLevels();
+    static ValueCounts counts;
     size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -151,21 +151,21 @@ void countPlaneBenchmark(benchmark::State& state) {
         int level = static_cast<int>(next % levelsPerEpisode);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        countPlane(level, levelData.mapPlane);
-        countPlane(level, levelData.objectPlane);
-        benchmark::DoNotOptimize(levelCounts);
+        countPlane(counts, level, benchLevelData.mapPlane, planeCells);
+        countPlane(counts, level, benchLevelData.objectPlane, planeCells);
+        benchmark::DoNotOptimize(counts);
     }
 }
 
 // One table of eleven counted levels, written to memory.
 void countTableBenchmark(benchmark::State& state, bool objects) {
     std::vector<FixtureLevel>& levels = benchLevels();
-    prepareOptions(1, false);
-    std::fill(&levelCounts[0][0], &levelCounts[0][0] + levelsPerEpisode * valueCount, uint16_t{0});
-    std::fill(valueTotals, valueTotals + valueCount, uint16_t{0});
+    static ValueCounts counts;
+    counts = ValueCounts{};
     for (int level = 0; level < levelsPerEpisode; level++) {
         loadBenchLevel(levels[size_t(level)]);
-        countPlane(level, objects ? levelData.objectPlane : levelData.mapPlane);
+        countPlane(counts, level, objects ? benchLevelData.objectPlane : benchLevelData.mapPlane,
+                   planeCells);
     }
     TextFile file;
     if (openTextFile(file, "/dev/null") != 0) {
@@ -174,7 +174,7 @@ void countTableBenchmark(benchmark::State& state, bool objects) {
     }
     size_t tableBytes = 0;
     for (auto _ : state) {
-        writeCountTable(file);
+        writeCountTable(file, counts);
         tableBytes += file.pending.size();
         file.pending.clear();
     }
@@ -188,17 +188,9 @@ void registerCounts() {
     benchmark::RegisterBenchmark("count/table/objects", countTableBenchmark, true);
 }
 
-// A damaged benchmark input must not end the benchmark process silently.
-[[noreturn]] void benchEndRun(int status) {
-    std::fprintf(stderr, "planscan_bench: the program ended the run with status %d\n", status);
-    std::abort();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    setEndRunHook(benchEndRun);
-    resetSymbolTables();
     loadBenchConfiguration();
     registerExpansion();
     registerMapFiles();

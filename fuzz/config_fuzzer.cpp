@@ -13,6 +13,8 @@
 
 namespace {
 
+SymbolTables symbolTables;
+
 std::string configPath;
 
 bool sameGroup(const GroupRecord& got, const ReferenceGroup& want) {
@@ -48,7 +50,6 @@ void checkValues(const uint16_t* values, const std::array<int, 512>& expected, c
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    installEndRunHook();
     std::string scratch = makeScratchDirectory("config");
     configPath = scratch + "/PLANSCAN.CFG";
     captureConsole(scratch + "/console.txt");
@@ -59,8 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeScratchFile(configPath, data, size);
     beginConsole();
     const int descriptorsBefore = openDescriptorCount();
-    std::optional<int> endStatus = callCatchingEnd([] { loadConfiguration(configPath); });
+    std::vector<int> warningLines;
+    Failure failure = loadConfiguration(configPath, symbolTables, warningLines);
     std::string console = takeConsole();
+    fuzzCheck(console.empty(), "loading printed to the console", console);
+    for (int line : warningLines)
+        console += "File " + configPath + ", Line " + std::to_string(line) +
+                   ": Unknown line encountered.\n";
+    console += consoleOf(failure);
+    std::optional<int> endStatus = endStatusOf(failure);
     fuzzCheck(openDescriptorCount() == descriptorsBefore, "the file was left open", console);
 
     std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -18,6 +18,8 @@
 
 namespace {
 
+LevelData levelData;
+
 std::string dataPath;
 
 // What readLevel must do with the image.
@@ -39,7 +41,7 @@ ExpectedRead expectedRead(const uint8_t* image, size_t size, uint32_t offset, bo
                           uint16_t tag) {
     ExpectedRead expected;
     const std::string readError = "Error reading file: " + dataPath + "\n";
-    if (offset > size || size - offset < levelHeaderBytes) {
+    if (offset > size || size - offset < 38) {  // a level header is 38 bytes
         expected.console = readError;
         expected.result = 1;
         return expected;
@@ -83,7 +85,6 @@ void checkHeader(const uint8_t* header) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    installEndRunHook();
     std::string scratch = makeScratchDirectory("level");
     dataPath = scratch + "/GAMEMAPS.BS6";
     captureConsole(scratch + "/console.txt");
@@ -102,21 +103,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t imageSize = size - 9;
     writeScratchFile(dataPath, image, imageSize);
 
-    resetOptions();
-    resetMapHeader();
-    options.episode = static_cast<int16_t>(episode);
-    options.dataPath = dataPath;
-    options.dataFormat = carmack ? CarmackRlew : RlewOnly;
-    rlewTag = tag;
-    levelOffsets[episode - 1][level] = offset;
+    MapHeader header{};
+    header.rlewTag = tag;
+    header.levelOffsets[episode - 1][level] = offset;
+    const DataFile dataFile{dataPath, carmack ? CarmackRlew : RlewOnly};
     std::fill_n(levelData.mapPlane, planeCells, uint16_t{0x5A5A});
     std::fill_n(levelData.objectPlane, planeCells, uint16_t{0xA5A5});
 
     beginConsole();
     const int descriptorsBefore = openDescriptorCount();
-    int result = -1;
-    std::optional<int> endStatus = callCatchingEnd([&] { result = readLevel(level); });
+    Failure failure = readLevel(header, dataFile, episode, level, levelData);
     std::string console = takeConsole();
+    fuzzCheck(console.empty(), "readLevel printed to the console", console);
+    console = consoleOf(failure);
+    std::optional<int> endStatus = endStatusOf(failure);
+    int result = failure.failed() ? 1 : 0;
     fuzzCheck(openDescriptorCount() == descriptorsBefore, "the data file was left open", console);
 
     ExpectedRead expected = expectedRead(image, imageSize, offset, carmack, tag);

@@ -33,7 +33,6 @@ bool holdsValidEntry(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    installEndRunHook();
     return 0;
 }
 
@@ -47,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         std::fgetc(file);  // the stream is now at its end, as an empty file is
 
-    resetMapHeader();
-    int count = readMapHeader(file, maxEpisodes);
+    MapHeader header{};
+    readMapHeader(file, header);
+    const int count = header.episodeCount;
     std::fclose(file);
 
     ReferenceMapHeader expected = referenceReadMapHeader(data, size, maxEpisodes);
@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "episode count " + std::to_string(count) + ", the reference gives " +
                   std::to_string(expected.episodeCount));
     if (size >= 2)
-        fuzzCheck(rlewTag == expected.tag, "wrong RLEW tag");
+        fuzzCheck(header.rlewTag == expected.tag, "wrong RLEW tag");
     for (int row = 0; row < maxEpisodes; row++)
         for (int level = 0; level < levelsPerEpisode; level++) {
-            uint32_t got = levelOffsets[row][level];
+            uint32_t got = header.levelOffsets[row][level];
             uint32_t want = expected.offsets[static_cast<size_t>(row)][static_cast<size_t>(level)];
             if (got != want)
                 fuzzFinding(entryMismatch(row, level, got, want));

@@ -32,7 +32,6 @@ std::string cellMismatch(size_t cell, uint16_t got, uint16_t expected) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    installEndRunHook();
     return 0;
 }
 
@@ -42,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool carmack = (data[0] & 1) != 0;
     const uint16_t tag = static_cast<uint16_t>(data[1] | data[2] << 8);
     const size_t blockSize = size - 3;
-    std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize + 1]);
+    // Exactly the block's bytes, so that a read one past its end is caught.
+    std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
     std::memcpy(block.get(), data + 3, blockSize);
 
     const size_t totalCells = canaryCells + planeCells + canaryCells;

@@ -390,7 +390,6 @@ void showRun(const RunSetup& setup, const std::string& console, std::optional<in
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    installEndRunHook();
     std::string base = makeScratchDirectory("run");
     scratch = base + "/run";
     if (mkdir(scratch.c_str(), 0755) != 0)
@@ -422,11 +421,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzFinding("harness: cannot enter " + scratch);
     beginConsole();
     const int descriptorsBefore = openDescriptorCount();
-    int result = -1;
-    std::optional<int> endStatus = callCatchingEnd(
-        [&] { result = runPlanscan(static_cast<int>(argv.size() - 1), argv.data()); });
+    const int result = runPlanscan(static_cast<int>(argv.size() - 1), argv.data());
     const int descriptorsAfter = openDescriptorCount();
     std::string console = takeConsole();
+    // A run ends early after a fatal failure or at a prompt; otherwise it
+    // completes.
+    std::optional<int> endStatus;
+    if (result != 0 || endsWith(console, "? ") || endsWith(console, "? \n"))
+        endStatus = result;
     if (chdir(homePath.c_str()) != 0)
         fuzzFinding("harness: cannot return to " + homePath);
     fuzzCheck(descriptorsAfter == descriptorsBefore, "the run left a file open", console);

@@ -16,10 +16,6 @@ namespace {
 std::string consolePath;
 std::vector<std::string> scratchDirectories;
 
-[[noreturn]] void throwRunEnded(int status) {
-    throw RunEnded{status};
-}
-
 void removeScratchDirectories() {
     std::error_code error;
     for (const std::string& directory : scratchDirectories)
@@ -32,8 +28,8 @@ bool writableDirectory(const char* path) {
 
 }  // namespace
 
-void installEndRunHook() {
-    setEndRunHook(throwRunEnded);
+std::string consoleOf(const Failure& failure) {
+    return failureMessage(failure);
 }
 
 void fuzzFinding(const std::string& what, const std::string& console) {

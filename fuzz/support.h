@@ -1,6 +1,6 @@
-// support.h: what the fuzz targets share. The end of a run turned into an
-// exception, the check that stops a target with a finding, scratch files and
-// the console captured into a file.
+// support.h: what the fuzz targets share. The check that stops a target with
+// a finding, scratch files, the console captured into a file, and a failure
+// of the core as planscan's console shows it.
 #ifndef PLANSCAN_FUZZ_SUPPORT_H
 #define PLANSCAN_FUZZ_SUPPORT_H
 
@@ -10,26 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "failure.h"
+
 using ByteString = std::vector<uint8_t>;
 
-// Thrown by the end-of-run hook: a fatal error (or a quit at a prompt)
-// unwinds back to the target instead of ending the fuzzer.
-struct RunEnded {
-    int status;
-};
+// The console text planscan prints for a failure ("" for none).
+std::string consoleOf(const Failure& failure);
 
-// Installs the hook that throws RunEnded from endRun.
-void installEndRunHook();
-
-// Runs body; gives the status when it ended the run, nothing when it returned.
-template <typename Body>
-std::optional<int> callCatchingEnd(Body body) {
-    try {
-        body();
-    } catch (const RunEnded& ended) {
-        return ended.status;
-    }
-    return std::nullopt;
+// The status planscan ends with after the failure, when it ends the run.
+inline std::optional<int> endStatusOf(const Failure& failure) {
+    return failure.fatal ? std::optional<int>(1) : std::nullopt;
 }
 
 // A finding: prints what went wrong (and the console of the call, when there

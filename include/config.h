@@ -3,22 +3,23 @@
 #ifndef PLANSCAN_CONFIG_H
 #define PLANSCAN_CONFIG_H
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "failure.h"
 
 // ---------------------------------------------------------------- constants
 
 inline constexpr int groupCount = 256;
-inline constexpr int valueCount = 512;         // values 0x000 to 0x1FF have a group
-inline constexpr int descriptionLimit = 35;    // characters of a description
-inline constexpr int configPieceLimit = 253;   // characters of one line read
+inline constexpr int valueCount = 512;        // values 0x000 to 0x1FF have a group
+inline constexpr int descriptionLimit = 35;   // characters of a description
 
 // Type numbers that the map writers test.
-inline constexpr int16_t wallType = 1;      // map groups
-inline constexpr int16_t floorType = 3;     // map groups
-inline constexpr int16_t trivialType = 1;   // object groups
-inline constexpr int16_t enemyType = 3;     // object groups
+inline constexpr int16_t wallType = 1;     // map groups
+inline constexpr int16_t floorType = 3;    // map groups
+inline constexpr int16_t trivialType = 1;  // object groups
+inline constexpr int16_t enemyType = 3;    // object groups
 
 // ---------------------------------------------------------------- records
 
@@ -38,43 +39,20 @@ struct SymbolTables {
     uint16_t objectValueGroups[valueCount];  // object value -> object group number
 };
 
-extern SymbolTables symbolTables;
-
-// The loader's reading state: the file's text up to its first Ctrl-Z.
-struct ConfigReader {
-    std::string path;     // the file's name, as given, for messages
-    std::string text;     // the whole file, as bytes
-    size_t position;      // where the next line begins
-    bool atEnd;           // a read has met the end of the file
-    int lineNumber;       // number of the last line read; 0 before the first
-    size_t lineStart;     // where the last line read begins
-};
-
 // ---------------------------------------------------------------- operations
 
-// Sets every group to its defaults ('?', "??", type 0, 'N', no text) and
-// every value to group 0.
-void resetSymbolTables();
-
-// Loads the named file into symbolTables. Warnings are printed and loading
-// goes on; every other problem prints its message and ends the run with 1.
-void loadConfiguration(const std::string& path);
-
-// Gives the next line that is neither blank nor a comment, without its
-// leading spaces; returns false at the end of the file.
-bool readSignificantLine(ConfigReader& reader, std::string& line);
-
-// A decimal field: blanks and tabs skipped, one optional sign, digits up to
-// the first other character (0 when there are none).
-int parseDecimalField(const char* field, size_t length);
-
-// A three-character hexadecimal field; a character that is not a hex digit
-// counts as 0. Gives 0 to 0xFFF.
-int parseHexField(const char* field);
+// Loads the file at path into tables; every group not defined there keeps
+// its defaults ('?', "??", type 0, 'N', no text), every value not listed
+// belongs to group 0. A line outside every section is a warning: its number
+// is added to warningLines, in file order, and loading goes on. Fails (fatal)
+// with ConfigOpen, ConfigRead, or ConfigLine for a malformed line (the tables
+// then hold what came before it).
+Failure loadConfiguration(const std::string& path, SymbolTables& tables,
+                          std::vector<int>& warningLines);
 
 // The group of a map or object value; a value above 511 belongs to no group
 // and gets a record that no line defines ('?', "??", type 0).
-const GroupRecord& mapGroupOf(uint16_t value);
-const GroupRecord& objectGroupOf(uint16_t value);
+const GroupRecord& mapGroupOf(const SymbolTables& tables, uint16_t value);
+const GroupRecord& objectGroupOf(const SymbolTables& tables, uint16_t value);
 
 #endif

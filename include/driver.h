@@ -1,32 +1,13 @@
-// driver.h: the run driver. Run settings, the command line, the help screen
-// and the one way a run ends early.
+// driver.h: planscan's run driver. The run settings, the command line, the
+// console prompts, the help screen and the messages of a run.
 #ifndef PLANSCAN_DRIVER_H
 #define PLANSCAN_DRIVER_H
 
 #include <cstdint>
 #include <string>
 
-// ---------------------------------------------------------------- constants
-
-inline constexpr int levelsPerEpisode = 11;  // levels 0 to 10
-inline constexpr int maxEpisodes = 6;
-inline constexpr int helpPageLines = 23;
-inline constexpr int answerCapacity = 254;  // characters kept of one console answer
-
-// ---------------------------------------------------------------- records
-
-// How the planes of the map data file are stored.
-enum DataFormat : int16_t {
-    RlewOnly = 0,     // MAPTEMP.*: RLEW alone
-    CarmackRlew = 1,  // GAMEMAPS.*: Carmack over RLEW
-};
-
-// Which objects a map shows (/O-, /O1, /O2).
-enum ObjectMode : int16_t {
-    ObjectsSuppressed = 0,
-    AllObjects = 1,
-    NonTrivialObjects = 2,
-};
+#include "gamedata.h"
+#include "listing.h"
 
 // Every setting of the run. One instance, set up by resetOptions, changed by
 // the command line and the prompts, read-only from the level loop on.
@@ -45,21 +26,21 @@ struct Options {
     int16_t formatOverride;   // -1: none; else the DataFormat forced by /D
     int16_t helpRequested;    // /? or /H
     int16_t helpPaging;       // pause the help every 23 lines (off after /?-)
-    DataFormat dataFormat;    // how planes are expanded; set by the data file search
-    std::string dataPath;     // the map data file found, e.g. MAPTEMP.BS6
+    DataFile dataFile;        // the map data file found and how its planes are expanded
     std::string countName;    // the count file, e.g. PSCN1.COU
 };
 
 extern Options options;
-extern int16_t helpLines;  // help lines written since the last pause
 
-// ---------------------------------------------------------------- operations
-
-// Runs the whole program on the given command line; returns the exit status
-// of a run that ends normally (fatal errors and prompt quits leave through endRun).
+// Runs the whole program on the given command line, writing its console on
+// standard output and reading answers from standard input; returns the exit
+// status: 1 after a fatal error, 0 otherwise.
 int runPlanscan(int argc, char** argv);
 
-// Sets every Options field and helpLines to its value at start.
+// The console text planscan shows for a failure, with its line end.
+std::string failureMessage(const Failure& failure);
+
+// Sets every Options field to its value at start.
 void resetOptions();
 
 // Applies one command-line argument, given without its leading '-' or '/'.
@@ -70,16 +51,8 @@ void parseOption(const char* text);
 // there are none; saturates at 32767 and -32768.
 int16_t readNumber(const char* text);
 
-// Writes the 69-line help screen, paging it when helpPaging is on.
+// Writes the 69-line help screen, paging it every 23 lines when helpPaging
+// is on.
 void showHelp();
-void helpLine(const char* text);
-void helpPause();
-
-// Ends the run with the given status after flushing the console. A test or
-// fuzz harness may install a hook that is called instead of exiting; the hook
-// must not return (it throws or jumps back to the harness).
-[[noreturn]] void endRun(int status);
-using EndRunHook = void (*)(int status);
-void setEndRunHook(EndRunHook hook);
 
 #endif

@@ -1,5 +1,6 @@
 // gamedata.h: the game's map files. The map header with its level-offset
-// table, one level read into memory, and the RLEW and Carmack expanders.
+// table, the map data file, and one level read into memory with its planes
+// expanded from RLEW and Carmack compression.
 #ifndef PLANSCAN_GAMEDATA_H
 #define PLANSCAN_GAMEDATA_H
 
@@ -8,79 +9,93 @@
 #include <cstdio>
 #include <string>
 
-#include "driver.h"
+#include "failure.h"
 
 // ---------------------------------------------------------------- constants
 
+inline constexpr int levelsPerEpisode = 11;       // levels 0 to 10
+inline constexpr int maxEpisodes = 6;
 inline constexpr int planeCells = 4096;           // 64 x 64 cells of a plane
-inline constexpr int maxBlockBytes = 65535;       // planeLength is 16-bit
-inline constexpr int levelHeaderBytes = 38;
 inline constexpr int levelNameBytes = 16;
-// Longest Carmack output: carmackLength / 2 words plus a last copy of 255.
-inline constexpr int maxCarmackWords = 32767 + 255;
+
+// How the planes of the map data file are stored.
+enum DataFormat : int16_t {
+    RlewOnly = 0,     // MAPTEMP.*: RLEW alone
+    CarmackRlew = 1,  // GAMEMAPS.*: Carmack over RLEW
+};
 
 // ---------------------------------------------------------------- map header
 
 // Row e - 1 holds episode e, column l level l; 0 or 0xFFFFFFFF mark no level.
 using LevelOffsetTable = uint32_t[maxEpisodes][levelsPerEpisode];
 
-extern LevelOffsetTable levelOffsets;
-extern uint16_t rlewTag;            // marker word of RLEW runs
-extern std::string mapHeaderName;   // the header file opened, e.g. MAPHEAD.BS6
-extern int mapHeaderVariant;        // 6, 3 or 1; 0 before a header is found
-extern int episodeCount;            // rows holding an offset above every earlier one
+struct MapHeader {
+    LevelOffsetTable levelOffsets;  // entries the file does not supply are 0
+    uint16_t rlewTag;               // marker word of RLEW runs
+    std::string mapHeaderName;      // the file opened, as on disk, e.g. MAPHEAD.BS6
+    int mapHeaderVariant;           // 6, 3 or 1; 0 before a header is found
+    int episodeCount;               // rows holding an offset above every earlier one
+};
 
 // True when the offset names a level: neither 0 nor 0xFFFFFFFF.
 bool isValidOffset(uint32_t offset);
 
-// Sets every table entry to 0 and the header variant to none.
-void resetMapHeader();
+// Finds MAPHEAD.BS6, .BS3 or .BS1 in folder ("" for the current directory;
+// each name exact first, then in any case) and loads it into header; names
+// are given with the folder in front. Fails (fatal) with NoMapHeader when
+// none opens, NoMapOffsets when the one found holds no valid offset.
+Failure findMapHeader(const std::string& folder, MapHeader& header);
 
-// Finds MAPHEAD.BS6, .BS3 or .BS1 (exact name first, then any case) and loads
-// it. Does not return when there is none or it holds no level offset.
-void findMapHeader();
+// Reads a map header from a file positioned at its first byte: the tag and
+// up to maxEpisodes x 11 offsets, leading empty entries skipped. Sets every
+// field but the name and the variant; never fails (a short file gives fewer
+// entries, an empty one none).
+void readMapHeader(std::FILE* file, MapHeader& header);
 
-// Reads the tag and up to maxEpisodes x 11 offsets from a file positioned at
-// its first byte, skipping leading empty entries; returns episodeCount.
-int readMapHeader(std::FILE* file, int maxEpisodes);
+// ---------------------------------------------------------------- data file
+
+// The map data file of a run and how its planes are expanded.
+struct DataFile {
+    std::string dataPath;   // the file found, as on disk, with the folder in front
+    DataFormat dataFormat;  // from its name: RlewOnly for MAPTEMP, else CarmackRlew
+};
+
+// Finds MAPTEMP, then GAMEMAPS, with the header's extension in folder (each
+// exact first, then in any case). Fails (fatal) with NoDataFile.
+Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile);
 
 // ---------------------------------------------------------------- levels
 
 // The 38 bytes at a level's offset.
 struct LevelHeader {
-    uint32_t planeStart[3];   // absolute byte positions of the plane blocks
-    uint16_t planeLength[3];  // byte lengths of the plane blocks
-    uint16_t width;           // cells per row
-    uint16_t height;          // rows
+    uint32_t planeStart[3];     // absolute byte positions of the plane blocks
+    uint16_t planeLength[3];    // byte lengths of the plane blocks
+    uint16_t width;             // cells per row
+    uint16_t height;            // rows
     char name[levelNameBytes];  // NUL-ended when shorter than 16 bytes
 };
 
-// The level last read. Cells are stored row after row: cell y * width + x.
+// One level in memory. Cells are stored row after row: cell y * width + x;
+// cells past width x height hold 0.
 struct LevelData {
     LevelHeader header;
     uint16_t mapPlane[planeCells];
     uint16_t objectPlane[planeCells];
 };
 
-extern LevelData levelData;
-
-// Reads level l (0..10) of options.episode from options.dataPath into
-// levelData. Returns 0 on success, 1 after printing why it failed. A plane
-// block that cannot be read or expanded ends the run instead.
-int readLevel(int level);
-
-// Moves the file to an absolute byte offset; returns 0, or 1 after printing
-// the seek message.
-int seekToOffset(std::FILE* file, uint32_t offset);
-
-// Reads a plane block of byteCount bytes at the file position and expands it
-// into plane (planeCells cells). Ends the run when the block is short or damaged.
-void expandPlane(std::FILE* file, uint16_t* plane, uint16_t byteCount);
+// Reads level (0..10) of episode (1..6) from the data file into level; the
+// caller has checked the offset with isValidOffset. Soft failures (the level
+// is not read, other levels may be): DataFileOpen, DataFileSeek, DataFileRead
+// for a short level header, MapTooLarge. A plane block that is short or
+// cannot be expanded is DataFileRead with fatal set. On failure level may
+// hold parts of the level.
+Failure readLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,
+                  LevelData& levelData);
 
 // Expands a plane block held in memory, exactly as stored in the file, into
 // plane (planeCells cells; those the expansion does not reach hold 0).
 // Returns 0, or 1 when the data are damaged (truncated, or a copy that points
-// outside the output).
+// outside the output). Reads no byte past byteCount.
 int expandPlaneBlock(const uint8_t* block, size_t byteCount, DataFormat format,
                      uint16_t tag, uint16_t* plane);
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "textfile.h"
+#include "config.h"
+#include "failure.h"
+#include "gamedata.h"
 
 // The map type chosen with /T.
 enum MapType : int16_t {
@@ -16,33 +18,41 @@ enum MapType : int16_t {
     PartialHex = 3,      // three hex dumps without walls, floors and zeros
 };
 
-// Which planes one map file shows.
-enum View : int {
-    MapOnly,      // the map plane alone (file B)
-    ObjectsOnly,  // the object plane alone (file C)
-    Combined,     // the objects laid over the map (file A, and map type 0)
+// Which objects a map shows (/O-, /O1, /O2).
+enum ObjectMode : int16_t {
+    ObjectsSuppressed = 0,
+    AllObjects = 1,
+    NonTrivialObjects = 2,
 };
 
-// Reads level l (0..10) and writes its map files: only combinedName on map
-// type 0, else the Combined, MapOnly and ObjectsOnly files in that order.
-// Returns 0 when every file was written, 1 after a failed read or open.
-int writeLevelMaps(int level, const std::string& combinedName, const std::string& mapName,
-                   const std::string& objectsName);
+// What decides the look of a listing.
+struct ListingSettings {
+    MapType mapType = SymbolicSingle;
+    ObjectMode objectMode = NonTrivialObjects;
+    bool showEnemies = true;  // enemies stay when objects are suppressed (map type 0)
+    bool twoChar = false;     // two characters per symbolic cell
+    bool xScale = true;       // column scale above and below each map
+    bool yScale = true;       // row labels on each map
+};
 
-// Writes one map file of the level in levelData; plane is the plane the view
-// reads cell by cell. Returns 0, or 1 when the file cannot be opened.
-int writeMapFile(View view, int level, const std::string& fileName, const uint16_t* plane);
+// The names of a level's map files: only combined on map type 0, else the
+// Combined, MapOnly and ObjectsOnly files (A, B, C).
+struct LevelFileNames {
+    std::string combined;
+    std::string mapOnly;
+    std::string objectsOnly;
+};
 
-// Writes the 1 to 4 lines of the column scale for a map of width cells.
-void writeXScale(TextFile& file, uint16_t width, int mapType);
+// The names of level (0..10) of episode for the map type: PSCN<g>.L<nn> on
+// map type 0, else PSCN<g>L<nn>.T<t>A, B and C.
+LevelFileNames nameLevelFiles(int episode, int level, MapType mapType);
 
-// Writes every body line (row labels and cell texts) of the view.
-void writeMapBody(View view, TextFile& file, const uint16_t* plane);
-
-// Characters that one map cell takes on the current map type.
-int cellWidth();
-
-// True for the hex dumps (map types 2 and 3), whose cells are hex numbers.
-bool isHexMapType(int mapType);
+// Reads level (0..10) of episode into levelData and writes its map files in
+// the order A, B, C. Soft failures end the level's files: the failures of
+// readLevel, and MapFileOpen. Fatal: a plane block that cannot be read, and
+// MapFileWrite when a file could not be written whole.
+Failure writeLevelMaps(const MapHeader& header, const DataFile& dataFile,
+                       const SymbolTables& tables, const ListingSettings& settings, int episode,
+                       int level, const LevelFileNames& names, LevelData& levelData);
 
 #endif

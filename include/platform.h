@@ -15,11 +15,19 @@ void preparePlatformConsole();
 // pipe or file one byte is read instead.
 int readKeyPress();
 
-// Opens name for reading as bytes: the exact name first, then a file of the
-// current directory whose name matches it without regard to case (the first
-// in byte order). Sets openedName to the name actually opened. Returns
-// nullptr when neither opens.
-std::FILE* openIgnoringCase(const std::string& name, std::string& openedName);
+// name inside folder; folder "" stands for the current directory and gives
+// name as it is.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// Opens an input file for reading as bytes; nullptr when it does not open.
+std::FILE* openInput(const std::string& path);
+
+// Opens name in folder for reading as bytes: the exact name first, then a
+// file whose name matches it without regard to case (the first in byte
+// order). Sets openedPath to the path actually opened (joinPath of folder and
+// the name on disk). Returns nullptr when neither opens.
+std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
+                            std::string& openedPath);
 
 // Moves to an absolute byte offset, also beyond 2 GiB. Returns 0 on success.
 int seekAbsolute(std::FILE* file, uint32_t offset);

@@ -3,37 +3,40 @@
 #ifndef PLANSCAN_SUMMARY_H
 #define PLANSCAN_SUMMARY_H
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "config.h"
-#include "driver.h"
-#include "textfile.h"
+#include "failure.h"
+#include "gamedata.h"
 
-// Count of value v in level l, and over all counted levels; rebuilt by each
-// of the two passes (map plane, then object plane).
-extern uint16_t levelCounts[levelsPerEpisode][valueCount];
-extern uint16_t valueTotals[valueCount];
-
-// Writes options.countName: a table of the map values and one of the object
-// values of all eleven levels of options.episode. Returns 0, or 1 when the
-// file cannot be opened or a level cannot be read (the file keeps what was
-// written before).
-int writeCountFile();
-
-// Adds the width x height cells of plane (values 0 to 511 only) to the
-// counts of level l.
-void countPlane(int level, const uint16_t* plane);
-
-// Writes one table from levelCounts and valueTotals.
-void writeCountTable(TextFile& file);
-
-// One group listed in the legend.
-struct LegendEntry {
-    const GroupRecord* group;
+// Counts of the values 0 to 511 of one plane kind over the levels of an
+// episode. Larger values are not counted.
+struct ValueCounts {
+    uint16_t levelCounts[levelsPerEpisode][valueCount];  // value v in level l: [l][v]
+    uint16_t valueTotals[valueCount];                    // value v in all counted levels
 };
 
+// Adds the first cellCount cells of plane to the counts of level (0..10).
+void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t cellCount);
+
+// Writes countName: a table of the map values and one of the object values of
+// every level of episode that the count takes (a level counts only when its
+// offset lies above the last one counted), reading each such level into
+// levelData. Returns the failures in the order they happened, none on
+// success: CountFileOpen alone (soft; nothing written); or a failure of
+// readLevel (soft, or fatal for a plane block; the file keeps what was
+// written before it), then CountFileWrite (fatal) when the file could not be
+// written whole.
+std::vector<Failure> writeCountFile(const MapHeader& header, const DataFile& dataFile,
+                                    int episode, const std::string& countName,
+                                    LevelData& levelData);
+
 // Writes PSCN<episode>.LEG with every group marked 'Y', sorted by symbol (or
-// symbol pair) and description. Ends the run with 1 when it cannot be written.
-void writeLegend(const SymbolTables& tables, int episode, bool twoChar);
+// symbol pair with twoChar) and description. Fails (fatal) with
+// LegendFileCreate when the file cannot be created or written whole.
+Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar);
 
 #endif

@@ -1,5 +1,6 @@
 // textfile.h: the output files. Each is built in memory and written in a few
-// large writes; every line break of a file is CR LF.
+// large writes. Text handed to writeText and writeFormat has "\n" for a line
+// break, which the file gets as CR LF; writeBytes writes bytes as they stand.
 #ifndef PLANSCAN_TEXTFILE_H
 #define PLANSCAN_TEXTFILE_H
 
@@ -15,7 +16,7 @@ struct TextFile {
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();  // closes a file left open when a run is cut short
+    ~TextFile();  // writes what is pending and closes a file left open
 };
 
 // Creates (or replaces) the named file. Returns 0, or 1 when it cannot be opened.
@@ -23,14 +24,12 @@ int openTextFile(TextFile& file, const std::string& name);
 
 // Appends bytes as they stand; no line-end translation.
 void writeBytes(TextFile& file, const char* bytes, size_t byteCount);
-void writeText(TextFile& file, const char* text);
-void writeText(TextFile& file, const std::string& text);
 void writeRepeated(TextFile& file, char c, size_t count);
 
-// Appends the file format's line break, CR LF.
-void writeLineBreak(TextFile& file);
+// Appends text, each "\n" in it as CR LF.
+void writeText(TextFile& file, const char* text);
 
-// Appends printf-style text; each '\n' in the result becomes CR LF.
+// Appends printf-style text, each "\n" in the result as CR LF.
 void writeFormat(TextFile& file, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))
@@ -44,10 +43,17 @@ void flushTextFile(TextFile& file);
 // or the close failed.
 int closeTextFile(TextFile& file);
 
-// Formats a number right-aligned in width characters at out, as "%*x"
-// (lowercase) or "%*u" would; returns the end of what was written. For the
-// fixed-column lines that are built in place.
+// ---------------------------------------------------------------- numbers in place
+
+// For the fixed-column lines that are built in a buffer: each writes at out
+// and returns the end of what was written.
+inline constexpr char hexDigits[] = "0123456789abcdef";
+
+// value right-aligned in width characters, as "%*x" (lowercase) or "%*u".
 char* putHexRight(char* out, unsigned value, int width);
 char* putDecimalRight(char* out, unsigned value, int width);
+
+// value in lowercase hex with at least digitCount digits, as "%0*x".
+char* putHexZeroPadded(char* out, unsigned value, int digitCount);
 
 #endif

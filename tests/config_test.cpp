@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "config.h"
-#include "endrun.h"
+#include "configload.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
+
+SymbolTables symbolTables;  // what the last load left
 
 const char* const unknownLine = "Unknown line encountered.";
 const char* const invalidHeader = "Invalid section header.";
@@ -104,7 +106,7 @@ protected:
     }
 
     static CallOutcome loadFile(const std::string& name) {
-        return captureCall([&] { loadConfiguration(name); });
+        return loadConfigurationAsRun(name, symbolTables);
     }
 
     static CallOutcome load(const std::string& bytes) {
@@ -518,8 +520,8 @@ TEST_F(ConfigTest, CommentsOnlyFileGivesAllDefaults) {
     EXPECT_EQ(outcome.console, "");
     EXPECT_FALSE(outcome.endStatus.has_value());
     expectAllDefault(symbolTables);
-    EXPECT_EQ(mapGroupOf(0x06C).symbol, '?');
-    EXPECT_EQ(objectGroupOf(0x1FF).legend, 'N');
+    EXPECT_EQ(mapGroupOf(symbolTables, 0x06C).symbol, '?');
+    EXPECT_EQ(objectGroupOf(symbolTables, 0x1FF).legend, 'N');
 }
 
 // Sections come in any order and more than once; a repeated section goes on
@@ -618,13 +620,13 @@ TEST_F(ConfigTest, GroupOfValueAboveTheTables) {
                    "1FF 000\n")
                   .console,
               "");
-    EXPECT_EQ(mapGroupOf(0x000).symbol, '.');
-    EXPECT_EQ(mapGroupOf(0x1FF).symbol, '#');
-    EXPECT_EQ(objectGroupOf(0x1FF).symbol, 't');
+    EXPECT_EQ(mapGroupOf(symbolTables, 0x000).symbol, '.');
+    EXPECT_EQ(mapGroupOf(symbolTables, 0x1FF).symbol, '#');
+    EXPECT_EQ(objectGroupOf(symbolTables, 0x1FF).symbol, 't');
     for (uint16_t value : {uint16_t{0x200}, uint16_t{0x1000}, uint16_t{0xFFFF}}) {
         SCOPED_TRACE(value);
-        EXPECT_TRUE(isDefault(mapGroupOf(value)));
-        EXPECT_TRUE(isDefault(objectGroupOf(value)));
+        EXPECT_TRUE(isDefault(mapGroupOf(symbolTables, value)));
+        EXPECT_TRUE(isDefault(objectGroupOf(symbolTables, value)));
     }
 }
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "e2e_helpers.h"
-#include "endrun.h"
 #include "gamedata.h"
 #include "gamewriter.h"
 #include "runner.h"
@@ -59,7 +58,6 @@ struct HeaderCase {
     uint16_t expectedTag;
     int episodeCount;
     std::vector<uint32_t> table;  // row after row from episode 1, level 0; the rest is 0
-    long positionAfter;           // where reading left the file; -1: not checked
 };
 
 std::vector<uint32_t> rising(size_t count, uint32_t first = 1000, uint32_t step = 10) {
@@ -96,68 +94,62 @@ std::vector<HeaderCase> headerCases() {
     const std::vector<uint32_t> rowEndsInFile = concat({rising(11), {5000}});
     return {
         {"leading 0 and 0xFFFFFFFF entries are dropped", mapHeaderBytes(tag, leading), tag, 2,
-         rising(13), -1},
+         rising(13)},
         {"a 0 after the first valid entry keeps its place", mapHeaderBytes(tag, {0, 500, 0, 600}),
-         tag, 1, {500, 0, 600}, -1},
+         tag, 1, {500, 0, 600}},
         {"0xFFFFFFFF after the first valid entry keeps its place",
-         mapHeaderBytes(tag, {500, none, 600}), tag, 1, {500, none, 600}, -1},
-        {"70 entries: the last four are never read", mapHeaderBytes(tag, seventy), tag, 6,
-         rising(66), 2 + 66 * 4},
-        {"after skipped entries still only 66 are read",
-         mapHeaderBytes(tag, concat({zeros(4), seventy})), tag, 6, rising(66),
-         2 + 70 * 4},
+         mapHeaderBytes(tag, {500, none, 600}), tag, 1, {500, none, 600}},
+        {"70 entries: the last four are not used", mapHeaderBytes(tag, seventy), tag, 6,
+         rising(66)},
+        {"after skipped entries still only 66 are used",
+         mapHeaderBytes(tag, concat({zeros(4), seventy})), tag, 6, rising(66)},
         {"the file ends two bytes into the 20th entry",
-         joined(mapHeaderBytes(tag, nineteen), {0x01, 0x02}), tag, 2, nineteen, -1},
+         joined(mapHeaderBytes(tag, nineteen), {0x01, 0x02}), tag, 2, nineteen},
         {"a cut-off second episode below the first is not counted",
-         joined(mapHeaderBytes(tag, lowerSecond), {0x01, 0x02}), tag, 1, lowerSecond, -1},
+         joined(mapHeaderBytes(tag, lowerSecond), {0x01, 0x02}), tag, 1, lowerSecond},
         {"episode 2 entries below episode 1's highest", mapHeaderBytes(tag, backwards), tag, 1,
-         backwards, -1},
+         backwards},
         {"one valid entry after many empty ones", mapHeaderBytes(tag, concat({zeros(20), {777}})),
-         tag, 1, {777}, -1},
-        {"six rising episodes", mapHeaderBytes(tag, rising(66)), tag, 6, rising(66), -1},
+         tag, 1, {777}},
+        {"six rising episodes", mapHeaderBytes(tag, rising(66)), tag, 6, rising(66)},
         {"a row that repeats the highest offset", mapHeaderBytes(tag, repeatedRow), tag, 2,
-         repeatedRow, -1},
-        {"a row of 0xFFFFFFFF entries", mapHeaderBytes(tag, emptyRow), tag, 2, emptyRow, -1},
+         repeatedRow},
+        {"a row of 0xFFFFFFFF entries", mapHeaderBytes(tag, emptyRow), tag, 2, emptyRow},
         {"the highest offset carries from row to row", mapHeaderBytes(tag, carried), tag, 2,
-         carried, -1},
-        {"offsets compare unsigned", mapHeaderBytes(tag, unsignedOrder), tag, 3, unsignedOrder,
-         -1},
+         carried},
+        {"offsets compare unsigned", mapHeaderBytes(tag, unsignedOrder), tag, 3, unsignedOrder},
         {"a row the file ends inside still counts", mapHeaderBytes(tag, rowEndsInFile), tag, 2,
-         rowEndsInFile, -1},
+         rowEndsInFile},
         {"leading empty entry, then a cut-off one", joined(mapHeaderBytes(tag, {none, 5}), {1, 2, 3}),
-         tag, 1, {5}, -1},
-        {"the tag is little-endian", mapHeaderBytes(0x1234, {8}), 0x1234, 1, {8}, -1},
-        {"an empty file", {}, 0, 0, {}, -1},
-        {"a single byte", {0xCD}, 0, 0, {}, -1},
-        {"only the tag", {0x34, 0x12}, 0x1234, 0, {}, -1},
-        {"only empty entries", mapHeaderBytes(tag, concat({zeros(30), {none, none}})), tag, 0, {},
-         -1},
+         tag, 1, {5}},
+        {"the tag is little-endian", mapHeaderBytes(0x1234, {8}), 0x1234, 1, {8}},
+        {"an empty file", {}, 0, 0, {}},
+        {"a single byte", {0xCD}, 0, 0, {}},
+        {"only the tag", {0x34, 0x12}, 0x1234, 0, {}},
+        {"only empty entries", mapHeaderBytes(tag, concat({zeros(30), {none, none}})), tag, 0, {}},
         {"the file ends inside a skipped entry", joined(mapHeaderBytes(tag, {0}), {0, 0}), tag, 0,
-         {}, -1},
+         {}},
         {"the file ends inside the first entry", joined(mapHeaderBytes(tag, {}), {5, 0, 0}), tag,
-         0, {}, -1},
+         0, {}},
     };
 }
 
 TEST(MapHeaderReading, TableOfHeaders) {
     for (const HeaderCase& c : headerCases()) {
         SCOPED_TRACE(c.what);
-        resetMapHeader();
         std::FILE* file = fileOf(c.file);
         ASSERT_NE(file, nullptr);
-        int count = readMapHeader(file, maxEpisodes);
-        long position = std::ftell(file);
+        MapHeader header{};
+        readMapHeader(file, header);
         std::fclose(file);
-        EXPECT_EQ(count, c.episodeCount);
-        EXPECT_EQ(rlewTag, c.expectedTag);
-        if (c.positionAfter >= 0) {
-            EXPECT_EQ(position, c.positionAfter);
-        }
+        EXPECT_EQ(header.episodeCount, c.episodeCount);
+        EXPECT_EQ(header.rlewTag, c.expectedTag);
         for (int e = 0; e < maxEpisodes; ++e) {
             for (int l = 0; l < levelsPerEpisode; ++l) {
                 size_t index = static_cast<size_t>(e * levelsPerEpisode + l);
                 uint32_t expected = index < c.table.size() ? c.table[index] : 0;
-                EXPECT_EQ(levelOffsets[e][l], expected) << "episode " << e + 1 << ", level " << l;
+                EXPECT_EQ(header.levelOffsets[e][l], expected)
+                    << "episode " << e + 1 << ", level " << l;
             }
         }
     }
@@ -636,26 +628,30 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;
         dataPath = directory + "/MAPTEMP.BS6";
-        resetOptions();
-        resetMapHeader();
-        options.episode = 1;
-        options.dataPath = dataPath;
-        options.dataFormat = RlewOnly;
-        rlewTag = tag;
+        header = MapHeader{};
+        header.rlewTag = tag;
+        dataFile = {dataPath, RlewOnly};
     }
     void TearDown() override { std::filesystem::remove_all(directory); }
 
     // Lays the game down and points the offset table at it.
     void layDown(const GameFiles& game) {
         ASSERT_EQ(writeFileBytes(dataPath, game.mapData), 0);
-        options.dataFormat = game.carmack ? CarmackRlew : RlewOnly;
+        dataFile.dataFormat = game.carmack ? CarmackRlew : RlewOnly;
         for (int e = 0; e < maxEpisodes; ++e)
             for (int l = 0; l < levelsPerEpisode; ++l)
-                levelOffsets[e][l] = game.offsets[static_cast<size_t>(e * levelsPerEpisode + l)];
+                header.levelOffsets[e][l] =
+                    game.offsets[static_cast<size_t>(e * levelsPerEpisode + l)];
     }
+
+    Failure read(int level) { return readLevel(header, dataFile, episode, level, levelData); }
 
     std::string directory;
     std::string dataPath;
+    MapHeader header;
+    DataFile dataFile;
+    int episode = 1;
+    LevelData levelData;
 };
 
 FixtureGame gameOf(std::vector<std::vector<FixtureLevel>> episodes) {
@@ -681,9 +677,7 @@ TEST_F(LevelFile, ReadsBothPlanesOfBlocksOver8192Bytes) {
     for (bool carmack : {false, true}) {
         SCOPED_TRACE(carmack ? "Carmack" : "RLEW");
         layDown(buildGameFiles(gameOf({{filledLevel(2, 2, 1, 1), level}}), carmack));
-        CallOutcome outcome = captureCall([] { ASSERT_EQ(readLevel(1), 0); });
-        EXPECT_EQ(outcome.console, "");
-        EXPECT_FALSE(outcome.endStatus.has_value());
+        ASSERT_FALSE(read(1).failed());
         EXPECT_EQ(levelData.header.width, 64);
         EXPECT_EQ(levelData.header.height, 64);
         EXPECT_EQ(std::string(levelData.header.name, levelNameBytes), level.name);
@@ -696,8 +690,8 @@ TEST_F(LevelFile, ReadsTheEpisodeOfTheRun) {
     layDown(buildGameFiles(gameOf({{filledLevel(2, 2, 1, 1, "E1")},
                                    {filledLevel(2, 2, 2, 2, "E2"), filledLevel(3, 1, 5, 6, "E2L1")}}),
                            false));
-    options.episode = 2;
-    ASSERT_EQ(readLevel(1), 0);
+    episode = 2;
+    ASSERT_FALSE(read(1).failed());
     EXPECT_STREQ(levelData.header.name, "E2L1");
     expectPlane(levelData.mapPlane, {5, 5, 5});
     expectPlane(levelData.objectPlane, {6, 6, 6});
@@ -709,8 +703,7 @@ TEST_F(LevelFile, IgnoresTheThirdPlane) {
     putU32(game.mapData, game.offsets[0] + 8, 0xFFFFFF00u);
     putU16(game.mapData, game.offsets[0] + 16, 0xFFFF);
     layDown(game);
-    CallOutcome outcome = captureCall([] { EXPECT_EQ(readLevel(0), 0); });
-    EXPECT_EQ(outcome.console, "");
+    EXPECT_FALSE(read(0).failed());
     EXPECT_EQ(levelData.header.planeStart[2], 0xFFFFFF00u);
     expectPlane(levelData.mapPlane, {3, 3, 3, 3});
 }
@@ -720,9 +713,9 @@ TEST_F(LevelFile, ClearsPlanesBetweenLevels) {
     sparse.mapPlane = {8, 9};  // fewer cells than the level's size
     sparse.objectPlane = {};
     layDown(buildGameFiles(gameOf({{filledLevel(64, 64, 7, 7), sparse}}), false));
-    ASSERT_EQ(readLevel(0), 0);
+    ASSERT_FALSE(read(0).failed());
     ASSERT_EQ(levelData.mapPlane[4095], 7);
-    ASSERT_EQ(readLevel(1), 0);
+    ASSERT_FALSE(read(1).failed());
     expectPlane(levelData.mapPlane, {8, 9});
     expectPlane(levelData.objectPlane, {});
 }
@@ -734,22 +727,21 @@ TEST_F(LevelFile, SoftFailures) {
         int width;           // -1: as laid down
         int height;
         bool removeFile;
-        std::string message;  // after which readLevel returns 1; "%s" is the data path
+        FailureKind kind;  // a soft failure of the data file, or None
     };
     const Case cases[] = {
-        {"the data file does not open", LONG_MIN, -1, -1, true, "Error opening file: %s\n"},
-        {"the offset is at the end", 0, -1, -1, false, "Error reading file: %s\n"},
-        {"the offset is far beyond the end", 1000000, -1, -1, false, "Error reading file: %s\n"},
-        {"the header is cut short", -37, -1, -1, false, "Error reading file: %s\n"},
-        {"65 x 64", LONG_MIN, 65, 64, false, "Invalid map size 65x64 in file: %s\n"},
-        {"2 x 2049", LONG_MIN, 2, 2049, false, "Invalid map size 2x2049 in file: %s\n"},
+        {"the data file does not open", LONG_MIN, -1, -1, true, FailureKind::DataFileOpen},
+        {"the offset is at the end", 0, -1, -1, false, FailureKind::DataFileRead},
+        {"the offset is far beyond the end", 1000000, -1, -1, false, FailureKind::DataFileRead},
+        {"the header is cut short", -37, -1, -1, false, FailureKind::DataFileRead},
+        {"65 x 64", LONG_MIN, 65, 64, false, FailureKind::MapTooLarge},
+        {"2 x 2049", LONG_MIN, 2, 2049, false, FailureKind::MapTooLarge},
         {"4096 x 16, whose product does not fit in 16 bits", LONG_MIN, 4096, 16, false,
-         "Invalid map size 4096x16 in file: %s\n"},
-        {"65535 x 65535", LONG_MIN, 65535, 65535, false,
-         "Invalid map size 65535x65535 in file: %s\n"},
-        {"64 x 64", LONG_MIN, 64, 64, false, ""},
-        {"4096 x 1", LONG_MIN, 4096, 1, false, ""},
-        {"0 x 65535", LONG_MIN, 0, 65535, false, ""},
+         FailureKind::MapTooLarge},
+        {"65535 x 65535", LONG_MIN, 65535, 65535, false, FailureKind::MapTooLarge},
+        {"64 x 64", LONG_MIN, 64, 64, false, FailureKind::None},
+        {"4096 x 1", LONG_MIN, 4096, 1, false, FailureKind::None},
+        {"0 x 65535", LONG_MIN, 0, 65535, false, FailureKind::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -763,22 +755,21 @@ TEST_F(LevelFile, SoftFailures) {
                 static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.offsetFromEnd);
         layDown(game);
         if (c.removeFile) std::filesystem::remove(dataPath);
-        int result = -1;
-        CallOutcome outcome = captureCall([&] { result = readLevel(0); });
-        EXPECT_FALSE(outcome.endStatus.has_value());
-        if (c.message.empty()) {
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(outcome.console, "");
-        } else {
-            EXPECT_EQ(result, 1);
-            std::string expected = c.message;
-            expected.replace(expected.find("%s"), 2, dataPath);
-            EXPECT_EQ(outcome.console, expected);
+        Failure failure = read(0);
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_FALSE(failure.fatal);
+        if (c.kind != FailureKind::None) {
+            EXPECT_EQ(failure.fileName, dataPath);
+        }
+        if (c.kind == FailureKind::MapTooLarge) {
+            EXPECT_EQ(failure.width, unsigned(c.width));
+            EXPECT_EQ(failure.height, unsigned(c.height));
         }
     }
 }
 
-// A plane block that cannot be read whole ends the run.
+// A plane block that cannot be read whole is fatal: the same block would fail
+// again for every later reader.
 TEST_F(LevelFile, UnreadableBlocksEndTheRun) {
     struct Case {
         const char* what;
@@ -804,10 +795,10 @@ TEST_F(LevelFile, UnreadableBlocksEndTheRun) {
             putU32(game.mapData, at,
                    static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.value));
         layDown(game);
-        CallOutcome outcome = captureCall([] { readLevel(0); });
-        ASSERT_TRUE(outcome.endStatus.has_value());
-        EXPECT_EQ(*outcome.endStatus, 1);
-        EXPECT_EQ(outcome.console, "Error reading file: " + dataPath + "\n");
+        Failure failure = read(0);
+        EXPECT_EQ(failure.kind, FailureKind::DataFileRead);
+        EXPECT_TRUE(failure.fatal);
+        EXPECT_EQ(failure.fileName, dataPath);
     }
 }
 

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "config.h"
-#include "endrun.h"
+#include "configload.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+SymbolTables symbolTables;  // what the last load left
 
 fs::path shippedConfigPath() {
     return fs::path(__FILE__).parent_path().parent_path() / "config" / "PLANSCAN.CFG";
@@ -42,7 +44,7 @@ class ShippedConfig : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(fs::exists(shippedConfigPath())) << shippedConfigPath();
-        outcome = captureCall([] { loadConfiguration(shippedConfigPath().string()); });
+        outcome = loadConfigurationAsRun(shippedConfigPath().string(), symbolTables);
     }
     static CallOutcome outcome;
 
@@ -71,7 +73,7 @@ TEST_F(ShippedConfig, LoadsWithoutAWordAndEndsWithALineFeed) {
     int number = 0;
     while (std::getline(lines, line)) {
         number++;
-        EXPECT_LE(line.size(), static_cast<size_t>(configPieceLimit - 1)) << "line " << number;
+        EXPECT_LE(line.size(), size_t{252}) << "line " << number;  // a line read takes 253 characters
         EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number;
     }
 }

@@ -4,11 +4,9 @@
 #include "driver.h"
 #include "platform.h"
 
-// ---------------------------------------------------------------- state
-
-int16_t helpLines;
-
 namespace {
+
+constexpr int helpPageLines = 23;
 
 const char* const helpText[] = {
     "Syntax:",
@@ -82,21 +80,9 @@ const char* const helpText[] = {
     " ",
 };
 
-}  // namespace
-
-// ---------------------------------------------------------------- operations
-
-void showHelp() {
-    for (const char* line : helpText)
-        helpLine(line);
-}
-
-void helpLine(const char* text) {
-    std::printf("%s\n", text);
-    helpPause();
-}
-
-void helpPause() {
+// Counts the line written and pauses when a page is full; the count also
+// runs when paging is off.
+void helpPause(int16_t& helpLines) {
     helpLines++;
     if (!options.helpPaging || helpLines < helpPageLines)
         return;
@@ -107,4 +93,19 @@ void helpPause() {
     // start of its line for the next help line.
     std::printf("%c                              %c", 13, 13);
     helpLines = 0;
+}
+
+void helpLine(const char* text, int16_t& helpLines) {
+    std::printf("%s\n", text);
+    helpPause(helpLines);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+void showHelp() {
+    int16_t helpLines = 0;  // lines since the last pause
+    for (const char* line : helpText)
+        helpLine(line, helpLines);
 }

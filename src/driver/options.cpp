@@ -1,8 +1,8 @@
 // options.cpp: the run settings and the command-line options that change them.
-#include <algorithm>
-#include <cctype>
+#include <cstddef>
 
 #include "driver.h"
+#include "text.h"
 
 // ---------------------------------------------------------------- state
 
@@ -62,7 +62,7 @@ bool applyOption(char letter, const char* next) {
             options.showEnemies = 0;
         return true;
     case 'F':
-        if (std::toupper(static_cast<unsigned char>(*next)) == 'C')
+        if (asciiUpper(*next) == 'C')
             options.configPath = next + 1;
         return true;
     case 'G': {
@@ -89,31 +89,18 @@ void resetOptions() {
     options.yScale = 1;
     options.formatOverride = -1;
     options.helpPaging = 1;
-    options.dataFormat = RlewOnly;
-    helpLines = 0;
+    options.dataFile.dataFormat = RlewOnly;
 }
 
 void parseOption(const char* text) {
     // Characters that are not option letters are passed over, so /ZX- is /X-.
     for (const char* at = text; *at; at++) {
-        char letter = *at;
-        if (letter >= 'a' && letter <= 'z')
-            letter = static_cast<char>(letter - 'a' + 'A');
-        if (applyOption(letter, at + 1))
+        if (applyOption(asciiUpper(*at), at + 1))
             return;
     }
 }
 
 int16_t readNumber(const char* text) {
-    while (*text == ' ' || *text == '\t')
-        text++;
-    bool negative = false;
-    if (*text == '+' || *text == '-')
-        negative = (*text++ == '-');
-    // Saturates instead of wrapping, so a huge number stays huge.
-    const int limit = negative ? 32768 : 32767;
-    int magnitude = 0;
-    for (; *text >= '0' && *text <= '9'; text++)
-        magnitude = std::min(magnitude * 10 + (*text - '0'), limit);
-    return static_cast<int16_t>(negative ? -magnitude : magnitude);
+    // The text ends at its NUL, which no number rule takes.
+    return readDecimal(text, SIZE_MAX);
 }

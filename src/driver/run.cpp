@@ -1,20 +1,61 @@
-// run.cpp: the run from the banner to the last summary file.
+// run.cpp: the run from the banner to the last summary file. The console is
+// planscan's own: every message of the run is printed here, from the
+// failures that the core returns.
+#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "config.h"
 #include "driver.h"
 #include "gamedata.h"
 #include "listing.h"
-#include "platform.h"
 #include "summary.h"
 
 namespace {
 
+// ---------------------------------------------------------------- constants
+
+constexpr size_t answerCapacity = 254;  // characters kept of one console answer
+
 // ---------------------------------------------------------------- state
 
-EndRunHook endRunHook = nullptr;
+// The run's tables, one instance each for the whole run.
+MapHeader mapHeader;
+SymbolTables symbolTables;
+LevelData levelData;  // overwritten by every level read
+
+// ---------------------------------------------------------------- messages
+
+// printf into a string, for the messages that carry a name or a number.
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+std::string formatted(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::string text(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    text.pop_back();
+    return text;
+}
+
+void printFailure(const Failure& failure) {
+    std::string message = failureMessage(failure);
+    std::fwrite(message.data(), 1, message.size(), stdout);
+}
+
+// The one place where a failure ends the run: its message, then status 1.
+int endWithFailure(const Failure& failure) {
+    printFailure(failure);
+    std::fflush(stdout);
+    return 1;
+}
 
 // ---------------------------------------------------------------- console answers
 
@@ -34,15 +75,14 @@ bool readAnswer(std::string& answer) {
     return true;
 }
 
-// An answer at a prompt, or the end of the run when input has ended: a run
-// without a keyboard must not ask again without end.
-std::string answerOrQuit() {
-    std::string answer;
-    if (!readAnswer(answer)) {
-        std::printf("\n");
-        endRun(0);
-    }
-    return answer;
+// An answer at a prompt; false when input has ended, which quits the run as
+// the user could at the prompt (a run without a keyboard must not ask again
+// without end).
+bool answerOrQuit(std::string& answer) {
+    if (readAnswer(answer))
+        return true;
+    std::printf("\n");
+    return false;
 }
 
 // ---------------------------------------------------------------- the steps
@@ -51,167 +91,196 @@ void writeBanner() {
     std::printf("\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n");
 }
 
-int lastEpisodeFound() {
-    return mapHeaderVariant;  // .BS6, .BS3 and .BS1 offer 6, 3 and 1 episodes
-}
-
-void chooseEpisode() {
+// False when the user quits at the prompt.
+bool chooseEpisode() {
     const int low = 1;
-    const int high = lastEpisodeFound();
+    const int high = mapHeader.mapHeaderVariant;  // .BS6, .BS3 and .BS1 offer 6, 3 and 1
     if (high - low <= 1 || options.episode != 0) {
         if (options.episode < low || options.episode > high)
             options.episode = 1;
         std::printf("Episode number..........: %d\n", options.episode);
-        return;
+        return true;
     }
     for (;;) {
         std::printf("Episode number  (%d to %d)? ", low, high);
-        int16_t episode = readNumber(answerOrQuit().c_str());
+        std::string answer;
+        if (!answerOrQuit(answer))
+            return false;
+        int16_t episode = readNumber(answer.c_str());
         if (episode == 0)
-            endRun(0);
+            return false;
         if (episode >= low && episode <= high) {
             options.episode = episode;
-            return;
+            return true;
         }
     }
 }
 
-void chooseLevels() {
+// False when the user quits at the prompt.
+bool chooseLevels() {
     if (options.levelFirst != 0 && options.levelLimit != 0) {
         if (options.levelFirst == options.levelLimit)
             std::printf("Level number............: %d\n", options.levelFirst - 1);
         else
             std::printf("Level numbers...........: %d to %d\n", options.levelFirst - 1,
                         options.levelLimit - 1);
-        return;
+        return true;
     }
     for (;;) {
         std::printf("Level # (0 to %2d, *=All)? ", levelsPerEpisode - 1);
-        std::string answer = answerOrQuit();
+        std::string answer;
+        if (!answerOrQuit(answer))
+            return false;
         if (!answer.empty() && answer[0] == '*') {
             options.levelFirst = 1;
             options.levelLimit = levelsPerEpisode;
-            return;
+            return true;
         }
         int16_t level = readNumber(answer.c_str());
         if (level == -1)
-            endRun(0);
+            return false;
         if (level >= 0 && level < levelsPerEpisode) {
             options.levelFirst = static_cast<int16_t>(level + 1);
             options.levelLimit = options.levelFirst;
-            return;
+            return true;
         }
     }
 }
 
-// Tries one data file name (exact, then any case); true when it opened.
-bool tryDataFile(const std::string& name) {
-    std::string opened;
-    std::FILE* file = openIgnoringCase(name, opened);
-    if (!file)
-        return false;
-    std::fclose(file);
-    options.dataPath = opened;
-    return true;
-}
-
-void findDataFile() {
-    std::string extension = mapHeaderName.substr(mapHeaderName.find('.'));
-    if (tryDataFile("MAPTEMP" + extension))
-        options.dataFormat = RlewOnly;
-    else if (tryDataFile("GAMEMAPS" + extension))
-        options.dataFormat = CarmackRlew;
-    else {
-        std::printf("Unable to open Blake Stone AOG map data file.\n");
-        endRun(1);
-    }
-    if (options.formatOverride >= 0)
-        options.dataFormat = static_cast<DataFormat>(options.formatOverride);
-}
-
-// The level's file names: one on map type 0, else files A, B and C.
-void nameLevelFiles(int level, std::string names[3]) {
-    char name[64];
-    if (options.mapType == SymbolicSingle) {
-        std::snprintf(name, sizeof name, "%s%d.L%02d", "PSCN", options.episode, level);
-        names[0] = name;
-        return;
-    }
-    static const char letters[] = {'A', 'B', 'C'};
-    for (int i = 0; i < 3; i++) {
-        std::snprintf(name, sizeof name, "%s%dL%02d.T%d%c", "PSCN", options.episode, level,
-                      options.mapType, letters[i]);
-        names[i] = name;
-    }
+ListingSettings listingSettings() {
+    ListingSettings settings;
+    settings.mapType = static_cast<MapType>(options.mapType);
+    settings.objectMode = static_cast<ObjectMode>(options.objectMode);
+    settings.showEnemies = options.showEnemies != 0;
+    settings.twoChar = options.twoChar != 0;
+    settings.xScale = options.xScale != 0;
+    settings.yScale = options.yScale != 0;
+    return settings;
 }
 
 // Writes the map files of every chosen level; stops at the first level whose
-// files could not be written.
-void writeLevels() {
+// files could not be written. Returns that level's failure, if any.
+Failure writeLevels() {
+    const ListingSettings settings = listingSettings();
     for (int level = options.levelFirst - 1;
          level < options.levelLimit && level < levelsPerEpisode; level++) {
         std::printf("Creating map for Episode %d, Level %2d...", options.episode, level);
-        std::string names[3];
-        nameLevelFiles(level, names);
-        if (!isValidOffset(levelOffsets[options.episode - 1][level])) {
+        LevelFileNames names = nameLevelFiles(options.episode, level, settings.mapType);
+        if (!isValidOffset(mapHeader.levelOffsets[options.episode - 1][level])) {
             std::printf("Invalid file offset.");
         } else {
-            if (writeLevelMaps(level, names[0], names[1], names[2]) != 0)
-                return;
-            if (options.mapType == SymbolicSingle)
-                std::printf(" Filename = %s", names[0].c_str());
+            Failure failure = writeLevelMaps(mapHeader, options.dataFile, symbolTables, settings,
+                                             options.episode, level, names, levelData);
+            if (failure.failed())
+                return failure;
+            if (settings.mapType == SymbolicSingle)
+                std::printf(" Filename = %s", names.combined.c_str());
             else
-                std::printf("%s, %s, %s", names[0].c_str(), names[1].c_str(), names[2].c_str());
+                std::printf("%s, %s, %s", names.combined.c_str(), names.mapOnly.c_str(),
+                            names.objectsOnly.c_str());
         }
         std::printf("\n");
     }
+    return {};
+}
+
+// Loads the configuration, printing each warning as the file is read.
+Failure loadSymbols() {
+    if (options.configPath.empty())
+        options.configPath = "PLANSCAN.CFG";
+    std::vector<int> warningLines;
+    Failure failure = loadConfiguration(options.configPath, symbolTables, warningLines);
+    for (int line : warningLines)
+        std::printf("File %s, Line %d: Unknown line encountered.\n", options.configPath.c_str(),
+                    line);
+    return failure;
+}
+
+// The steps from the map header on; returns the exit status.
+int runSteps() {
+    if (Failure failure = findMapHeader("", mapHeader); failure.failed())
+        return endWithFailure(failure);
+    if (Failure failure = loadSymbols(); failure.failed())
+        return endWithFailure(failure);
+
+    static const char* const foundRanges[] = {"", "1", "", "1-3", "", "", "1-6"};
+    std::printf("Found episodes: %s\n\n", foundRanges[mapHeader.mapHeaderVariant]);
+    if (!chooseEpisode() || !chooseLevels())
+        return 0;
+    std::printf("\n");
+    if (Failure failure = findDataFile("", mapHeader, options.dataFile); failure.failed())
+        return endWithFailure(failure);
+    if (options.formatOverride >= 0)
+        options.dataFile.dataFormat = static_cast<DataFormat>(options.formatOverride);
+    options.countName = "PSCN" + std::to_string(options.episode) + ".COU";
+
+    // A level that fails ends the loop, not the run; only a fatal failure
+    // ends the run.
+    if (Failure failure = writeLevels(); failure.failed()) {
+        if (failure.fatal)
+            return endWithFailure(failure);
+        printFailure(failure);
+    }
+    if (options.countFile) {
+        for (const Failure& failure : writeCountFile(mapHeader, options.dataFile, options.episode,
+                                                     options.countName, levelData)) {
+            if (failure.fatal)
+                return endWithFailure(failure);
+            printFailure(failure);
+        }
+    }
+    if (options.mapType == SymbolicSingle || options.mapType == SymbolicSet) {
+        Failure failure = writeLegend(symbolTables, options.episode, options.twoChar != 0);
+        if (failure.failed())
+            return endWithFailure(failure);
+    }
+    return 0;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- operations
 
-void setEndRunHook(EndRunHook hook) {
-    endRunHook = hook;
-}
-
-void endRun(int status) {
-    std::fflush(stdout);
-    if (endRunHook)
-        endRunHook(status);
-    std::exit(status);
+std::string failureMessage(const Failure& failure) {
+    const char* name = failure.fileName.c_str();
+    switch (failure.kind) {
+    case FailureKind::None: return {};
+    case FailureKind::NoMapHeader:
+        return formatted("Unable to locate %s%s6, %s%s3, or %s%s1\n", "MAPHEAD", ".BS", "MAPHEAD",
+                         ".BS", "MAPHEAD", ".BS");
+    case FailureKind::NoMapOffsets: return "No map offsets found\n";
+    case FailureKind::NoDataFile: return "Unable to open Blake Stone AOG map data file.\n";
+    case FailureKind::DataFileOpen:
+    case FailureKind::MapFileOpen: return formatted("Error opening file: %s\n", name);
+    case FailureKind::DataFileSeek:
+        return formatted("Error seeking to offset %u\n", static_cast<unsigned>(failure.offset));
+    case FailureKind::DataFileRead: return formatted("Error reading file: %s\n", name);
+    case FailureKind::MapTooLarge:
+        return formatted("Invalid map size %ux%u in file: %s\n", failure.width, failure.height,
+                         name);
+    case FailureKind::ConfigOpen:
+    case FailureKind::CountFileOpen: return formatted("Error opening %s\n", name);
+    case FailureKind::ConfigRead: return formatted("Error reading %s\n", name);
+    case FailureKind::ConfigLine:
+        return formatted("File %s, Line %d: %s\n", name, failure.lineNumber, failure.detail);
+    case FailureKind::MapFileWrite: return "Error creating map file.\n";
+    case FailureKind::CountFileWrite: return "Error creating count file.\n";
+    case FailureKind::LegendFileCreate: return "Unable to create legend file.\n";
+    }
+    return {};
 }
 
 int runPlanscan(int argc, char** argv) {
     resetOptions();
-    resetMapHeader();
     writeBanner();
     for (int i = 1; i < argc; i++)
         if (argv[i][0] == '-' || argv[i][0] == '/')
             parseOption(argv[i] + 1);
-    if (options.helpRequested) {
+    int status = 0;
+    if (options.helpRequested)
         showHelp();
-        std::fflush(stdout);
-        return 0;
-    }
-    findMapHeader();
-    if (options.configPath.empty())
-        options.configPath = "PLANSCAN.CFG";
-    loadConfiguration(options.configPath);
-
-    static const char* const foundRanges[] = {"", "1", "", "1-3", "", "", "1-6"};
-    std::printf("Found episodes: %s\n\n", foundRanges[mapHeaderVariant]);
-    chooseEpisode();
-    chooseLevels();
-    std::printf("\n");
-    findDataFile();
-    options.countName = "PSCN" + std::to_string(options.episode) + ".COU";
-
-    writeLevels();
-    if (options.countFile)
-        writeCountFile();
-    if (options.mapType == SymbolicSingle || options.mapType == SymbolicSet)
-        writeLegend(symbolTables, options.episode, options.twoChar != 0);
+    else
+        status = runSteps();
     std::fflush(stdout);
-    return 0;
+    return status;
 }

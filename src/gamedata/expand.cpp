@@ -14,6 +14,8 @@ namespace {
 constexpr uint8_t nearTag = 0xA7;
 constexpr uint8_t farTag = 0xA8;
 constexpr size_t planeCellCount = planeCells;
+// Longest Carmack output: carmackLength / 2 words plus a last copy of 255.
+constexpr int maxCarmackWords = 32767 + 255;
 
 // ---------------------------------------------------------------- state
 

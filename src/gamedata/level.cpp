@@ -1,18 +1,23 @@
-// level.cpp: reading one level of the run's episode (header and the first
-// two planes) from the map data file.
+// level.cpp: reading one level (header and the first two planes) from the
+// map data file.
 #include <cstdio>
 
 #include "gamedata.h"
 #include "platform.h"
 
-// ---------------------------------------------------------------- state
-
-LevelData levelData;
-
 namespace {
+
+// ---------------------------------------------------------------- constants
+
+constexpr int levelHeaderBytes = 38;
+constexpr int maxBlockBytes = 65535;  // planeLength is 16-bit
+
+// ---------------------------------------------------------------- state
 
 // One plane block as stored; planeLength is 16-bit, so it always fits.
 uint8_t blockBytes[maxBlockBytes];
+
+// ---------------------------------------------------------------- helpers
 
 LevelHeader decodeLevelHeader(const uint8_t* bytes) {
     LevelHeader header{};
@@ -27,65 +32,60 @@ LevelHeader decodeLevelHeader(const uint8_t* bytes) {
     return header;
 }
 
-// Reads and expands both planes; returns 1 after a failed seek.
-int readPlanes(std::FILE* file) {
-    uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};
-    for (int i = 0; i < 2; i++) {
-        if (seekToOffset(file, levelData.header.planeStart[i]) != 0)
-            return 1;
-        expandPlane(file, planes[i], levelData.header.planeLength[i]);
-    }
-    return 0;
+Failure seekFailure(uint32_t offset) {
+    Failure failure;
+    failure.kind = FailureKind::DataFileSeek;
+    failure.offset = offset;
+    return failure;
 }
 
-[[noreturn]] void failedBlock(std::FILE* file) {
-    std::fclose(file);
-    std::printf("Error reading file: %s\n", options.dataPath.c_str());
-    endRun(1);
+// Reads the plane block of byteCount bytes at the file position and expands
+// it into plane. A length of 0 is fatal as well: every plane holds at least
+// its length word.
+bool expandPlane(std::FILE* file, const MapHeader& header, DataFormat format, uint16_t* plane,
+                 uint16_t byteCount) {
+    return byteCount != 0 && std::fread(blockBytes, 1, byteCount, file) == byteCount &&
+           expandPlaneBlock(blockBytes, byteCount, format, header.rlewTag, plane) == 0;
+}
+
+// Reads the header and both planes of the level at offset from the open file.
+Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& dataFile,
+                      uint32_t offset, LevelData& levelData) {
+    uint8_t headerBytes[levelHeaderBytes];
+    if (seekAbsolute(file, offset) != 0)
+        return seekFailure(offset);
+    if (std::fread(headerBytes, 1, sizeof headerBytes, file) != sizeof headerBytes)
+        return fileFailure(FailureKind::DataFileRead, dataFile.dataPath);
+    levelData.header = decodeLevelHeader(headerBytes);
+    const LevelHeader& level = levelData.header;
+    // A plane holds 64 x 64 cells; a larger map cannot be listed.
+    if (static_cast<unsigned long>(level.width) * level.height > planeCells) {
+        Failure failure = fileFailure(FailureKind::MapTooLarge, dataFile.dataPath);
+        failure.width = level.width;
+        failure.height = level.height;
+        return failure;
+    }
+    uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};
+    for (int i = 0; i < 2; i++) {
+        if (seekAbsolute(file, level.planeStart[i]) != 0)
+            return seekFailure(level.planeStart[i]);
+        if (!expandPlane(file, header, dataFile.dataFormat, planes[i], level.planeLength[i]))
+            return fileFailure(FailureKind::DataFileRead, dataFile.dataPath, true);
+    }
+    return {};
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- operations
 
-int seekToOffset(std::FILE* file, uint32_t offset) {
-    if (seekAbsolute(file, offset) == 0)
-        return 0;
-    std::printf("Error seeking to offset %u\n", static_cast<unsigned>(offset));
-    return 1;
-}
-
-void expandPlane(std::FILE* file, uint16_t* plane, uint16_t byteCount) {
-    // A length of 0 is fatal: every plane holds at least its length word.
-    if (byteCount == 0 || std::fread(blockBytes, 1, byteCount, file) != byteCount)
-        failedBlock(file);
-    if (expandPlaneBlock(blockBytes, byteCount, options.dataFormat, rlewTag, plane) != 0)
-        failedBlock(file);
-}
-
-int readLevel(int level) {
-    const char* dataName = options.dataPath.c_str();
-    std::FILE* file = std::fopen(dataName, "rb");
-    if (!file) {
-        std::printf("Error opening file: %s\n", dataName);
-        return 1;
-    }
-    int result = 1;
-    uint8_t headerBytes[levelHeaderBytes];
-    if (seekToOffset(file, levelOffsets[options.episode - 1][level]) != 0) {
-        // the seek message is out
-    } else if (std::fread(headerBytes, 1, sizeof headerBytes, file) != sizeof headerBytes) {
-        std::printf("Error reading file: %s\n", dataName);
-    } else {
-        levelData.header = decodeLevelHeader(headerBytes);
-        const LevelHeader& header = levelData.header;
-        // A plane holds 64 x 64 cells; a larger map cannot be listed.
-        if (static_cast<unsigned long>(header.width) * header.height > planeCells)
-            std::printf("Invalid map size %ux%u in file: %s\n", unsigned{header.width},
-                        unsigned{header.height}, dataName);
-        else
-            result = readPlanes(file);
-    }
+Failure readLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,
+                  LevelData& levelData) {
+    std::FILE* file = openInput(dataFile.dataPath);
+    if (!file)
+        return fileFailure(FailureKind::DataFileOpen, dataFile.dataPath);
+    Failure failure =
+        readLevelFrom(file, header, dataFile, header.levelOffsets[episode - 1][level], levelData);
     std::fclose(file);
-    return result;
+    return failure;
 }

@@ -5,39 +5,68 @@
 #include "gamedata.h"
 #include "platform.h"
 
-// ---------------------------------------------------------------- state
-
-LevelOffsetTable levelOffsets;
-uint16_t rlewTag;
-std::string mapHeaderName;
-int mapHeaderVariant;
-int episodeCount;
-
 namespace {
 
+// ---------------------------------------------------------------- constants
+
+constexpr size_t entryBytes = 4;
+constexpr size_t pieceBytes = 1 << 16;  // a long run of empty entries is read in pieces
+
+// ---------------------------------------------------------------- reading
+
+// The file's bytes, read a large piece at a time: a header of any length
+// costs a handful of reads, not one per entry.
+struct EntryReader {
+    std::FILE* file;
+    uint8_t piece[pieceBytes];
+    size_t pieceSize = 0;
+    size_t at = 0;
+    bool ended = false;
+};
+
+// Reads the next count bytes into out; false when the file ends first.
+bool readBytes(EntryReader& reader, uint8_t* out, size_t count) {
+    for (size_t done = 0; done < count; done++) {
+        if (reader.at == reader.pieceSize) {
+            if (reader.ended)
+                return false;
+            reader.pieceSize = std::fread(reader.piece, 1, sizeof reader.piece, reader.file);
+            reader.at = 0;
+            if (reader.pieceSize < sizeof reader.piece)
+                reader.ended = true;
+            if (reader.pieceSize == 0)
+                return false;
+        }
+        out[done] = reader.piece[reader.at++];
+    }
+    return true;
+}
+
 // Reads one 4-byte entry; false when the file ends inside it.
-bool readEntry(std::FILE* file, uint32_t& entry) {
-    uint8_t bytes[4];
-    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+bool readEntry(EntryReader& reader, uint32_t& entry) {
+    uint8_t bytes[entryBytes];
+    if (!readBytes(reader, bytes, sizeof bytes))
         return false;
     entry = readU32(bytes);
     return true;
 }
 
 // Leading empty entries are dropped altogether, so the first real level
-// becomes episode 1, level 0. Leaves the file at the first valid entry, or
-// at its end.
-void skipLeadingEmptyEntries(std::FILE* file) {
-    for (;;) {
-        long entryStart = std::ftell(file);
-        uint32_t entry;
-        if (!readEntry(file, entry))
-            return;
-        if (isValidOffset(entry)) {
-            std::fseek(file, entryStart, SEEK_SET);
-            return;
-        }
-    }
+// becomes episode 1, level 0. Gives that first valid entry; false when the
+// file holds none.
+bool firstValidEntry(EntryReader& reader, uint32_t& entry) {
+    while (readEntry(reader, entry))
+        if (isValidOffset(entry))
+            return true;
+    return false;
+}
+
+void clearHeader(MapHeader& header) {
+    for (auto& row : header.levelOffsets)
+        for (auto& entry : row)
+            entry = 0;
+    header.rlewTag = 0;
+    header.episodeCount = 0;
 }
 
 }  // namespace
@@ -48,67 +77,81 @@ bool isValidOffset(uint32_t offset) {
     return offset != 0 && offset != 0xFFFFFFFFu;
 }
 
-void resetMapHeader() {
-    for (auto& row : levelOffsets)
-        for (auto& entry : row)
-            entry = 0;
-    rlewTag = 0;
-    mapHeaderName.clear();
-    mapHeaderVariant = 0;
-    episodeCount = 0;
-}
-
-int readMapHeader(std::FILE* file, int rowCount) {
+void readMapHeader(std::FILE* file, MapHeader& header) {
+    clearHeader(header);
+    static EntryReader reader;  // 64 KiB: kept off the stack
+    reader.file = file;
+    reader.pieceSize = reader.at = 0;
+    reader.ended = false;
     uint8_t tagBytes[2];
-    if (std::fread(tagBytes, 1, sizeof tagBytes, file) != sizeof tagBytes)
-        return 0;
-    rlewTag = readU16(tagBytes);
-    skipLeadingEmptyEntries(file);
+    if (!readBytes(reader, tagBytes, sizeof tagBytes))
+        return;
+    header.rlewTag = readU16(tagBytes);
+    uint32_t entry;
+    if (!firstValidEntry(reader, entry))
+        return;
 
     // A row counts as an episode only when it holds an offset above every
     // valid offset before it, so repeated or backward rows do not count.
     uint32_t highest = 0;
-    int rowsCounted = 0;
-    bool filling = true;
-    for (int row = 0; row < rowCount && filling; row++) {
+    bool haveEntry = true;  // the first valid entry is already read
+    for (int row = 0; row < maxEpisodes; row++) {
         bool marked = false;
         for (int level = 0; level < levelsPerEpisode; level++) {
-            uint32_t entry;
-            if (!readEntry(file, entry)) {
-                filling = false;
-                break;
+            if (!haveEntry && !readEntry(reader, entry)) {
+                if (marked)
+                    header.episodeCount++;
+                return;
             }
-            levelOffsets[row][level] = entry;
+            haveEntry = false;
+            header.levelOffsets[row][level] = entry;
             if (isValidOffset(entry) && entry > highest) {
                 marked = true;
                 highest = entry;
             }
         }
         if (marked)
-            rowsCounted++;
+            header.episodeCount++;
     }
-    return rowsCounted;
 }
 
-void findMapHeader() {
+Failure findMapHeader(const std::string& folder, MapHeader& header) {
+    clearHeader(header);
+    header.mapHeaderName.clear();
+    header.mapHeaderVariant = 0;
     static const char digits[] = {'6', '3', '1'};
     for (char digit : digits) {
-        std::string name = std::string("MAPHEAD.BS") + digit;
         std::string opened;
-        std::FILE* file = openIgnoringCase(name, opened);
+        std::FILE* file = openIgnoringCase(folder, std::string("MAPHEAD.BS") + digit, opened);
         if (!file)
             continue;
-        episodeCount = readMapHeader(file, maxEpisodes);
+        readMapHeader(file, header);
         std::fclose(file);
-        mapHeaderName = opened;
-        mapHeaderVariant = digit - '0';
-        if (episodeCount == 0) {
-            std::printf("No map offsets found\n");
-            endRun(1);
-        }
-        return;
+        header.mapHeaderName = opened;
+        header.mapHeaderVariant = digit - '0';
+        if (header.episodeCount == 0)
+            return fileFailure(FailureKind::NoMapOffsets, opened, true);
+        return {};
     }
-    std::printf("Unable to locate %s%s6, %s%s3, or %s%s1\n", "MAPHEAD", ".BS", "MAPHEAD", ".BS",
-                "MAPHEAD", ".BS");
-    endRun(1);
+    return fileFailure(FailureKind::NoMapHeader, joinPath(folder, "MAPHEAD.BS?"), true);
+}
+
+Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile) {
+    const std::string& name = header.mapHeaderName;
+    std::string extension = name.substr(name.rfind('.'));
+    static const struct {
+        const char* stem;
+        DataFormat format;
+    } kinds[] = {{"MAPTEMP", RlewOnly}, {"GAMEMAPS", CarmackRlew}};
+    for (const auto& kind : kinds) {
+        std::string opened;
+        std::FILE* file = openIgnoringCase(folder, kind.stem + extension, opened);
+        if (!file)
+            continue;
+        std::fclose(file);
+        dataFile.dataPath = opened;
+        dataFile.dataFormat = kind.format;
+        return {};
+    }
+    return fileFailure(FailureKind::NoDataFile, joinPath(folder, "MAPTEMP" + extension), true);
 }

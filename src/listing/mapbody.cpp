@@ -7,10 +7,7 @@
 // for all values above) and every cell then costs a table lookup.
 #include <cstring>
 
-#include "config.h"
-#include "driver.h"
-#include "gamedata.h"
-#include "listing.h"
+#include "mapbody.h"
 
 namespace {
 
@@ -44,17 +41,17 @@ size_t slotOf(uint16_t value) {
 
 // Whether the object settings leave an object of a group of this type off
 // the map.
-bool isHiddenType(int16_t type) {
-    switch (options.mapType) {
+bool isHiddenType(const ListingSettings& settings, int16_t type) {
+    switch (settings.mapType) {
     case SymbolicSingle:
-        if (options.objectMode == NonTrivialObjects)
+        if (settings.objectMode == NonTrivialObjects)
             return type == trivialType;
-        if (options.objectMode == ObjectsSuppressed)
-            return !(type == enemyType && options.showEnemies);
+        if (settings.objectMode == ObjectsSuppressed)
+            return !(type == enemyType && settings.showEnemies);
         return false;
     case SymbolicSet:
     case PartialHex:
-        return options.objectMode == NonTrivialObjects && type == trivialType;
+        return settings.objectMode == NonTrivialObjects && type == trivialType;
     default:
         return false;
     }
@@ -70,19 +67,19 @@ void setSymbol(char* text, const GroupRecord& group, bool twoChar) {
 // Fills the rules for the view; a slot's value stands for its group (the
 // last slot for any value above 511, which has none). The settings are read
 // into locals first, since the rules are written as chars.
-void prepareRules(View view) {
-    const bool hex = isHexMapType(options.mapType);
-    const bool partial = options.mapType == PartialHex;
-    const bool twoChar = options.twoChar != 0;
+void prepareRules(View view, const SymbolTables& tables, const ListingSettings& settings) {
+    const bool hex = isHexMapType(settings.mapType);
+    const bool partial = settings.mapType == PartialHex;
+    const bool twoChar = settings.twoChar;
     const int16_t leftOutType = view == MapOnly ? wallType : floorType;
     // Only the types that the rules test can differ from the others.
-    const bool hiddenTrivial = isHiddenType(trivialType);
-    const bool hiddenEnemy = isHiddenType(enemyType);
-    const bool hiddenOther = isHiddenType(0);
+    const bool hiddenTrivial = isHiddenType(settings, trivialType);
+    const bool hiddenEnemy = isHiddenType(settings, enemyType);
+    const bool hiddenOther = isHiddenType(settings, 0);
     for (size_t slot = 0; slot < valueSlots; slot++) {
         uint16_t value = static_cast<uint16_t>(slot);
-        const GroupRecord& mapGroup = mapGroupOf(value);
-        const GroupRecord& objectGroup = objectGroupOf(value);
+        const GroupRecord& mapGroup = mapGroupOf(tables, value);
+        const GroupRecord& objectGroup = objectGroupOf(tables, value);
         int16_t objectType = objectGroup.type;
         bool hidden = objectType == trivialType ? hiddenTrivial
                       : objectType == enemyType ? hiddenEnemy
@@ -117,18 +114,7 @@ char* putHex(char* out, uint16_t value) {
 
 // "%02x": the row number in at least two lowercase hex digits.
 char* putRowNumber(char* out, unsigned rowNumber) {
-    static const char hexDigits[] = "0123456789abcdef";
-    char digits[sizeof rowNumber * 2];
-    int count = 0;
-    do {
-        digits[count++] = hexDigits[rowNumber & 15];
-        rowNumber >>= 4;
-    } while (rowNumber != 0);
-    if (count < 2)
-        digits[count++] = '0';
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
+    return putHexZeroPadded(out, rowNumber, 2);
 }
 
 // Writes the symbol texts of one row on map types 0 and 1; returns the end
@@ -194,20 +180,22 @@ char* putHexCells(char* out, View view, const uint16_t* mapRow, const uint16_t* 
 
 // ---------------------------------------------------------------- operations
 
-void writeMapBody(View view, TextFile& file, const uint16_t* plane) {
+void writeMapBody(View view, TextFile& file, const LevelData& levelData,
+                  const SymbolTables& tables, const ListingSettings& settings) {
     const size_t width = levelData.header.width;
     const unsigned height = levelData.header.height;
-    const bool hex = isHexMapType(options.mapType);
-    const bool yScale = options.yScale != 0;
-    const size_t symbolWidth = options.twoChar ? 2 : 1;
-    prepareRules(view);
-    // ObjectsOnly reads the object plane it is given (and no map plane), the
-    // others the level's object plane beside the map plane.
-    const uint16_t* objects = view == ObjectsOnly ? plane : levelData.objectPlane;
+    const bool hex = isHexMapType(settings.mapType);
+    const bool yScale = settings.yScale;
+    const size_t symbolWidth = settings.twoChar ? 2 : 1;
+    prepareRules(view, tables, settings);
+    // ObjectsOnly reads the object plane (and no map plane) where the others
+    // read the map plane; every view reads the objects beside it.
+    const uint16_t* plane = view == ObjectsOnly ? levelData.objectPlane : levelData.mapPlane;
+    const uint16_t* objects = levelData.objectPlane;
     bool nextCovered = false;  // a skip run is not carried from one body to the next
     // Row labels, cells, labels again and the line break; a symbol is
     // written as two bytes even in one-character mode, hence the spare one.
-    std::string row(static_cast<size_t>(cellWidth()) * width + 32, ' ');
+    std::string row(static_cast<size_t>(cellWidth(settings)) * width + 32, ' ');
     for (unsigned r = 0; r < height; r++) {
         char* out = row.data();
         if (yScale) {

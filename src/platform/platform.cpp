@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "text.h"
+
 #if defined(_WIN32)
 #include <conio.h>
 #include <fcntl.h>
@@ -17,11 +19,6 @@
 
 namespace {
 
-unsigned char asciiUpper(char c) {
-    unsigned char code = static_cast<unsigned char>(c);
-    return (code >= 'a' && code <= 'z') ? static_cast<unsigned char>(code - 'a' + 'A') : code;
-}
-
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
@@ -31,12 +28,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Names in the current directory that match name without regard to case,
-// in byte order. A directory that cannot be listed simply matches nothing.
-std::vector<std::string> matchingNames(const std::string& name) {
+// Names in folder that match name without regard to case, in byte order. A
+// directory that cannot be listed simply matches nothing.
+std::vector<std::string> matchingNames(const std::string& folder, const std::string& name) {
     std::vector<std::string> matches;
     std::error_code error;
-    std::filesystem::directory_iterator entry(".", error);
+    std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error);
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         std::string candidate = entry->path().filename().string();
         if (sameIgnoringCase(candidate, name))
@@ -48,14 +45,30 @@ std::vector<std::string> matchingNames(const std::string& name) {
 
 }  // namespace
 
-std::FILE* openIgnoringCase(const std::string& name, std::string& openedName) {
-    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
-        openedName = name;
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    char last = folder.back();
+    if (last == '/' || last == '\\')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+std::FILE* openInput(const std::string& path) {
+    return std::fopen(path.c_str(), "rb");
+}
+
+std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
+                            std::string& openedPath) {
+    std::string exact = joinPath(folder, name);
+    if (std::FILE* file = openInput(exact)) {
+        openedPath = exact;
         return file;
     }
-    for (const std::string& candidate : matchingNames(name)) {
-        if (std::FILE* file = std::fopen(candidate.c_str(), "rb")) {
-            openedName = candidate;
+    for (const std::string& candidate : matchingNames(folder, name)) {
+        std::string path = joinPath(folder, candidate);
+        if (std::FILE* file = openInput(path)) {
+            openedPath = path;
             return file;
         }
     }

@@ -2,14 +2,9 @@
 // level of the episode.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "gamedata.h"
-#include "summary.h"
-
-// ---------------------------------------------------------------- state
-
-uint16_t levelCounts[levelsPerEpisode][valueCount];
-uint16_t valueTotals[valueCount];
+#include "counttable.h"
 
 namespace {
 
@@ -24,6 +19,9 @@ constexpr size_t tableLineBytes = 96;
 // its own and one slot for all larger values (not counted).
 uint16_t tallies[4][valueCount + 1];
 
+// The counts of the pass being made: large, so not on the stack.
+ValueCounts passCounts;
+
 // ---------------------------------------------------------------- helpers
 
 // The tally slot of a cell value: the value itself, or one slot for all
@@ -32,59 +30,63 @@ size_t tallySlot(uint16_t value) {
     return value < valueCount ? value : valueCount;
 }
 
-// Counts one plane of every level the episode holds. A level counts only
-// when its offset lies above the last one counted, so a level listed twice
-// (or an older copy further back in the file) is not counted again.
-// Returns 1 when a level cannot be read.
-int countPass(bool objects, TextFile& file) {
-    std::memset(levelCounts, 0, sizeof levelCounts);
-    std::memset(valueTotals, 0, sizeof valueTotals);
-    // What was written stays if the run ends inside a level read.
-    flushTextFile(file);
+// Counts one plane of every level the episode holds into passCounts. A level
+// counts only when its offset lies above the last one counted, so a level
+// listed twice (or an older copy further back in the file) is not counted
+// again.
+Failure countPass(const MapHeader& header, const DataFile& dataFile, int episode, bool objects,
+                  LevelData& levelData) {
+    std::memset(&passCounts, 0, sizeof passCounts);
     uint32_t highest = 0;
     for (int level = 0; level < levelsPerEpisode; level++) {
-        uint32_t offset = levelOffsets[options.episode - 1][level];
+        uint32_t offset = header.levelOffsets[episode - 1][level];
         if (!isValidOffset(offset) || offset <= highest)
             continue;
         highest = offset;
-        if (readLevel(level) != 0)
-            return 1;
-        countPlane(level, objects ? levelData.objectPlane : levelData.mapPlane);
+        Failure failure = readLevel(header, dataFile, episode, level, levelData);
+        if (failure.failed())
+            return failure;
+        size_t cellCount = size_t{levelData.header.width} * levelData.header.height;
+        countPlane(passCounts, level, objects ? levelData.objectPlane : levelData.mapPlane,
+                   cellCount);
     }
-    return 0;
+    return {};
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- operations
 
-int writeCountFile() {
-    const char* name = options.countName.c_str();
+std::vector<Failure> writeCountFile(const MapHeader& header, const DataFile& dataFile,
+                                    int episode, const std::string& countName,
+                                    LevelData& levelData) {
+    std::vector<Failure> failures;
     TextFile file;
-    if (openTextFile(file, options.countName) != 0) {
-        std::printf("Error opening %s\n", name);
-        return 1;
+    if (openTextFile(file, countName) != 0) {
+        failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
+        return failures;
     }
-    writeFormat(file, "\nBlake Stone AOG:  Episode %d\n\n", options.episode);
-    int result = 1;
-    if (countPass(false, file) == 0) {
-        writeFormat(file, "\nMap data\n\n");
-        writeCountTable(file);
-        if (countPass(true, file) == 0) {
-            writeFormat(file, "\nObject data\n\n");
-            writeCountTable(file);
-            result = 0;
+    writeFormat(file, "\nBlake Stone AOG:  Episode %d\n\n", episode);
+    Failure failure = countPass(header, dataFile, episode, false, levelData);
+    if (!failure.failed()) {
+        writeText(file, "\nMap data\n\n");
+        writeCountTable(file, passCounts);
+        failure = countPass(header, dataFile, episode, true, levelData);
+        if (!failure.failed()) {
+            writeText(file, "\nObject data\n\n");
+            writeCountTable(file, passCounts);
         }
     }
-    if (closeTextFile(file) != 0) {
-        std::printf("Error creating count file.\n");
-        endRun(1);
-    }
-    return result;
+    if (failure.failed())
+        failures.push_back(failure);
+    // The file keeps what was written before a level that failed. After a
+    // plane that could not be read nothing more is reported: that ends the run.
+    if (closeTextFile(file) != 0 && !failure.fatal)
+        failures.push_back(fileFailure(FailureKind::CountFileWrite, countName, true));
+    return failures;
 }
 
-void countPlane(int level, const uint16_t* plane) {
-    size_t cellCount = static_cast<size_t>(levelData.header.width) * levelData.header.height;
+void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t cellCount) {
     // Maps hold long runs of one value, and one counter bumped cell after
     // cell makes each increment wait for the one before. Four tallies, taken
     // by the cells in turn, let the increments overlap.
@@ -101,32 +103,33 @@ void countPlane(int level, const uint16_t* plane) {
     for (int value = 0; value < valueCount; value++) {
         unsigned count = 0u + tallies[0][value] + tallies[1][value] + tallies[2][value] +
                          tallies[3][value];
-        levelCounts[level][value] = static_cast<uint16_t>(levelCounts[level][value] + count);
-        valueTotals[value] = static_cast<uint16_t>(valueTotals[value] + count);
+        counts.levelCounts[level][value] =
+            static_cast<uint16_t>(counts.levelCounts[level][value] + count);
+        counts.valueTotals[value] = static_cast<uint16_t>(counts.valueTotals[value] + count);
     }
 }
 
-void writeCountTable(TextFile& file) {
+void writeCountTable(TextFile& file, const ValueCounts& counts) {
     writeText(file, "       TOTAL");
     for (int level = 0; level < levelsPerEpisode; level++)
         writeFormat(file, " %5d", level);
-    writeLineBreak(file);
-    writeText(file, "      ======");
+    writeText(file, "\n      ======");
     for (int level = 0; level < levelsPerEpisode; level++)
         writeText(file, " -----");
-    writeLineBreak(file);
+    writeText(file, "\n");
     // One line per value, formatted in place: a table of the whole episode
     // has up to 1024 lines, and a format call per number would cost more
     // than the rest of the file.
     char line[tableLineBytes];
+    const auto& levelCounts = counts.levelCounts;
     for (int value = 0; value < valueCount; value++) {
-        if (valueTotals[value] == 0)
+        if (counts.valueTotals[value] == 0)
             continue;
         char* out = line;
         out = putHexRight(out, unsigned(value), 4);  // "%4x: %6u"
         *out++ = ':';
         *out++ = ' ';
-        out = putDecimalRight(out, valueTotals[value], 6);
+        out = putDecimalRight(out, counts.valueTotals[value], 6);
         for (int level = 0; level < levelsPerEpisode; level++) {
             *out++ = ' ';
             if (levelCounts[level][value] == 0)

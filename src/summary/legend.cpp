@@ -5,8 +5,15 @@
 #include <vector>
 
 #include "summary.h"
+#include "text.h"
+#include "textfile.h"
 
 namespace {
+
+// One group listed in the legend.
+struct LegendEntry {
+    const GroupRecord* group;
+};
 
 // ---------------------------------------------------------------- constants
 
@@ -16,8 +23,7 @@ constexpr size_t evenSplitFrom = 121;   // from this many on: two equal halves
 // ---------------------------------------------------------------- ordering
 
 unsigned char sortKeyChar(char c) {
-    unsigned char code = static_cast<unsigned char>(c);
-    return (code >= 'a' && code <= 'z') ? static_cast<unsigned char>(code - 'a' + 'A') : code;
+    return static_cast<unsigned char>(asciiUpper(c));
 }
 
 // Symbols without regard to ASCII case, then the description bytes.
@@ -61,8 +67,8 @@ void writeEntry(TextFile& file, const LegendEntry& entry, bool twoChar, bool clo
         symbolPart[1] = group.symbolPair[1];
     }
     writeBytes(file, symbolPart, 2);
-    writeText(file, "  ");
-    writeText(file, group.description);
+    writeBytes(file, "  ", 2);
+    writeBytes(file, group.description.data(), group.description.size());
     size_t padding = descriptionLimit - std::min(group.description.size(), size_t{descriptionLimit});
     writeRepeated(file, ' ', padding + (closingSpace ? 1 : 0));
 }
@@ -71,7 +77,7 @@ void writeEntry(TextFile& file, const LegendEntry& entry, bool twoChar, bool clo
 
 // ---------------------------------------------------------------- operations
 
-void writeLegend(const SymbolTables& tables, int episode, bool twoChar) {
+Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar) {
     std::vector<LegendEntry> entries = gatherEntries(tables);
     const size_t count = entries.size();
     size_t leftCount = count;
@@ -88,23 +94,20 @@ void writeLegend(const SymbolTables& tables, int episode, bool twoChar) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%d%s", "PSCN", episode, ".LEG");
     TextFile file;
-    if (openTextFile(file, name) != 0) {
-        std::printf("Unable to create legend file.\n");
-        endRun(1);
-    }
+    if (openTextFile(file, name) != 0)
+        return fileFailure(FailureKind::LegendFileCreate, name, true);
     writeFormat(file, "\n%20sMap Legend for Blake Stone AOG Episode %d\n", " ", episode);
-    writeText(file, "\r\nSYM             DESCRIPTION            ");
-    writeText(file, rightCount > 0 ? " SYM             DESCRIPTION\r\n" : "\r\n");
+    writeText(file, "\nSYM             DESCRIPTION            ");
+    writeText(file, rightCount > 0 ? " SYM             DESCRIPTION\n" : "\n");
     writeText(file, "=== ===================================");
-    writeText(file, rightCount > 0 ? " === ===================================\r\n" : "\r\n");
+    writeText(file, rightCount > 0 ? " === ===================================\n" : "\n");
     for (size_t row = 0; row < leftCount; row++) {
         writeEntry(file, entries[row], twoChar, true);
         if (row < rightCount)
             writeEntry(file, entries[leftCount + row], twoChar, false);
-        writeLineBreak(file);
+        writeText(file, "\n");
     }
-    if (closeTextFile(file) != 0) {
-        std::printf("Unable to create legend file.\n");
-        endRun(1);
-    }
+    if (closeTextFile(file) != 0)
+        return fileFailure(FailureKind::LegendFileCreate, name, true);
+    return {};
 }

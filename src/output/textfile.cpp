@@ -50,21 +50,27 @@ void writeBytes(TextFile& file, const char* bytes, size_t byteCount) {
     afterAppend(file);
 }
 
-void writeText(TextFile& file, const char* text) {
-    writeBytes(file, text, std::strlen(text));
+// Appends byteCount bytes, each "\n" as CR LF.
+void appendWithLineBreaks(TextFile& file, const char* text, size_t byteCount) {
+    for (const char* end = text + byteCount; text < end;) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(text, '\n', size_t(end - text)));
+        if (!lineEnd) {
+            file.pending.append(text, size_t(end - text));
+            break;
+        }
+        file.pending.append(text, size_t(lineEnd - text));
+        file.pending.append("\r\n", 2);
+        text = lineEnd + 1;
+    }
+    afterAppend(file);
 }
 
-void writeText(TextFile& file, const std::string& text) {
-    writeBytes(file, text.data(), text.size());
+void writeText(TextFile& file, const char* text) {
+    appendWithLineBreaks(file, text, std::strlen(text));
 }
 
 void writeRepeated(TextFile& file, char c, size_t count) {
     file.pending.append(count, c);
-    afterAppend(file);
-}
-
-void writeLineBreak(TextFile& file) {
-    file.pending.append("\r\n", 2);
     afterAppend(file);
 }
 
@@ -76,14 +82,7 @@ void writeFormat(TextFile& file, const char* format, ...) {
     va_end(arguments);
     if (length < 0)
         return;
-    size_t kept = std::min(static_cast<size_t>(length), sizeof text - 1);
-    for (size_t i = 0; i < kept; i++) {
-        if (text[i] == '\n')
-            file.pending.append("\r\n", 2);
-        else
-            file.pending.push_back(text[i]);
-    }
-    afterAppend(file);
+    appendWithLineBreaks(file, text, std::min(static_cast<size_t>(length), sizeof text - 1));
 }
 
 void flushTextFile(TextFile& file) {
@@ -97,9 +96,10 @@ int closeTextFile(TextFile& file) {
     return (file.failed || closeResult != 0) ? 1 : 0;
 }
 
-// value in lowercase hex, right-aligned in width characters ("%*x").
-char* putHexRight(char* out, unsigned value, int width) {
-    static const char hexDigits[] = "0123456789abcdef";
+namespace {
+
+// value in lowercase hex, padded with fill to width characters.
+char* putHex(char* out, unsigned value, int width, char fill) {
     char digits[2 * sizeof value];
     int count = 0;
     do {
@@ -107,13 +107,22 @@ char* putHexRight(char* out, unsigned value, int width) {
         value >>= 4;
     } while (value != 0);
     for (int pad = width - count; pad > 0; pad--)
-        *out++ = ' ';
+        *out++ = fill;
     while (count > 0)
         *out++ = digits[--count];
     return out;
 }
 
-// value in decimal, right-aligned in width characters ("%*u").
+}  // namespace
+
+char* putHexRight(char* out, unsigned value, int width) {
+    return putHex(out, value, width, ' ');
+}
+
+char* putHexZeroPadded(char* out, unsigned value, int digitCount) {
+    return putHex(out, value, digitCount, '0');
+}
+
 char* putDecimalRight(char* out, unsigned value, int width) {
     char digits[3 * sizeof value];
     int count = 0;
