@@ -50,6 +50,16 @@ struct SymbolTables {
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
                           std::vector<int>& warningLines);
 
+// Finds the configuration of a game in folder ("" for the current
+// directory): PLANSCAN.CFG by its exact name, then in any case, else the one
+// installed with the programs (its path fixed when they are built). Sets path
+// to the file found. Fails (fatal) with ConfigOpen naming PLANSCAN.CFG in
+// folder when none exists.
+Failure findConfiguration(const std::string& folder, std::string& path);
+
+// Where the configuration installed with the programs lives.
+std::string installedConfigPath();
+
 // The group of a map or object value; a value above 511 belongs to no group
 // and gets a record that no line defines ('?', "??", type 0).
 const GroupRecord& mapGroupOf(const SymbolTables& tables, uint16_t value);

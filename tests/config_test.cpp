@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "config.h"
 #include "configload.h"
 
@@ -627,6 +629,46 @@ TEST_F(ConfigTest, GroupOfValueAboveTheTables) {
         SCOPED_TRACE(value);
         EXPECT_TRUE(isDefault(mapGroupOf(symbolTables, value)));
         EXPECT_TRUE(isDefault(objectGroupOf(symbolTables, value)));
+    }
+}
+
+// ---------------------------------------------------------------- finding the file
+
+// The configuration of a game folder: PLANSCAN.CFG by its exact name, then
+// in any case, then the installed one.
+TEST(FindConfiguration, InTheGameFolderThenInstalled) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;  // files laid down in the folder
+        std::string found;               // the name expected; "" for the installed file
+    };
+    const Case cases[] = {
+        {"exact name", {"PLANSCAN.CFG"}, "PLANSCAN.CFG"},
+        {"any case", {"planscan.cfg"}, "planscan.cfg"},
+        {"exact name before another case", {"PLANSCAN.CFG", "Planscan.cfg"}, "PLANSCAN.CFG"},
+        {"none in the folder", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path folder = fs::temp_directory_path() / ("planscan-find-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const std::string& name : c.names)
+            std::ofstream(folder / name) << "* a configuration\n";
+        std::string path;
+        Failure failure = findConfiguration(folder.string(), path);
+        if (!c.found.empty()) {
+            EXPECT_FALSE(failure.failed());
+            EXPECT_EQ(path, (folder / c.found).string());
+        } else if (fs::exists(installedConfigPath())) {
+            EXPECT_FALSE(failure.failed());
+            EXPECT_EQ(path, installedConfigPath());
+        } else {
+            EXPECT_EQ(failure.kind, FailureKind::ConfigOpen);
+            EXPECT_TRUE(failure.fatal);
+            EXPECT_EQ(failure.fileName, (folder / "PLANSCAN.CFG").string());
+        }
+        fs::remove_all(folder);
     }
 }
 

@@ -232,6 +232,25 @@ void resetSymbolTables(SymbolTables& tables) {
 
 // ---------------------------------------------------------------- operations
 
+std::string installedConfigPath() {
+    return PLANSCAN_INSTALLED_CONFIG;
+}
+
+Failure findConfiguration(const std::string& folder, std::string& path) {
+    std::string opened;
+    if (std::FILE* file = openIgnoringCase(folder, "PLANSCAN.CFG", opened)) {
+        std::fclose(file);
+        path = opened;
+        return {};
+    }
+    if (std::FILE* file = openInput(installedConfigPath())) {
+        std::fclose(file);
+        path = installedConfigPath();
+        return {};
+    }
+    return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
+}
+
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
                           std::vector<int>& warningLines) {
     resetSymbolTables(tables);
