@@ -13,6 +13,8 @@ namespace {
 // (a door pair, say) far apart around the wheel.
 constexpr double goldenFraction = 0.6180339887498949;
 
+// Enemies take the reds and a value with no group magenta; the other groups
+// keep clear of both.
 struct Tone {
     double hueFrom;   // degrees: hues are taken from hueFrom to hueFrom + hueSpan
     double hueSpan;
@@ -22,10 +24,10 @@ struct Tone {
 
 constexpr Tone wallTone{0, 360, 0.12, 0.30};
 constexpr Tone floorTone{0, 360, 0.45, 0.88};
-constexpr Tone otherMapTone{0, 360, 0.75, 0.50};
+constexpr Tone otherMapTone{30, 250, 0.75, 0.50};
 constexpr Tone enemyTone{345, 40, 0.85, 0.50};
 constexpr Tone trivialTone{0, 360, 0.25, 0.60};
-constexpr Tone itemTone{60, 240, 0.85, 0.45};
+constexpr Tone itemTone{50, 230, 0.85, 0.45};
 
 // ---------------------------------------------------------------- helpers
 

@@ -44,10 +44,15 @@ std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>&
         if (level->width != 0 || level->height != 0 || level->mapState != PlaneState::NotRead)
             std::snprintf(size, sizeof size, "%ux%u", level->width, level->height);
         char line[160];
-        std::snprintf(line, sizeof line, "%7d  %5d  %-7s  %-16s  %-7s  %s\n", level->episode,
+        std::snprintf(line, sizeof line, "%7d  %5d  %-7s  %-16s  %-7s  %-7s", level->episode,
                       level->level, size, printable(level->name).c_str(),
                       stateText(level->mapState), stateText(level->objectState));
         text += line;
+        if (!level->failure.empty())
+            text += "  " + level->failure;
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        text += "\n";
     }
     return text;
 }

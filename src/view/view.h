@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config.h"
+#include "failure.h"
 
 // ---------------------------------------------------------------- the game
 
@@ -61,6 +62,18 @@ struct ViewGame {
     std::unique_ptr<SymbolTables> tables = std::make_unique<SymbolTables>();
     std::vector<ViewLevel> levels;  // by episode, then level
 };
+
+struct ViewOptions;
+
+// Finds the game files in options.gameFolder (MAPHEAD.BS6, .BS3 or .BS1, then
+// MAPTEMP or GAMEMAPS; exact names first, then any case) and the
+// configuration (options.configPath, else PLANSCAN.CFG in the folder, else
+// the installed one), and reads every level of options.episode (0: of every
+// episode) into game. A level that does not read is kept with its failure.
+// Fails (fatal) with the core's failure when a file is missing or the
+// configuration is malformed; line numbers of configuration warnings are
+// added to warningLines.
+Failure loadGame(const ViewOptions& options, ViewGame& game, std::vector<int>& warningLines);
 
 // The levels of one episode, in level order.
 std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode);

@@ -18,6 +18,7 @@
 
   // ---------------------------------------------------------------- state
 
+  const element = (id) => document.getElementById(id);
   const data = readData();
   const mapGroups = new Map(data.mapGroups.map((group) => [group.group, group]));
   const objectGroups = new Map(data.objectGroups.map((group) => [group.group, group]));
@@ -35,7 +36,6 @@
 
   const timings = {firstDraw: null, lastSwitch: null};
 
-  const element = (id) => document.getElementById(id);
   const plan = element('plan');
   const overlay = element('overlay');
 
