@@ -18,9 +18,11 @@ using FileSet = std::map<std::string, Bytes>;
 // Everything one run is given. Only args, stdinText and files are needed as
 // a rule; the rest sets up the rarer conditions.
 struct RunRequest {
+    std::string program;                         // the program run; empty: planscan
     std::vector<std::string> args;               // without the program name
     std::string stdinText;                       // fed whole, then standard input is closed
-    FileSet files;                               // written into the scratch directory first
+    FileSet files;                               // written into the scratch directory first;
+                                                 // a name may hold folders ("game/MAPHEAD.BS1")
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
     int timeoutSeconds = 20;                     // then the process is killed
@@ -34,12 +36,17 @@ struct RunResult {
     std::string failure;      // why the run could not be made; empty when it was
     std::string stdoutText;   // every byte written to standard output
     std::string stderrText;   // every byte written to standard error
-    FileSet files;            // every regular file in the directory afterwards
+    FileSet files;            // every regular file in the directory and its folders afterwards
 };
 
-// Runs the program (PLANSCAN_BINARY) with the scratch directory as current
-// directory. The directory is removed afterwards unless the environment
-// variable PLANSCAN_KEEP_SCRATCH is set; then its path is printed.
+// The two programs a run may start.
+inline const std::string planscanProgram = PLANSCAN_BINARY;
+inline const std::string viewProgram = PLANSCAN_VIEW_BINARY;
+
+// Runs the program (request.program, planscan unless it names another) with
+// the scratch directory as current directory. The directory is removed
+// afterwards unless the environment variable PLANSCAN_KEEP_SCRATCH is set;
+// then its path is printed.
 RunResult runPlanscan(const RunRequest& request);
 RunResult runPlanscan(const std::vector<std::string>& args, const std::string& stdinText,
                       const FileSet& files);
