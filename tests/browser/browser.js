@@ -73,7 +73,7 @@ async function openPage(browser, file) {
   try {
     await page.waitForFunction(() => window.planscan && window.planscan.timings.firstDraw !== null,
       {timeout: 10000});
-  } catch (error) {
+  } catch {
     throw new Error(`${file} did not draw: ${[...record.errors, ...record.console].join('; ')}`);
   }
   // The page's own file is the one request it may make.
