@@ -68,15 +68,17 @@ bool writeStandardOutput(const std::string& text) {
 // The page of an episode: --output as given for one page; for several,
 // "-e<N>" before the extension of its file name; by default e<N>.html.
 std::string pagePath(const ViewOptions& options, int episode, bool several) {
-    std::string tag = "e" + std::to_string(episode);
+    std::string tag = "e";
+    tag += std::to_string(episode);
     if (options.outputPath.empty())
         return tag + ".html";
     if (!several)
         return options.outputPath;
     fs::path path(options.outputPath);
-    fs::path name = path.stem();
-    name += "-" + tag;
-    name += path.extension();
+    std::string name = path.stem().string();
+    name += '-';
+    name += tag;
+    name += path.extension().string();
     return (path.parent_path() / name).string();
 }
 

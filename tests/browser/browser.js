@@ -71,8 +71,9 @@ async function openPage(browser, file) {
   const url = `file://${path.resolve(file)}`;
   await page.goto(url, {waitUntil: 'load'});
   try {
-    await page.waitForFunction(() => window.planscan && window.planscan.timings.firstDraw !== null,
-      {timeout: 10000});
+    // Drawn, and the panels filled in after the plan.
+    await page.waitForFunction(() => window.planscan && window.planscan.timings.firstDraw !== null &&
+      window.planscan.timings.lastParts.panels !== null, {timeout: 10000});
   } catch {
     throw new Error(`${file} did not draw: ${[...record.errors, ...record.console].join('; ')}`);
   }

@@ -191,6 +191,8 @@ test('known cells are drawn in their groups colours', async () => {
 
 test('the demo episode: its drawing, its cells and their descriptions', async () => {
   const {page} = await open('demo.html');
+  // The small demo floors are drawn large, with symbols on the markers.
+  assert.equal(await page.evaluate(() => window.planscan.state.zoom), 32);
   const level = fixtures.demoJson.levels[0];
   const cell = (x, y) => ({map: level.map[y * level.width + x], object: level.objects[y * level.width + x]});
   // From demo/level00.txt: a wall with the texture code, the player start,
@@ -215,10 +217,10 @@ test('the demo episode: its drawing, its cells and their descriptions', async ()
   }
   await pointAt(page, 19, 3);
   assert.equal((await info(page)).objectSymbol, 'K');
+  await page.screenshot({path: path.join(out, 'demo-page.png'), fullPage: true});
+  await toggle(page, 'symbols');  // the marker's centre is then its colour alone
   assert.equal(await pixel(page, 19, 3), await groupColour(page, 'objects', 0x37));
   assert.equal(await pixel(page, 19, 3, 'corner'), await groupColour(page, 'map', 0x5e));
-  fs.mkdirSync(out, {recursive: true});
-  await page.screenshot({path: path.join(out, 'demo-page.png'), fullPage: true});
   await page.close();
 });
 

@@ -11,6 +11,7 @@
   // every cell edge on a pixel boundary, so the plan stays crisp.
   const zoomSteps = [2, 3, 4, 6, 8, 10, 12, 16, 20, 24, 32, 48];
   const defaultZoom = 12;
+  const fitSize = {width: 800, height: 720};  // CSS pixels the first level may fill
   const symbolZoom = 16;  // smallest cell with room for a readable symbol
   const printCellSize = 10;
   const largestGroupedValue = 0x1ff;
@@ -34,7 +35,11 @@
     show: {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: true},
   };
 
-  const timings = {firstDraw: null, lastSwitch: null};
+  // Milliseconds: firstDraw is the time from the start of navigation to the
+  // end of the first level's drawing, firstLevel the work of that drawing
+  // alone, lastSwitch the work of the last level change, lastParts how it
+  // divides (decoding the planes, drawing the plan, filling the panels).
+  const timings = {firstDraw: null, firstLevel: null, lastSwitch: null};
 
   const plan = element('plan');
   const overlay = element('overlay');
@@ -162,31 +167,33 @@
     const {map, objects} = level.planes();
     context.imageSmoothingEnabled = false;
 
-    const cells = new ImageData(Math.max(width, 1), Math.max(height, 1));
-    const background = rgbOf(data.colours.background);
-    const pixels = cells.data;
+    // The map plane row by row, one rectangle per run of cells of one colour:
+    // a few hundred fills where a plane has thousands of cells.
     const colourCache = new Map();
-    for (let i = 0; i < level.cellCount; i++) {
-      let rgb = background;
-      if (show.map) {
-        const value = map[i];
-        rgb = colourCache.get(value);
-        if (!rgb) {
-          const group = groupOf('map', value);
-          rgb = rgbOf(group ? group.colour : data.colours.unknown);
-          colourCache.set(value, rgb);
-        }
+    const colourOf = (value) => {
+      let colour = colourCache.get(value);
+      if (colour === undefined) {
+        const group = groupOf('map', value);
+        colour = group ? group.colour : data.colours.unknown;
+        colourCache.set(value, colour);
       }
-      pixels[i * 4] = rgb[0];
-      pixels[i * 4 + 1] = rgb[1];
-      pixels[i * 4 + 2] = rgb[2];
-      pixels[i * 4 + 3] = 255;
+      return colour;
+    };
+    if (!show.map) {
+      context.fillStyle = data.colours.background;
+      context.fillRect(0, 0, width * scale, height * scale);
     }
-    const small = document.createElement('canvas');
-    small.width = cells.width;
-    small.height = cells.height;
-    small.getContext('2d').putImageData(cells, 0, 0);
-    context.drawImage(small, 0, 0, width * scale, height * scale);
+    for (let y = 0; show.map && y < height; y++) {
+      let x = 0;
+      while (x < width) {
+        const colour = colourOf(map[y * width + x]);
+        let end = x + 1;
+        while (end < width && colourOf(map[y * width + end]) === colour) end++;
+        context.fillStyle = colour;
+        context.fillRect(x * scale, y * scale, (end - x) * scale, scale);
+        x = end;
+      }
+    }
 
     const lettering = show.symbols && scale >= symbolZoom * (window.devicePixelRatio || 1);
     if (lettering) {
@@ -424,7 +431,10 @@
 
   // ---------------------------------------------------------------- actions
 
-  function showLevel(index) {
+  // Shows a level: the plan at once, the panels at once too unless
+  // panelsLater (the first level of a page, whose plan should be on screen
+  // before the browser builds the tables beside it).
+  function showLevel(index, panelsLater = false) {
     const started = performance.now();
     state.index = Math.max(0, Math.min(levels.length - 1, index));
     state.highlight = null;
@@ -435,18 +445,42 @@
     };
     element('level').value = String(state.index);
     element('level-title').textContent = `Level ${levelLabel(level.info)}`;
+    level.planes();
+    const decoded = performance.now();
     redrawPlan();
+    const drawn = performance.now();
     showCell(state.cursor.x, state.cursor.y);
-    showLegend();
-    showProblems();
-    showCounts();
-    timings.lastSwitch = performance.now() - started;
+    const panels = () => {
+      const from = performance.now();
+      showLegend();
+      showProblems();
+      showCounts();
+      timings.lastParts.panels = performance.now() - from;
+    };
+    timings.lastSwitch = drawn - started;
+    timings.lastParts = {decode: decoded - started, plan: drawn - decoded, panels: null};
+    if (panelsLater) {
+      setTimeout(panels, 0);
+    } else {
+      panels();
+      timings.lastSwitch = performance.now() - started;
+    }
   }
 
   function setZoom(zoom) {
     state.zoom = zoom;
     element('zoom-size').textContent = `${zoom} px`;
     redrawPlan();
+  }
+
+  // The largest zoom step at which the level fits the first view, within
+  // the default and 32 pixels: small levels are shown large.
+  function fittingZoom(level) {
+    let zoom = defaultZoom;
+    for (const step of zoomSteps)
+      if (step >= defaultZoom && step <= 32 && level.width * step <= fitSize.width &&
+          level.height * step <= fitSize.height) zoom = step;
+    return zoom;
   }
 
   function stepZoom(direction) {
@@ -612,8 +646,11 @@
       element('level-title').textContent = 'This episode holds no level.';
       return;
     }
-    showLevel(0);
+    state.zoom = fittingZoom(levels[0].info);
+    element('zoom-size').textContent = `${state.zoom} px`;
+    showLevel(0, true);
     timings.firstDraw = performance.now();
+    timings.firstLevel = timings.lastSwitch;
   }
 
   // What the page offers its tests and benchmarks.
