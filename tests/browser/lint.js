@@ -8,8 +8,8 @@ let ESLint;
 try {
   ({ESLint} = require('eslint'));
 } catch {
-  console.log('skipped: the lint needs eslint (npm ci in tests/browser)');
-  process.exit(77);
+  console.log(`${process.env.CI ? 'failed' : 'skipped'}: the lint needs eslint (npm ci in tests/browser)`);
+  process.exit(process.env.CI ? 1 : 77);
 }
 
 (async () => {

@@ -8,7 +8,7 @@
 //
 // Run by CTest (tests/CMakeLists.txt), which sets PLANSCAN_VIEW, PLANSCAN,
 // SHAPED_GAME, DEMO_GAME, PLANSCAN_CONFIG and OUTPUT_DIR. Exits 77 (skipped)
-// when Chromium or puppeteer-core is missing.
+// when Chromium or puppeteer-core is missing, unless CI is set.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -19,10 +19,12 @@ const {test, before, after} = require('node:test');
 
 const {missingPieces, launch, openPage} = require('./browser.js');
 
+// On a developer's machine a missing browser skips the tests; in CI, whose
+// script installs both, it is a failure.
 const missing = missingPieces();
 if (missing) {
-  console.log(`skipped: the browser tests need ${missing}`);
-  process.exit(77);
+  console.log(`${process.env.CI ? 'failed' : 'skipped'}: the browser tests need ${missing}`);
+  process.exit(process.env.CI ? 1 : 77);
 }
 
 const env = (name) => {
@@ -218,6 +220,8 @@ test('the demo episode: its drawing, its cells and their descriptions', async ()
   await pointAt(page, 19, 3);
   assert.equal((await info(page)).objectSymbol, 'K');
   await page.screenshot({path: path.join(out, 'demo-page.png'), fullPage: true});
+  // The README's picture: the plan, the cell under the pointer and the legend.
+  await page.screenshot({path: path.join(out, 'screenshot.png'), clip: {x: 0, y: 0, width: 1230, height: 720}});
   await toggle(page, 'symbols');  // the marker's centre is then its colour alone
   assert.equal(await pixel(page, 19, 3), await groupColour(page, 'objects', 0x37));
   assert.equal(await pixel(page, 19, 3, 'corner'), await groupColour(page, 'map', 0x5e));
