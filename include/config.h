@@ -50,15 +50,11 @@ struct SymbolTables {
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
                           std::vector<int>& warningLines);
 
-// Finds the configuration of a game in folder ("" for the current
-// directory): PLANSCAN.CFG by its exact name, then in any case, else the one
-// installed with the programs (its path fixed when they are built). Sets path
-// to the file found. Fails (fatal) with ConfigOpen naming PLANSCAN.CFG in
-// folder when none exists.
-Failure findConfiguration(const std::string& folder, std::string& path);
-
-// Where the configuration installed with the programs lives.
-std::string installedConfigPath();
+// The configuration to use when none is named: PLANSCAN.CFG in folder ("" for
+// the current directory) by its exact name, then in any case, then
+// installedPath when that file exists ("" for none). Gives the path to open,
+// or "" when there is none of them.
+std::string findConfiguration(const std::string& folder, const std::string& installedPath);
 
 // The group of a map or object value; a value above 511 belongs to no group
 // and gets a record that no line defines ('?', "??", type 0).

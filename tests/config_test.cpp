@@ -635,40 +635,38 @@ TEST_F(ConfigTest, GroupOfValueAboveTheTables) {
 // ---------------------------------------------------------------- finding the file
 
 // The configuration of a game folder: PLANSCAN.CFG by its exact name, then
-// in any case, then the installed one.
+// in any case, then the installed one when it exists.
 TEST(FindConfiguration, InTheGameFolderThenInstalled) {
     struct Case {
         const char* what;
         std::vector<std::string> names;  // files laid down in the folder
-        std::string found;               // the name expected; "" for the installed file
+        const char* installed;           // the installed path given: "" none, "missing", "present"
+        std::string found;               // the file expected, in the folder; "installed"; or ""
     };
     const Case cases[] = {
-        {"exact name", {"PLANSCAN.CFG"}, "PLANSCAN.CFG"},
-        {"any case", {"planscan.cfg"}, "planscan.cfg"},
-        {"exact name before another case", {"PLANSCAN.CFG", "Planscan.cfg"}, "PLANSCAN.CFG"},
-        {"none in the folder", {}, ""},
+        {"exact name", {"PLANSCAN.CFG"}, "present", "PLANSCAN.CFG"},
+        {"any case", {"planscan.cfg"}, "present", "planscan.cfg"},
+        {"exact name before another case", {"PLANSCAN.CFG", "Planscan.cfg"}, "", "PLANSCAN.CFG"},
+        {"none in the folder: the installed one", {}, "present", "installed"},
+        {"none in the folder, the installed one missing", {}, "missing", ""},
+        {"none in the folder, none installed", {}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::path folder = fs::temp_directory_path() / ("planscan-find-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
+        fs::path base = fs::temp_directory_path() / ("planscan-find-" + std::to_string(::getpid()));
+        fs::remove_all(base);
+        fs::path folder = base / "game";
         fs::create_directories(folder);
         for (const std::string& name : c.names)
             std::ofstream(folder / name) << "* a configuration\n";
-        std::string path;
-        Failure failure = findConfiguration(folder.string(), path);
-        if (!c.found.empty()) {
-            EXPECT_FALSE(failure.failed());
-            EXPECT_EQ(path, (folder / c.found).string());
-        } else if (fs::exists(installedConfigPath())) {
-            EXPECT_FALSE(failure.failed());
-            EXPECT_EQ(path, installedConfigPath());
-        } else {
-            EXPECT_EQ(failure.kind, FailureKind::ConfigOpen);
-            EXPECT_TRUE(failure.fatal);
-            EXPECT_EQ(failure.fileName, (folder / "PLANSCAN.CFG").string());
-        }
-        fs::remove_all(folder);
+        std::string installed = std::string(c.installed).empty() ? "" : (base / "installed.cfg").string();
+        if (std::string(c.installed) == "present")
+            std::ofstream(installed) << "* installed\n";
+        std::string expected = c.found.empty()            ? ""
+                               : c.found == "installed" ? installed
+                                                        : (folder / c.found).string();
+        EXPECT_EQ(findConfiguration(folder.string(), installed), expected);
+        fs::remove_all(base);
     }
 }
 

@@ -134,7 +134,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
          ""},
         {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>"},
         {"the list", {"--list", "game"}, {}, "episode  level  size"},
-        {"the version", {"--version"}, {}, "planscan-view 1.0\n"},
+        {"the version", {"--version"}, {}, "planscan-view " PLANSCAN_VERSION "\n"},
         {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"},
     };
     FileSet files = gameIn(shapedLevels(2));
@@ -202,7 +202,7 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
          "planscan-view: none.cfg: the configuration cannot be opened\n", nullptr, nullptr},
         {"no configuration in the folder, none installed", {"-o", "e1.html", "game"}, 1,
          "planscan-view: no configuration: game/PLANSCAN.CFG does not exist, nor does the "
-         "installed " + installedConfigPath() + " (name one with --config)\n",
+         "installed " PLANSCAN_INSTALLED_CONFIG " (name one with --config)\n",
          nullptr, [](FileSet& files) { files.erase("game/PLANSCAN.CFG"); }},
         {"a malformed configuration", {"-o", "e1.html", "game"}, 1,
          "planscan-view: game/PLANSCAN.CFG, line 1: Invalid section header.\n",
@@ -234,7 +234,7 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (std::string(c.what).find("none installed") != std::string::npos &&
-            fs::exists(installedConfigPath()))
+            fs::exists(PLANSCAN_INSTALLED_CONFIG))
             continue;  // this machine has the configuration installed
         std::vector<FixtureLevel> levels = shapedLevels(2);
         if (c.damageLevels)

@@ -232,25 +232,6 @@ void resetSymbolTables(SymbolTables& tables) {
 
 // ---------------------------------------------------------------- operations
 
-std::string installedConfigPath() {
-    return PLANSCAN_INSTALLED_CONFIG;
-}
-
-Failure findConfiguration(const std::string& folder, std::string& path) {
-    std::string opened;
-    if (std::FILE* file = openIgnoringCase(folder, "PLANSCAN.CFG", opened)) {
-        std::fclose(file);
-        path = opened;
-        return {};
-    }
-    if (std::FILE* file = openInput(installedConfigPath())) {
-        std::fclose(file);
-        path = installedConfigPath();
-        return {};
-    }
-    return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
-}
-
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
                           std::vector<int>& warningLines) {
     resetSymbolTables(tables);
@@ -265,6 +246,21 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables,
         }
         if (Failure failure = enterSection(reader, line, tables); failure.failed())
             return failure;
+    }
+    return {};
+}
+
+std::string findConfiguration(const std::string& folder, const std::string& installedPath) {
+    std::string opened;
+    if (std::FILE* file = openIgnoringCase(folder, "PLANSCAN.CFG", opened)) {
+        std::fclose(file);
+        return opened;
+    }
+    if (installedPath.empty())
+        return {};
+    if (std::FILE* file = openInput(installedPath)) {
+        std::fclose(file);
+        return installedPath;
     }
     return {};
 }

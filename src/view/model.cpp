@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gamedata.h"
+#include "platform.h"
 #include "summary.h"
 #include "view.h"
 
@@ -135,9 +136,11 @@ Failure loadGame(const ViewOptions& options, ViewGame& game, std::vector<int>& w
     if (Failure failure = findDataFile(folder, *header, dataFile); failure.failed())
         return failure;
     game.configName = options.configPath;
-    if (game.configName.empty())
-        if (Failure failure = findConfiguration(folder, game.configName); failure.failed())
-            return failure;
+    if (game.configName.empty()) {
+        game.configName = findConfiguration(folder, options.installedConfig);
+        if (game.configName.empty())
+            return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
+    }
     if (Failure failure = loadConfiguration(game.configName, *game.tables, warningLines);
         failure.failed())
         return failure;

@@ -39,9 +39,11 @@ std::string failureText(const Failure& failure, const ViewOptions& options) {
         return options.gameFolder + ": no map data file beside the map header (" +
                fs::path(name).filename().string() + " or GAMEMAPS with the same extension)";
     case FailureKind::ConfigOpen:
+        if (options.configPath.empty() && options.installedConfig.empty())
+            return "no configuration: " + name + " does not exist (name one with --config)";
         if (options.configPath.empty())
             return "no configuration: " + name + " does not exist, nor does the installed " +
-                   installedConfigPath() + " (name one with --config)";
+                   options.installedConfig + " (name one with --config)";
         return name + ": the configuration cannot be opened";
     case FailureKind::ConfigRead:
         return name + ": the configuration cannot be read";
@@ -209,12 +211,13 @@ int runWithOptions(const ViewOptions& options) {
 
 // ---------------------------------------------------------------- operations
 
-int runView(int argc, char** argv) {
+int runView(int argc, char** argv, const std::string& installedConfig) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ViewOptions options;
     std::string error;
     if (!parseViewOptions(args, options, error))
         return usageError(error);
+    options.installedConfig = installedConfig;
     if (options.help)
         return writeStandardOutput(viewHelpText()) ? statusDone : statusFailed;
     if (options.version)

@@ -68,7 +68,7 @@ struct ViewOptions;
 // Finds the game files in options.gameFolder (MAPHEAD.BS6, .BS3 or .BS1, then
 // MAPTEMP or GAMEMAPS; exact names first, then any case) and the
 // configuration (options.configPath, else PLANSCAN.CFG in the folder, else
-// the installed one), and reads every level of options.episode (0: of every
+// options.installedConfig), and reads every level of options.episode (0: of every
 // episode) into game. A level that does not read is kept with its failure.
 // Fails (fatal) with the core's failure when a file is missing or the
 // configuration is malformed; line numbers of configuration warnings are
@@ -203,6 +203,7 @@ struct ViewOptions {
     bool json = false;             // --json
     bool help = false;             // --help
     bool version = false;          // --version
+    std::string installedConfig;   // the configuration installed with the program; "" none
 };
 
 // Reads the arguments after the program name. Returns true, or false with
@@ -215,6 +216,8 @@ std::string viewHelpText();
 
 // Runs the program; returns its exit status: 0 done, 1 a failure, 2 a usage
 // error. Messages go to standard error, the list and JSON to standard output.
-int runView(int argc, char** argv);
+// installedConfig is the configuration installed with the program, used when
+// neither --config nor the game folder gives one ("" for none).
+int runView(int argc, char** argv, const std::string& installedConfig);
 
 #endif

@@ -18,7 +18,6 @@ using FileSet = std::map<std::string, Bytes>;
 // Everything one run is given. Only args, stdinText and files are needed as
 // a rule; the rest sets up the rarer conditions.
 struct RunRequest {
-    std::string program;                         // the program run; empty: planscan
     std::vector<std::string> args;               // without the program name
     std::string stdinText;                       // fed whole, then standard input is closed
     FileSet files;                               // written into the scratch directory first;
@@ -26,6 +25,8 @@ struct RunRequest {
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
     int timeoutSeconds = 20;                     // then the process is killed
+    std::string program;                         // the program run: "" for the planscan tested,
+                                                 // or another build of it, or viewProgram
 };
 
 // What one run did.
@@ -39,8 +40,7 @@ struct RunResult {
     FileSet files;            // every regular file in the directory and its folders afterwards
 };
 
-// The two programs a run may start.
-inline const std::string planscanProgram = PLANSCAN_BINARY;
+// planscan-view, for RunRequest::program.
 inline const std::string viewProgram = PLANSCAN_VIEW_BINARY;
 
 // Runs the program (request.program, planscan unless it names another) with
