@@ -198,6 +198,44 @@ std::unique_ptr<ShapedGame> shapedGame(int levelCount) {
     return result;
 }
 
+// ---------------------------------------------------------------- loading
+
+// The counts a level's page shows are those of planscan's count table: a
+// level whose offset is not above that of the level counted before it has
+// none, though it is read and drawn.
+TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
+    FixtureGame fixture;
+    fixture.episodes = {{filledLevel(4, 4, 1, 0), filledLevel(4, 4, 2, 0x34), filledLevel(4, 4, 3, 0x200)}};
+    GameFiles files = buildGameFiles(fixture, false);
+    files.offsets[2] = files.offsets[1];
+    files.mapHead = mapHeaderBytes(fixture.rlewTag, files.offsets);
+    fs::path folder = fs::temp_directory_path() / "planscan-view-load";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
+    ViewOptions options;
+    options.gameFolder = folder.string();
+    options.configPath = (sourceDir / "config" / "PLANSCAN.CFG").string();
+    ViewGame game;
+    std::vector<int> warnings;
+    ASSERT_FALSE(loadGame(options, game, warnings).failed());
+    fs::remove_all(folder);
+    ASSERT_EQ(game.levels.size(), 3u);
+    const ViewLevel& second = game.levels[1];
+    const ViewLevel& repeat = game.levels[2];
+    EXPECT_TRUE(game.levels[0].counted);
+    EXPECT_TRUE(second.counted);
+    EXPECT_FALSE(repeat.counted);
+    EXPECT_EQ(repeat.mapPlane, second.mapPlane) << "the repeated offset names the same level";
+    ASSERT_EQ(second.mapCounts.size(), 1u);
+    EXPECT_EQ(second.mapCounts[0].value, 2);
+    EXPECT_EQ(second.mapCounts[0].cells, 16);
+    ASSERT_EQ(second.objectCounts.size(), 1u);
+    EXPECT_EQ(second.objectCounts[0].value, 0x34);
+    EXPECT_TRUE(repeat.mapCounts.empty());
+    EXPECT_EQ(game.levels[0].objectCounts[0].value, 0);
+}
+
 // ---------------------------------------------------------------- the page
 
 // The data script of a page, parsed.

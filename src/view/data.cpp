@@ -1,6 +1,8 @@
 // data.cpp: the game as data. The plane code of the page, the data that a
 // page embeds, and the --json text for scripts; both describe the groups the
-// same way.
+// same way. Bytes of the game and the configuration become text as ISO
+// 8859-1; file names are taken as the system gives them, and any byte of
+// them that is no UTF-8 becomes U+FFFD.
 #include <cstdio>
 #include <string_view>
 
@@ -237,8 +239,8 @@ std::string pageData(const ViewGame& game, int episode) {
         {"program", "planscan-view " PLANSCAN_VERSION},
         {"title", episodeTitle(game, episode)},
         {"episode", episode},
-        {"source", {latin1ToUtf8(game.mapHeaderName), latin1ToUtf8(game.mapDataName),
-                    latin1ToUtf8(game.configName)}},
+        {"source", {game.mapHeaderName, game.mapDataName,
+                    game.configName}},
         {"colours",
          {{"background", colourText(backgroundColour)},
           {"unknown", colourText(unknownColour)},
@@ -250,7 +252,7 @@ std::string pageData(const ViewGame& game, int episode) {
         {"objectValueGroups", tables.objectValueGroups},
         {"levels", levels},
     };
-    return data.dump();
+    return data.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
@@ -261,9 +263,9 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
     json whole = {
         {"program", "planscan-view"},
         {"version", PLANSCAN_VERSION},
-        {"mapHeader", latin1ToUtf8(game.mapHeaderName)},
-        {"mapData", latin1ToUtf8(game.mapDataName)},
-        {"configuration", latin1ToUtf8(game.configName)},
+        {"mapHeader", game.mapHeaderName},
+        {"mapData", game.mapDataName},
+        {"configuration", game.configName},
         {"groups",
          {{"map", groupsJson(Plane::Map, tables.mapValueGroups, tables.mapGroups)},
           {"objects", groupsJson(Plane::Objects, tables.objectValueGroups, tables.objectGroups)}}},
@@ -271,9 +273,9 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
          {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
         {"levels", list},
     };
-    return whole.dump() + "\n";
+    return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::string episodeTitle(const ViewGame& game, int episode) {
-    return latin1ToUtf8(game.title) + ", episode " + std::to_string(episode);
+    return game.title + ", episode " + std::to_string(episode);
 }
