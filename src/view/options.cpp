@@ -12,13 +12,13 @@ namespace {
 
 enum class Takes { Nothing, Value };
 
-struct OptionSpec {
+struct OptionEntry {
     const char* longName;
     char shortName;  // 0: none
     Takes takes;
 };
 
-constexpr OptionSpec optionSpecs[] = {
+constexpr OptionEntry optionTable[] = {
     {"config", 'c', Takes::Value},    {"episode", 'e', Takes::Value},
     {"output", 'o', Takes::Value},    {"png", 'p', Takes::Value},
     {"cell-size", 0, Takes::Value},   {"legend", 0, Takes::Nothing},
@@ -56,17 +56,17 @@ const char* const helpText =
 
 // ---------------------------------------------------------------- helpers
 
-const OptionSpec* findLong(const std::string& name) {
-    for (const OptionSpec& spec : optionSpecs)
-        if (name == spec.longName)
-            return &spec;
+const OptionEntry* findLong(const std::string& name) {
+    for (const OptionEntry& entry : optionTable)
+        if (name == entry.longName)
+            return &entry;
     return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : optionSpecs)
-        if (spec.shortName != 0 && spec.shortName == name)
-            return &spec;
+const OptionEntry* findShort(char name) {
+    for (const OptionEntry& entry : optionTable)
+        if (entry.shortName != 0 && entry.shortName == name)
+            return &entry;
     return nullptr;
 }
 
@@ -81,10 +81,10 @@ bool readWholeNumber(const std::string& text, int low, int high, int& number) {
     return number >= low && number <= high;
 }
 
-bool apply(const OptionSpec& spec, const std::string& value, ViewOptions& options,
+bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& options,
            std::string& error) {
-    std::string name = spec.longName;
-    if (spec.takes == Takes::Value && value.empty()) {
+    std::string name = entry.longName;
+    if (entry.takes == Takes::Value && value.empty()) {
         error = "option '--" + name + "' needs a value that is not empty";
         return false;
     }
@@ -152,13 +152,13 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
         if (arg[1] == '-') {
             size_t equals = arg.find('=');
             std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const OptionSpec* spec = findLong(name);
-            if (!spec) {
+            const OptionEntry* entry = findLong(name);
+            if (!entry) {
                 error = "unknown option '--" + name + "'";
                 return false;
             }
             std::string value;
-            if (spec->takes == Takes::Value) {
+            if (entry->takes == Takes::Value) {
                 if (equals != std::string::npos) {
                     value = arg.substr(equals + 1);
                 } else if (i + 1 < args.size()) {
@@ -171,18 +171,18 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
                 error = "option '--" + name + "' takes no value";
                 return false;
             }
-            if (!apply(*spec, value, options, error))
+            if (!apply(*entry, value, options, error))
                 return false;
             continue;
         }
         for (size_t at = 1; at < arg.size(); at++) {
-            const OptionSpec* spec = findShort(arg[at]);
-            if (!spec) {
+            const OptionEntry* entry = findShort(arg[at]);
+            if (!entry) {
                 error = std::string("unknown option '-") + arg[at] + "'";
                 return false;
             }
             std::string value;
-            if (spec->takes == Takes::Value) {
+            if (entry->takes == Takes::Value) {
                 if (at + 1 < arg.size()) {
                     value = arg.substr(at + 1);
                 } else if (i + 1 < args.size()) {
@@ -193,7 +193,7 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
                 }
                 at = arg.size();
             }
-            if (!apply(*spec, value, options, error))
+            if (!apply(*entry, value, options, error))
                 return false;
         }
     }
