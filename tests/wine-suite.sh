@@ -59,9 +59,11 @@ started=$(date +%s)
 "$wine" "$program" '/?-' </dev/null >/dev/null 2>&1
 echo "wine-suite: Wine prefix ready in $(( $(date +%s) - started )) s"
 
+# The browser tests drive planscan-view, which has no Windows build.
 started=$(date +%s)
 PLANSCAN_TEST_PROGRAM=$program PLANSCAN_TEST_LAUNCHER=$wine \
-  ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "$(nproc)" </dev/null
+  ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "$(nproc)" \
+  --exclude-regex '^browser\.' </dev/null
 echo "wine-suite: the suite under Wine took $(( $(date +%s) - started )) s"
 
 # The package, unpacked into a game's folder, against the Linux program in

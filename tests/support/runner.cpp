@@ -72,19 +72,22 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
         }
     }
     for (const auto& [name, bytes] : request.files) {
+        std::error_code made;
+        fs::create_directories(fs::path(directory + "/" + name).parent_path(), made);
         if (writeFileBytes(directory + "/" + name, bytes) != 0) return systemError("write " + name);
     }
     return "";
 }
 
-// Only regular files: a symbolic link (to /dev/full, say) is never followed.
+// Only regular files, named by their path from the directory: a symbolic
+// link (to /dev/full, say) is never followed.
 FileSet collectFiles(const std::string& directory) {
     FileSet files;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory, error)) {
         if (!entry.is_symlink() && entry.is_regular_file()) {
             std::ifstream stream(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] =
+            files[fs::relative(entry.path(), directory).generic_string()] =
                 Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
         }
     }
@@ -130,11 +133,11 @@ void ignoreBrokenPipes() {
 }
 
 // Replaces the process with command followed by args. A program started
-// directly sees the name it is known by; a launcher needs the program's path.
+// directly sees its file name as its own; a launcher gets the whole path.
 [[noreturn]] void execCommand(std::vector<std::string> command,
                               const std::vector<std::string>& args) {
     std::string file = command.front();
-    if (command.size() == 1) command.front() = "planscan";
+    if (command.size() == 1) command.front() = fs::path(file).filename().string();
     command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
