@@ -165,15 +165,19 @@ TEST(MapHeaderReading, ValidOffsets) {
 
 // ---------------------------------------------------------------- plane expansion
 
-// The block expands without error to the cells, and every cell after them is
-// 0 although the plane held other data before.
+// The block expands without error to the cells, every cell after them is 0
+// although the plane held other data before, and nothing lands past the
+// plane's last cell.
 ::testing::AssertionResult expandsTo(const Bytes& block, DataFormat format,
                                      const std::vector<uint16_t>& cells) {
-    std::vector<uint16_t> plane(planeCells, 0x5A5A);
+    constexpr size_t guardCells = 16;
+    constexpr uint16_t guard = 0xEEEE;
+    std::vector<uint16_t> plane(planeCells + guardCells, 0x5A5A);
+    std::fill(plane.begin() + planeCells, plane.end(), guard);
     if (expandPlaneBlock(block.data(), block.size(), format, tag, plane.data()) != 0)
         return ::testing::AssertionFailure() << "reported as damaged";
-    for (size_t i = 0; i < planeCells; ++i) {
-        uint16_t expected = i < cells.size() ? cells[i] : 0;
+    for (size_t i = 0; i < plane.size(); ++i) {
+        uint16_t expected = i >= planeCells ? guard : i < cells.size() ? cells[i] : 0;
         if (plane[i] != expected) {
             return ::testing::AssertionFailure() << "cell " << i << " is 0x" << std::hex
                                                  << plane[i] << ", expected 0x" << expected;
@@ -297,6 +301,38 @@ TEST(PlaneExpansion, NeverWritesPastThePlane) {
         ASSERT_EQ(expandPlaneBlock(c.block.data(), c.block.size(), c.format, tag, plane.data()), 0);
         EXPECT_NE(plane[planeCells - 1], 0);
         for (size_t i = planeCells; i < plane.size(); ++i) ASSERT_EQ(plane[i], guard) << i;
+    }
+}
+
+// A run near the plane's end fills exactly its own cells, whatever its
+// length: the last stores of a run are the ones that could stray past it.
+// Literals fill the plane before the run and after it, up to the last cell.
+TEST(PlaneExpansion, RunsNearThePlanesLastCell) {
+    constexpr uint16_t runValue = 0x0777;
+    auto literal = [](size_t cell) { return static_cast<uint16_t>(cell + 1); };
+    auto addWord = [](Bytes& block, unsigned word) {
+        block.push_back(static_cast<uint8_t>(word & 0xFF));
+        block.push_back(static_cast<uint8_t>(word >> 8));
+    };
+    for (size_t left = 1; left <= 17; ++left) {
+        const size_t start = planeCells - left;
+        for (size_t count = left > 8 ? left - 8 : 1; count <= left + 8; ++count) {
+            SCOPED_TRACE("a run of " + std::to_string(count) + " from cell " +
+                         std::to_string(start));
+            Bytes block = words({2 * planeCells});
+            std::vector<uint16_t> cells(planeCells, runValue);
+            for (size_t cell = 0; cell < start; ++cell) {
+                addWord(block, literal(cell));
+                cells[cell] = literal(cell);
+            }
+            for (unsigned word : {unsigned{tag}, static_cast<unsigned>(count), unsigned{runValue}})
+                addWord(block, word);
+            for (size_t cell = start + count; cell < planeCells; ++cell) {
+                addWord(block, literal(cell));
+                cells[cell] = literal(cell);
+            }
+            EXPECT_TRUE(expandsTo(block, RlewOnly, cells));
+        }
     }
 }
 
