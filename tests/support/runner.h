@@ -24,6 +24,7 @@ struct RunRequest {
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
     int timeoutSeconds = 20;                     // then the process is killed
+    std::string program;                         // another build of planscan; "" for the one tested
 };
 
 // What one run did.
