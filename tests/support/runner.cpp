@@ -241,7 +241,9 @@ bool exchange(const RunRequest& request, Streams& streams, Child& child, RunResu
     int& in = streams.input[1];
     int& out = streams.output[0];
     int& err = streams.errors[0];
-    int& master = streams.master;
+    // Closing the master would hang the terminal up: its settings are read
+    // after the run, so its end is only noted.
+    int master = streams.master;
     if (input.empty()) closeFd(in);
     char buffer[65536];
     while (out >= 0 || err >= 0 || master >= 0) {
@@ -260,7 +262,7 @@ bool exchange(const RunRequest& request, Streams& streams, Child& child, RunResu
         int ready = poll(fds, count, master >= 0 ? (ended ? 0 : std::min(wait, 10)) : wait);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return true;
-        if (ready == 0 && ended) closeFd(master);  // all it showed has been read
+        if (ready == 0 && ended) master = -1;  // all it showed has been read
         for (nfds_t i = 0; ready > 0 && i < count; ++i) {
             if (fds[i].revents == 0) continue;
             int& fd = *owners[i];
@@ -275,6 +277,8 @@ bool exchange(const RunRequest& request, Streams& streams, Child& child, RunResu
                 if (n > 0) {
                     std::string& text = &fd == &err ? result.stderrText : result.stdoutText;
                     text.append(buffer, static_cast<size_t>(n));
+                } else if (&fd == &master) {
+                    if (n == 0 || (errno != EAGAIN && errno != EINTR)) master = -1;
                 } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                     closeFd(fd);
                 }
@@ -306,18 +310,22 @@ void reap(Child& child, RunResult& result, Clock::time_point deadline, bool alre
     if (WIFSIGNALED(child.status)) result.signal = WTERMSIG(child.status);
 }
 
-// What the terminal held back and how it was left.
+// How the run left the terminal, and what it held back: read without line
+// input, so that the bytes of a key that no Enter followed come out too.
 void inspectTerminal(const Streams& streams, RunResult& result) {
-    int flags = fcntl(streams.slave, F_GETFL);
-    fcntl(streams.slave, F_SETFL, flags | O_NONBLOCK);
+    termios after;
+    if (tcgetattr(streams.slave, &after) != 0) return;
+    result.terminalRestored = (after.c_lflag & keptModes) == (streams.before.c_lflag & keptModes);
+    termios raw = after;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(streams.slave, TCSANOW, &raw);
     char buffer[256];
     ssize_t got;
     while ((got = read(streams.slave, buffer, sizeof buffer)) > 0)
         result.untakenInput.append(buffer, static_cast<size_t>(got));
-    fcntl(streams.slave, F_SETFL, flags);
-    termios after;
-    result.terminalRestored = tcgetattr(streams.slave, &after) == 0 &&
-                              (after.c_lflag & keptModes) == (streams.before.c_lflag & keptModes);
+    tcsetattr(streams.slave, TCSANOW, &after);
 }
 
 void runIn(const std::string& directory, const RunRequest& request, RunResult& result) {
