@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blocks.h"
+#include "harness.h"
 #include "e2e_helpers.h"
 #include "runner.h"
 
@@ -29,26 +30,36 @@ std::string upToLevel(int level, const std::string& found = "1-6") {
            "Level number............: " + std::to_string(level) + "\n\n" + progressStart(1, level);
 }
 
-// A damaged block anywhere ends the run: the data file's name, status 1, and
-// nothing written for the level.
+// A damaged block ends the run: the data file's name, status 1, and nothing
+// written for the level. Which blocks are damaged is the expanders' table
+// (expand_test.cpp); that readLevel refuses each of them is the table of
+// LevelFile.DamagedBlocksEndTheRun below; here one of each format and plane.
 TEST(DamagedData, EndTheRunWithTheDataFileName) {
-    std::vector<DamagedCase> cases(std::begin(damagedCases), std::end(damagedCases));
-    cases.push_back({"RLEW: planeLength 0", RlewOnly, {}});
-    cases.push_back({"Carmack: planeLength 0", CarmackRlew, {}});
-    for (const DamagedCase& c : cases) {
-        for (bool objectPlane : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (objectPlane ? " (object plane)" : " (map plane)"));
-            FixtureLevel level = filledLevel(2, 2, 1, 0);
-            (objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
-            bool carmack = c.format == CarmackRlew;
-            FileSet files = withConfig(oneEpisodeFiles({level}, carmack), configText);
-            RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
-            ASSERT_TRUE(exitedWith(result, 1));
-            std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
-            EXPECT_TRUE(sameText(result.stdoutText,
-                                 upToLevel(0) + "Error reading file: " + dataName + "\n"));
-            EXPECT_EQ(newFileNames(result, files), Strings{});
-        }
+    struct Case {
+        const char* what;
+        DataFormat format;
+        Bytes block;
+        bool objectPlane;
+    };
+    const Case cases[] = {
+        {"RLEW: stream ends early, map plane", RlewOnly, words({8, 1, 2}), false},
+        {"RLEW: planeLength 0, object plane", RlewOnly, {}, true},
+        {"Carmack: near copy before the first word, object plane", CarmackRlew,
+         {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7, 0x03}, true},
+        {"Carmack: planeLength 0, map plane", CarmackRlew, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureLevel level = filledLevel(2, 2, 1, 0);
+        (c.objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
+        bool carmack = c.format == CarmackRlew;
+        FileSet files = withConfig(oneEpisodeFiles({level}, carmack), configText);
+        RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
+        ASSERT_TRUE(exitedWith(result, 1));
+        std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
+        EXPECT_TRUE(sameText(result.stdoutText,
+                             upToLevel(0) + "Error reading file: " + dataName + "\n"));
+        EXPECT_EQ(newFileNames(result, files), Strings{});
     }
 }
 
@@ -57,8 +68,8 @@ TEST(LevelSize, OversizedLevelsStopTheLoop) {
         uint16_t width;
         uint16_t height;
     };
-    const Case cases[] = {{65, 64}, {64, 65}, {4097, 1}, {1, 4097}, {4096, 16}, {256, 256},
-                          {65535, 65535}};
+    // Which sizes are too large is LevelFile.SoftFailures' table.
+    const Case cases[] = {{65, 64}, {65535, 65535}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         std::vector<FixtureLevel> levels = {filledLevel(2, 2, 1, 0), filledLevel(2, 2, 1, 0),
@@ -105,10 +116,9 @@ TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
         std::string dataName;  // the data file as laid down
         long offsetFromEnd;    // the level's offset, counted from the end of the file
     };
+    // Where a header is out of reach is LevelFile.SoftFailures' table.
     const Case cases[] = {
         {"just past the end", "MAPTEMP.BS6", 0},
-        {"far past the end", "MAPTEMP.BS6", 100000},
-        {"a header cut short", "MAPTEMP.BS6", -10},
         {"the message names the file as found", "maptemp.bs6", 0},
     };
     for (const Case& c : cases) {
@@ -141,15 +151,15 @@ TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
 class LevelFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/planscan-level-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        std::string error;
+        directory = makeScratchFolder("level", false, error);
+        ASSERT_NE(directory, "") << error;
         dataPath = directory + "/MAPTEMP.BS6";
         header = MapHeader{};
         header.rlewTag = tag;
         dataFile = {dataPath, RlewOnly};
     }
-    void TearDown() override { std::filesystem::remove_all(directory); }
+    void TearDown() override { removeScratchFolder(directory); }
 
     // Lays the game down and points the offset table at it.
     void layDown(const GameFiles& game) {
@@ -251,13 +261,22 @@ TEST_F(LevelFile, SoftFailures) {
         {"the offset is at the end", 0, -1, -1, false, FailureKind::DataFileRead},
         {"the offset is far beyond the end", 1000000, -1, -1, false, FailureKind::DataFileRead},
         {"the header is cut short", -37, -1, -1, false, FailureKind::DataFileRead},
+        {"the header is cut short by 10 bytes", -10, -1, -1, false, FailureKind::DataFileRead},
         {"65 x 64", LONG_MIN, 65, 64, false, FailureKind::MapTooLarge},
+        {"64 x 65", LONG_MIN, 64, 65, false, FailureKind::MapTooLarge},
+        {"4097 x 1", LONG_MIN, 4097, 1, false, FailureKind::MapTooLarge},
+        {"1 x 4097", LONG_MIN, 1, 4097, false, FailureKind::MapTooLarge},
         {"2 x 2049", LONG_MIN, 2, 2049, false, FailureKind::MapTooLarge},
+        {"256 x 256", LONG_MIN, 256, 256, false, FailureKind::MapTooLarge},
         {"4096 x 16, whose product does not fit in 16 bits", LONG_MIN, 4096, 16, false,
          FailureKind::MapTooLarge},
         {"65535 x 65535", LONG_MIN, 65535, 65535, false, FailureKind::MapTooLarge},
         {"64 x 64", LONG_MIN, 64, 64, false, FailureKind::None},
         {"4096 x 1", LONG_MIN, 4096, 1, false, FailureKind::None},
+        {"1 x 4096", LONG_MIN, 1, 4096, false, FailureKind::None},
+        {"0 x 0", LONG_MIN, 0, 0, false, FailureKind::None},
+        {"0 x 100", LONG_MIN, 0, 100, false, FailureKind::None},
+        {"100 x 0", LONG_MIN, 100, 0, false, FailureKind::None},
         {"0 x 65535", LONG_MIN, 0, 65535, false, FailureKind::None},
     };
     for (const Case& c : cases) {
@@ -316,6 +335,26 @@ TEST_F(LevelFile, UnreadableBlocksEndTheRun) {
         EXPECT_EQ(failure.kind, FailureKind::DataFileRead);
         EXPECT_TRUE(failure.fatal);
         EXPECT_EQ(failure.fileName, dataPath);
+    }
+}
+
+// Every block that the expanders refuse, on either plane, ends the run: a
+// block that cannot be expanded fails again for every later reader.
+TEST_F(LevelFile, DamagedBlocksEndTheRun) {
+    std::vector<DamagedCase> cases(std::begin(damagedCases), std::end(damagedCases));
+    cases.push_back({"RLEW: planeLength 0", RlewOnly, {}});
+    cases.push_back({"Carmack: planeLength 0", CarmackRlew, {}});
+    for (const DamagedCase& c : cases) {
+        for (bool objectPlane : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (objectPlane ? " (object plane)" : " (map plane)"));
+            FixtureLevel level = filledLevel(2, 2, 1, 0);
+            (objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
+            layDown(buildGameFiles(gameOf({{level}}), c.format == CarmackRlew));
+            Failure failure = read(0);
+            EXPECT_EQ(failure.kind, FailureKind::DataFileRead);
+            EXPECT_TRUE(failure.fatal);
+            EXPECT_EQ(failure.fileName, dataPath);
+        }
     }
 }
 
