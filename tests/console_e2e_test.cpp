@@ -54,21 +54,15 @@ struct EpisodePromptCase {
     bool inputEnds;  // the run ends because input ended (a "\n" closes the prompt)
 };
 
+// How an answer turns into a number is NumberReading's table (number_test.cpp);
+// here one answer of each outcome, and how the answers are read as lines.
 const EpisodePromptCase episodePromptCases[] = {
     {"a valid answer", "4\n", 1, 4, false},
     {"7 asks again", "7\n3\n", 2, 3, false},
-    {"digits then other text", "3x\n", 1, 3, false},
-    {"text before the digits quits", "x3\n", 1, 0, false},
     {"an empty line quits", "\n", 1, 0, false},
     {"0 quits", "0\n", 1, 0, false},
-    {"-0 quits", "-0\n", 1, 0, false},
     {"a negative answer asks again", "-2\n5\n", 2, 5, false},
-    {"blanks and tabs before the number", " \t 6\n", 1, 6, false},
-    {"a plus sign", "+2\n", 1, 2, false},
-    {"a blank after the sign is not a number", "- 2\n", 1, 0, false},
-    {"99999 saturates and asks again", "99999\n2\n", 2, 2, false},
     {"65538 does not wrap round to 2", "65538\n1\n", 2, 1, false},
-    {"-99999 saturates and asks again", "-99999\n1\n", 2, 1, false},
     {"CR LF line end", "5\r\n", 1, 5, false},
     {"last answer without a line feed", "6", 1, 6, false},
     {"end of input at once", "", 1, 0, true},
@@ -77,7 +71,6 @@ const EpisodePromptCase episodePromptCases[] = {
     {"a 254-character answer is whole", std::string(253, ' ') + "3\n", 1, 3, false},
     {"characters after the 254th are discarded", std::string(254, ' ') + "3\n", 1, 0, false},
     {"the rest of a long line is not the next answer", "7" + longFiller + "3\n2\n", 2, 2, false},
-    {"a very long number", std::string(10000, '7') + "\n1\n", 2, 1, false},
 };
 
 TEST(EpisodePrompt, TableOfAnswers) {
@@ -107,6 +100,7 @@ struct LevelPromptCase {
     bool inputEnds;
 };
 
+// As for the episode: one answer of each outcome, and the line rules.
 const LevelPromptCase levelPromptCases[] = {
     {"a valid answer", "4\n", 1, 4, 4, false},
     {"level 10", "10\n", 1, 10, 10, false},
@@ -118,12 +112,7 @@ const LevelPromptCase levelPromptCases[] = {
     {"11 asks again", "11\n4\n", 2, 4, 4, false},
     {"-2 asks again", "-2\n6\n", 2, 6, 6, false},
     {"-1 quits", "-1\n", 1, -1, -1, false},
-    {"-1 with text after it quits", "-1x\n", 1, -1, -1, false},
-    {"99999 saturates and asks again", "99999\n3\n", 2, 3, 3, false},
     {"65539 does not wrap round to 3", "65539\n7\n", 2, 7, 7, false},
-    {"-99999 saturates and asks again", "-99999\n2\n", 2, 2, 2, false},
-    {"digits then other text", "7x\n", 1, 7, 7, false},
-    {"blanks and tabs before the number", "\t 9\n", 1, 9, 9, false},
     {"last answer without a line feed", "8", 1, 8, 8, false},
     {"last answer a star without a line feed", "*", 1, 0, 10, false},
     {"end of input at once", "", 1, -1, -1, true},

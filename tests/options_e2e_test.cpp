@@ -17,12 +17,9 @@ TEST(Options, EpisodeOption) {
         Strings args;
         int episode;
     };
+    // What every spelling of /G gives is OptionLetters' table (options_test.cpp).
     const Case cases[] = {
-        {{"/G"}, 1},      {{"/G0"}, 1},      {{"/G7"}, 1},          {{"/G-2"}, 1},
-        {{"/G99999"}, 1}, {{"/G-99999"}, 1}, {{"/G65538"}, 1},      {{"/G3"}, 3},
-        {{"/g3"}, 3},     {{"-G4"}, 4},      {{"/G 5"}, 5},         {{"/G\t5"}, 5},
-        {{"/G+6"}, 6},    {{"/G2x"}, 2},     {{"/G2", "/G4"}, 4},   {{"/G4", "/G9"}, 1},
-        {{"/G6"}, 6},     {{"/Gx6"}, 1},
+        {{"/G3"}, 3}, {{"/G6"}, 6}, {{"/G7"}, 1}, {{"-G4"}, 4}, {{"/G2", "/G4"}, 4},
     };
     FileSet files = gameFiles();
     for (const Case& c : cases) {
@@ -43,13 +40,10 @@ TEST(Options, LevelOption) {
         int first;
         int last;
     };
+    // What every spelling of /L gives is OptionLetters' table (options_test.cpp).
     const Case cases[] = {
-        {{"/L"}, 0, 0},        {{"/L0"}, 0, 0},          {{"/L-5"}, 0, 0},
-        {{"/L-1"}, 0, 0},      {{"/L99"}, 10, 10},       {{"/L11"}, 10, 10},
-        {{"/L10"}, 10, 10},    {{"/L99999"}, 10, 10},    {{"/L-99999"}, 0, 0},
-        {{"/L65541"}, 10, 10}, {{"/L*"}, 0, 10},         {{"/L*3"}, 0, 10},
-        {{"/l4"}, 4, 4},       {{"/L 7"}, 7, 7},         {{"/L5"}, 5, 5},
-        {{"/L*", "/L3"}, 3, 3}, {{"/L3", "/L*"}, 0, 10}, {{"/L x"}, 0, 0},
+        {{"/L5"}, 5, 5}, {{"/L0"}, 0, 0}, {{"/L10"}, 10, 10}, {{"/L99"}, 10, 10},
+        {{"/L-5"}, 0, 0}, {{"/L*"}, 0, 10},
     };
     FileSet files = gameFiles();
     for (const Case& c : cases) {
@@ -70,10 +64,9 @@ TEST(Options, MapTypeOption) {
         std::string arg;
         int mapType;
     };
+    // What every spelling of /T gives is OptionLetters' table (options_test.cpp).
     const Case cases[] = {
-        {"/T", 0},  {"/T-1", 0},     {"/T0", 0},     {"/T1", 1},      {"/t1", 1},
-        {"/T2", 2}, {"/T2x", 2},     {"/T3", 3},     {"/T9", 3},      {"/T99999", 3},
-        {"/T65538", 3}, {"/T-99999", 0}, {"/T 2", 2}, {"/T+1", 1},
+        {"/T", 0}, {"/T0", 0}, {"/T1", 1}, {"/T2", 2}, {"/T3", 3}, {"/T9", 3},
     };
     FileSet files = gameFiles();
     for (const Case& c : cases) {
@@ -116,52 +109,30 @@ TEST(Options, SameEffectAs) {
         Strings reference;
         bool same;
     };
+    // What each argument does to the settings is OptionLetters' table
+    // (options_test.cpp); here each setting that the files show reaches them,
+    // and the arguments that are no options change nothing.
     const Case cases[] = {
         {{"/g2", "/l4", "/t1", "/x-"}, {"/G2", "/L4", "/T1", "/X-"}, true},
         {{"/X-"}, {}, false},
         {{"/ZX-"}, {"/X-"}, true},
-        {{"/X"}, {}, true},
-        {{"/X+"}, {}, true},
-        {{"/Xq"}, {}, true},
-        {{"/X-", "/X"}, {}, true},
-        {{"/x-"}, {"/X-"}, true},
         {{"/Y-"}, {}, false},
-        {{"/y-"}, {"/Y-"}, true},
-        {{"/Y-", "/Y+"}, {}, true},
-        {{"/X-Y-"}, {"/X-"}, true},
-        {{"/QQ"}, {}, true},
         {{"/2"}, {}, false},
-        {{"/123"}, {"/2"}, true},
-        {{"/2+"}, {"/2"}, true},
-        {{"/2-"}, {}, true},
         {{"/2", "/2-"}, {}, true},
+        {{"/O-"}, {}, false},
+        {{"/O1"}, {}, false},
+        {{"/O2"}, {}, true},
+        {{"/E-", "/O-"}, {"/O-"}, false},
+        {{"/C"}, {}, false},
+        {{"/-c"}, {"/C"}, true},
         {{"T2"}, {}, true},
         {{"G3"}, {}, true},
         {{"-"}, {}, true},
         {{"/"}, {}, true},
         {{"-T2"}, {"/T2"}, true},
         {{"/T2G3"}, {"/T2"}, true},
-        {{"/G1T2"}, {}, true},
-        {{"/O-"}, {}, false},
-        {{"/O1"}, {}, false},
-        {{"/O0"}, {}, true},
-        {{"/O"}, {}, true},
-        {{"/O2"}, {}, true},
-        {{"/O7"}, {}, true},
-        {{"/O1", "/O2"}, {}, true},
-        {{"/E-", "/O-"}, {"/O-"}, false},
-        {{"/E", "/O-"}, {"/O-"}, true},
-        {{"/E+", "/O-"}, {"/O-"}, true},
-        {{"/E-", "/E", "/O-"}, {"/E-", "/O-"}, true},
-        {{"/C"}, {}, false},
-        {{"/C", "/C-"}, {}, true},
-        {{"/-c"}, {"/C"}, true},
-        {{"/c+"}, {"/C"}, true},
-        {{"/F"}, {}, true},
         {{"/Fmy.cfg"}, {}, true},
         {{"/D"}, {"/D0"}, true},
-        {{"/D0"}, {}, true},
-        {{"/Dx"}, {}, true},
     };
     FileSet files = gameFiles();
     for (const Case& c : cases) {
