@@ -6,14 +6,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "config.h"
-#include "configload.h"
+#include "harness.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -86,27 +84,26 @@ class ConfigTest : public testing::Test {
 protected:
     void SetUp() override {
         previousDirectory = fs::current_path();
-        std::random_device random;
-        do {
-            scratch = fs::temp_directory_path() / ("planscan-config-" + std::to_string(random()));
-        } while (!fs::create_directory(scratch));
+        std::string error;
+        scratch = makeScratchFolder("config", false, error);
+        ASSERT_NE(scratch, "") << error;
         fs::current_path(scratch);
     }
 
     void TearDown() override {
         fs::current_path(previousDirectory);
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
+        removeScratchFolder(scratch);
     }
 
     static void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream file(name, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(file.good()) << name;
+        ASSERT_TRUE(writeWholeFile(name, bytes)) << name;
     }
 
+    // The load as planscan's console shows it.
     static CallOutcome loadFile(const std::string& name) {
-        return loadConfigurationAsRun(name, symbolTables);
+        std::vector<int> warningLines;
+        Failure failure = loadConfiguration(name, symbolTables, warningLines);
+        return configurationOutcome(name, warningLines, failure);
     }
 
     static CallOutcome load(const std::string& bytes) {
@@ -115,7 +112,7 @@ protected:
     }
 
     fs::path previousDirectory;
-    fs::path scratch;
+    std::string scratch;
 };
 
 // ---------------------------------------------------------------- group lines
