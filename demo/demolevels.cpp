@@ -10,7 +10,7 @@ namespace {
 
 // Reads a whole file as bytes.
 bool readDemoFile(const std::filesystem::path& path, std::string& text,
-                         std::string& error) {
+                  std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + ": cannot be read";
@@ -21,7 +21,6 @@ bool readDemoFile(const std::filesystem::path& path, std::string& text,
     text = whole.str();
     return true;
 }
-
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -62,7 +61,7 @@ bool parseHexValue(const std::string& text, uint16_t& value) {
 // A key line, or not: returns 1 when the line was a key line and went into
 // key, 0 when it is no key line, -1 (with error set) when it is a bad one.
 int parseKeyLine(const std::string& line, const std::string& place, DemoKey& key,
-                        std::string& error) {
+                 std::string& error) {
     bool isMap = line.rfind("map '", 0) == 0;
     bool isObjects = line.rfind("objects '", 0) == 0;
     if (!isMap && !isObjects)
@@ -105,7 +104,7 @@ bool joinsRooms(uint16_t value) {
 
 // Gives every room its area code and writes its floor placeholders.
 bool assignAreas(const std::vector<DemoCell>& kinds, FixtureLevel& level,
-                        const std::string& fileName, std::string& error) {
+                 const std::string& fileName, std::string& error) {
     const int width = level.width;
     const int height = level.height;
     std::vector<int> area(kinds.size(), 0);
@@ -161,7 +160,7 @@ std::vector<std::string> drawingRows(const std::vector<std::string>& lines, size
 
 // Reads key lines (and comments and empty lines) into key.
 bool parseDemoKey(const std::string& text, const std::string& fileName, DemoKey& key,
-                         std::string& error) {
+                  std::string& error) {
     std::vector<std::string> lines = splitLines(text);
     for (size_t i = 0; i < lines.size(); i++) {
         const std::string& line = lines[i];
@@ -181,7 +180,7 @@ bool parseDemoKey(const std::string& text, const std::string& fileName, DemoKey&
 
 // Reads one level file; the level's own key lines win over sharedKey.
 bool parseDemoLevel(const std::string& text, const std::string& fileName,
-                           const DemoKey& sharedKey, FixtureLevel& level, std::string& error) {
+                    const DemoKey& sharedKey, FixtureLevel& level, std::string& error) {
     std::vector<std::string> lines = splitLines(text);
     DemoKey key = sharedKey;
     std::vector<std::string> mapRows;
@@ -281,7 +280,7 @@ bool parseDemoLevel(const std::string& text, const std::string& fileName,
 // Reads directory/key.txt and every directory/levelNN.txt into episode 1 of
 // game; level numbers without a file stay absent.
 bool loadDemoEpisode(const std::filesystem::path& directory, FixtureGame& game,
-                            std::string& error) {
+                     std::string& error) {
     std::string text;
     if (!readDemoFile(directory / "key.txt", text, error))
         return false;

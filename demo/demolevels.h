@@ -60,15 +60,15 @@ inline constexpr uint16_t demoHiddenBase = 0xA2; // hidden floor of area a: 0xA2
 
 // Reads key lines (and comments and empty lines) into key.
 bool parseDemoKey(const std::string& text, const std::string& fileName, DemoKey& key,
-                         std::string& error);
+                  std::string& error);
 
 // Reads one level file; the level's own key lines win over sharedKey.
 bool parseDemoLevel(const std::string& text, const std::string& fileName,
-                           const DemoKey& sharedKey, FixtureLevel& level, std::string& error);
+                    const DemoKey& sharedKey, FixtureLevel& level, std::string& error);
 
 // Reads directory/key.txt and every directory/levelNN.txt into episode 1 of
 // game; level numbers without a file stay absent.
 bool loadDemoEpisode(const std::filesystem::path& directory, FixtureGame& game,
-                            std::string& error);
+                     std::string& error);
 
 #endif
