@@ -193,7 +193,6 @@ TEST(HelpScreen, PauseWithOneSideATerminal) {
 
     RunRequest toFile = helpOnATerminal({});
     toFile.stdoutFile = "console.txt";
-    toFile.timeoutSeconds = 20;
     result = runPlanscan(toFile);
     EXPECT_FALSE(result.timedOut) << "a pause waited for a key nobody could be asked for";
     EXPECT_TRUE(exitedWith(result, 0));
