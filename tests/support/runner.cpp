@@ -21,10 +21,6 @@
 
 #include "harness.h"
 
-#ifndef PLANSCAN_BINARY
-#error "PLANSCAN_BINARY must name the program under test"
-#endif
-
 // ---------------------------------------------------------------- constants
 
 namespace {
@@ -56,19 +52,23 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
         }
     }
     for (const auto& [name, bytes] : request.files) {
+        std::error_code made;
+        fs::create_directories(fs::path(directory + "/" + name).parent_path(), made);
         if (writeFileBytes(directory + "/" + name, bytes) != 0) return systemError("write " + name);
     }
     return "";
 }
 
-// Only regular files: a symbolic link (to /dev/full, say) is never followed.
+// Only regular files, named by their path from the directory: a symbolic
+// link (to /dev/full, say) is never followed.
 FileSet collectFiles(const std::string& directory) {
     FileSet files;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory, error)) {
         if (!entry.is_symlink() && entry.is_regular_file()) {
             std::string bytes = readWholeFile(entry.path().string()).value_or("");
-            files[entry.path().filename().string()] = Bytes(bytes.begin(), bytes.end());
+            files[fs::relative(entry.path(), directory).generic_string()] =
+                Bytes(bytes.begin(), bytes.end());
         }
     }
     return files;
@@ -153,7 +153,7 @@ void ignoreBrokenPipes() {
 
 [[noreturn]] void execProgram(const std::vector<std::string>& args, const std::string& path) {
     std::vector<char*> argv;
-    std::string program = "planscan";
+    std::string program = fs::path(path).filename().string();
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());

@@ -29,11 +29,13 @@ struct KeyPress {
 struct RunRequest {
     std::vector<std::string> args;               // without the program name
     std::string stdinText;                       // fed whole through a pipe, which then closes
-    FileSet files;                               // written into the scratch directory first
+    FileSet files;                               // written into the scratch directory first;
+                                                 // a name may hold folders ("game/MAPHEAD.BS1")
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
     int timeoutSeconds = 20;                     // then the process is killed
-    std::string program;                         // another build of planscan; "" for the one tested
+    std::string program;                         // the program run: "" for the planscan tested,
+                                                 // or another build of it, or viewProgram
     int stdinDescriptor = -1;  // >= 0: standard input is this descriptor (stdinText unused)
     std::string stdoutFile;    // not "": standard output goes to this file of the directory
     // A pseudo-terminal, the controlling terminal of a new session, for
@@ -51,16 +53,20 @@ struct RunResult {
     std::string stdoutText;   // every byte written to standard output (on a terminal: all
                               // it showed, standard error included, line feeds as CR LF)
     std::string stderrText;   // every byte written to standard error
-    FileSet files;            // every regular file in the directory afterwards
+    FileSet files;            // every regular file in the directory and its folders afterwards
     // Terminal runs only:
     size_t keysTyped = 0;           // fewer than the keys when a text never came
     std::string untakenInput;       // bytes typed that the program never read
     bool terminalRestored = false;  // echo, line input and signal keys as before the run
 };
 
-// Runs the program (PLANSCAN_BINARY) with the scratch directory as current
-// directory. The directory is removed afterwards unless the environment
-// variable PLANSCAN_KEEP_SCRATCH is set; then its path is printed.
+// planscan-view, for RunRequest::program.
+inline const std::string viewProgram = PLANSCAN_VIEW_BINARY;
+
+// Runs the program (request.program, planscan unless it names another) with
+// the scratch directory as current directory. The directory is removed
+// afterwards unless the environment variable PLANSCAN_KEEP_SCRATCH is set;
+// then its path is printed.
 RunResult runPlanscan(const RunRequest& request);
 RunResult runPlanscan(const std::vector<std::string>& args, const std::string& stdinText,
                       const FileSet& files);
