@@ -8,8 +8,8 @@
 //
 // Checks: readLevel prints nothing and closes the data file; it fails
 // exactly as the data call for (the kind, whether the run can go on, the file
-// named and the size of an oversized map), and on success holds the header
-// and both planes that the reference reader gives.
+// and the plane named, the size of an oversized map), and on success holds
+// the header and both planes that the reference reader gives.
 #include <algorithm>
 #include <cstdio>
 
@@ -29,6 +29,7 @@ struct ExpectedRead {
     bool fatal = false;    // nothing more can be read from the data file
     unsigned width = 0;    // of an oversized map
     unsigned height = 0;
+    int plane = -1;        // the block that cannot be read: 0 map, 1 objects
     std::vector<uint16_t> planes[2];
 };
 
@@ -57,6 +58,7 @@ ExpectedRead expectedRead(const uint8_t* image, size_t size, uint32_t offset, bo
         if (!plane) {
             expected.kind = FailureKind::DataFileRead;
             expected.fatal = true;
+            expected.plane = i;
             return expected;
         }
         expected.planes[i] = *plane;
@@ -141,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              : "a level that cannot be read ends the run",
               console);
     fuzzCheck(failure.fileName == dataPath, "the failure names " + failure.fileName, console);
+    fuzzCheck(failure.plane == expected.plane,
+              "the failure names plane " + std::to_string(failure.plane) + ", expected " +
+                  std::to_string(expected.plane),
+              console);
     if (failure.kind == FailureKind::MapTooLarge)
         fuzzCheck(failure.width == expected.width && failure.height == expected.height,
                   "the oversized map has the wrong size", console);
