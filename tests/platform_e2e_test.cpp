@@ -89,7 +89,8 @@ TEST(InputFiles, ADirectoryInPlaceOfAFile) {
         SCOPED_TRACE(c.what);
         RunRequest request;
         request.files = twoLevelGame();
-        if (c.removed != nullptr) request.files.erase(c.removed);
+        if (c.removed != nullptr)
+            request.files.erase(c.removed);
         request.directories = {c.directory};
         request.args = {"/L0"};
         RunResult result = runPlanscan(request);

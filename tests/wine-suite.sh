@@ -59,11 +59,12 @@ started=$(date +%s)
 "$wine" "$program" '/?-' </dev/null >/dev/null 2>&1
 echo "wine-suite: Wine prefix ready in $(( $(date +%s) - started )) s"
 
-# The browser tests drive planscan-view, which has no Windows build.
+# The browser tests drive planscan-view, which has no Windows build. A test
+# that hangs under Wine fails after two minutes rather than holding the run.
 started=$(date +%s)
 PLANSCAN_TEST_PROGRAM=$program PLANSCAN_TEST_LAUNCHER=$wine \
   ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "$(nproc)" \
-  --exclude-regex '^browser\.' </dev/null
+  --timeout 120 --exclude-regex '^browser\.' </dev/null
 echo "wine-suite: the suite under Wine took $(( $(date +%s) - started )) s"
 
 # The package, unpacked into a game's folder, against the Linux program in

@@ -193,9 +193,10 @@ Failure loadSymbols(const std::string& installedConfig) {
         options.configPath = "PLANSCAN.CFG";  // none: named as it was looked for
     std::vector<int> warningLines;
     Failure failure = loadConfiguration(options.configPath, symbolTables, warningLines);
-    for (int line : warningLines)
-        std::printf("File %s, Line %d: Unknown line encountered.\n", options.configPath.c_str(),
-                    line);
+    for (int line : warningLines) {
+        std::string message = warningMessage(options.configPath, line);
+        std::fwrite(message.data(), 1, message.size(), stdout);
+    }
     return failure;
 }
 
@@ -282,6 +283,10 @@ std::string failureMessage(const Failure& failure) {
     case FailureKind::LegendFileCreate: return "Unable to create legend file.\n";
     }
     return {};
+}
+
+std::string warningMessage(const std::string& path, int lineNumber) {
+    return formatted("File %s, Line %d: Unknown line encountered.\n", path.c_str(), lineNumber);
 }
 
 int runPlanscan(int argc, char** argv, const std::string& installedConfig) {
