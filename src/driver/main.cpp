@@ -3,6 +3,7 @@
 #include "platform.h"
 
 int main(int argc, char** argv) {
+    openClosedStandardStreams();
     preparePlatformConsole();
     return runPlanscan(argc, argv);
 }

@@ -17,6 +17,7 @@ namespace {
 // ---------------------------------------------------------------- constants
 
 constexpr size_t answerCapacity = 254;  // characters kept of one console answer
+constexpr size_t answerLineLimit = size_t{1} << 20;  // characters of a line read as an answer
 
 // ---------------------------------------------------------------- state
 
@@ -24,6 +25,7 @@ constexpr size_t answerCapacity = 254;  // characters kept of one console answer
 MapHeader mapHeader;
 SymbolTables symbolTables;
 LevelData levelData;  // overwritten by every level read
+RunInputs runInputs;  // each file's identity, taken as it opens
 
 // ---------------------------------------------------------------- messages
 
@@ -60,14 +62,18 @@ int endWithFailure(const Failure& failure) {
 // ---------------------------------------------------------------- console answers
 
 // Reads one answer line: its first answerCapacity characters, the rest of
-// the line discarded. Returns false only when input ended before any byte.
+// the line discarded. Returns false when input ended before any byte, and
+// when the line goes on past answerLineLimit: input without end (/dev/zero)
+// is no answer.
 bool readAnswer(std::string& answer) {
     std::fflush(stdout);
     answer.clear();
     int c = std::getchar();
     if (c == EOF)
         return false;
-    while (c != EOF && c != '\n') {
+    for (size_t lineLength = 0; c != EOF && c != '\n'; lineLength++) {
+        if (lineLength == answerLineLimit)
+            return false;
         if (answer.size() < answerCapacity)
             answer.push_back(static_cast<char>(c));
         c = std::getchar();
@@ -170,7 +176,8 @@ Failure writeLevels() {
             std::printf("Invalid file offset.");
         } else {
             Failure failure = writeLevelMaps(mapHeader, options.dataFile, symbolTables, settings,
-                                             options.episode, level, names, levelData);
+                                             options.episode, level, names, runInputs,
+                                             levelData);
             if (failure.failed())
                 return failure;
             if (settings.mapType == SymbolicSingle)
@@ -189,7 +196,8 @@ Failure loadSymbols() {
     if (options.configPath.empty())
         options.configPath = "PLANSCAN.CFG";
     std::vector<int> warningLines;
-    Failure failure = loadConfiguration(options.configPath, symbolTables, warningLines);
+    Failure failure =
+        loadConfiguration(options.configPath, symbolTables, warningLines, &runInputs.config);
     for (int line : warningLines)
         std::printf("File %s, Line %d: Unknown line encountered.\n", options.configPath.c_str(),
                     line);
@@ -198,7 +206,7 @@ Failure loadSymbols() {
 
 // The steps from the map header on; returns the exit status.
 int runSteps() {
-    if (Failure failure = findMapHeader("", mapHeader); failure.failed())
+    if (Failure failure = findMapHeader("", mapHeader, &runInputs.mapHeader); failure.failed())
         return endWithFailure(failure);
     if (Failure failure = loadSymbols(); failure.failed())
         return endWithFailure(failure);
@@ -208,7 +216,8 @@ int runSteps() {
     if (!chooseEpisode() || !chooseLevels())
         return 0;
     std::printf("\n");
-    if (Failure failure = findDataFile("", mapHeader, options.dataFile); failure.failed())
+    if (Failure failure = findDataFile("", mapHeader, options.dataFile, &runInputs.dataFile);
+        failure.failed())
         return endWithFailure(failure);
     if (options.formatOverride >= 0)
         options.dataFile.dataFormat = static_cast<DataFormat>(options.formatOverride);
@@ -223,14 +232,16 @@ int runSteps() {
     }
     if (options.countFile) {
         for (const Failure& failure : writeCountFile(mapHeader, options.dataFile, options.episode,
-                                                     options.countName, levelData)) {
+                                                     options.countName, runInputs,
+                                                     levelData)) {
             if (failure.fatal)
                 return endWithFailure(failure);
             printFailure(failure);
         }
     }
     if (options.mapType == SymbolicSingle || options.mapType == SymbolicSet) {
-        Failure failure = writeLegend(symbolTables, options.episode, options.twoChar != 0);
+        Failure failure =
+            writeLegend(symbolTables, options.episode, options.twoChar != 0, runInputs);
         if (failure.failed())
             return endWithFailure(failure);
     }
@@ -271,7 +282,9 @@ std::string failureMessage(const Failure& failure) {
 }
 
 int runPlanscan(int argc, char** argv) {
+    std::clearerr(stdout);  // a write error counts only when this run made it
     resetOptions();
+    runInputs = {};
     writeBanner();
     for (int i = 1; i < argc; i++)
         if (argv[i][0] == '-' || argv[i][0] == '/')
@@ -281,6 +294,11 @@ int runPlanscan(int argc, char** argv) {
         showHelp();
     else
         status = runSteps();
-    std::fflush(stdout);
+    // Every message may be lost on a full disk; the status must not say
+    // that all went well.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("planscan: error writing to standard output\n", stderr);
+        status = 1;
+    }
     return status;
 }

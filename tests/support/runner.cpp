@@ -67,8 +67,16 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
             return systemError("symlink " + name);
         }
     }
+    for (const std::string& name : request.fifos) {
+        if (mkfifo((directory + "/" + name).c_str(), 0644) != 0) return systemError("mkfifo " + name);
+    }
     for (const auto& [name, bytes] : request.files) {
         if (writeFileBytes(directory + "/" + name, bytes) != 0) return systemError("write " + name);
+    }
+    for (const auto& [name, target] : request.hardLinks) {
+        if (link((directory + "/" + target).c_str(), (directory + "/" + name).c_str()) != 0) {
+            return systemError("link " + name);
+        }
     }
     return "";
 }
@@ -125,18 +133,31 @@ void ignoreBrokenPipes() {
     }
 }
 
+// Puts the file at path in place of descriptor; false when it does not open.
+bool redirect(int descriptor, const std::string& path, int flags) {
+    int opened = open(path.c_str(), flags, 0644);
+    return opened >= 0 && dup2(opened, descriptor) >= 0 && close(opened) == 0;
+}
+
 [[noreturn]] void runChild(const std::string& directory, Pipes& pipes,
-                           const std::vector<std::string>& args) {
+                           const RunRequest& request) {
     signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
     setpgid(0, 0);             // its own group, so a kill takes any helper it starts too
     if (chdir(directory.c_str()) != 0 || dup2(pipes.input[0], 0) < 0 ||
         dup2(pipes.output[1], 1) < 0 || dup2(pipes.errors[1], 2) < 0) {
         _exit(126);
     }
+    // The pipes not used close at exec, which the parent sees as their end.
+    if ((!request.stdinFile.empty() && !redirect(0, request.stdinFile, O_RDONLY)) ||
+        (!request.stdoutFile.empty() &&
+         !redirect(1, request.stdoutFile, O_WRONLY | O_CREAT | O_TRUNC)) ||
+        (request.stdoutClosed && close(1) != 0)) {
+        _exit(126);
+    }
     std::vector<char*> argv;
     std::string program = "planscan";
     argv.push_back(program.data());
-    std::vector<std::string> copies = args;
+    std::vector<std::string> copies = request.args;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
     execv(PLANSCAN_BINARY, argv.data());
@@ -235,7 +256,7 @@ void runIn(const std::string& directory, const RunRequest& request, RunResult& r
         closeAll(pipes);
         return;
     }
-    if (child == 0) runChild(directory, pipes, request.args);
+    if (child == 0) runChild(directory, pipes, request);
     closeFd(pipes.input[0]);
     closeFd(pipes.output[1]);
     closeFd(pipes.errors[1]);

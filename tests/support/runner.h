@@ -23,6 +23,11 @@ struct RunRequest {
     FileSet files;                               // written into the scratch directory first
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
+    std::map<std::string, std::string> hardLinks; // name -> one of files
+    std::vector<std::string> fifos;              // named pipes made there too
+    std::string stdinFile;                       // set: standard input is this file, not stdinText
+    std::string stdoutFile;                      // set: standard output goes to this file
+    bool stdoutClosed = false;                   // standard output closed when the program starts
     int timeoutSeconds = 20;                     // then the process is killed
 };
 
