@@ -411,7 +411,7 @@ TEST(LevelSize, OversizedLevelsStopTheLoop) {
         levels[1].height = c.height;
         FileSet files = withConfig(oneEpisodeFiles(levels, false), configText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
-        ASSERT_TRUE(exitedWith(result, 0));
+        ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
                                "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
                                " Filename = PSCN1.L00\n" + progressStart(1, 1) +
@@ -470,7 +470,7 @@ TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
                                     {c.dataName, game.mapData}},
                                    configText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
-        ASSERT_TRUE(exitedWith(result, 0));
+        ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
                                "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
                                " Filename = PSCN1.L00\n" + progressStart(1, 1) +

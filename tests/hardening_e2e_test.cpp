@@ -159,7 +159,7 @@ std::vector<Case> cases() {
     return {
         // An output name that leads to an input is not opened.
         {"a map file is a symbolic link to the map data file", game,
-         {{"PSCN1.L00", "MAPTEMP.BS1"}}, {}, {}, allCounted, "", "", false, 0,
+         {{"PSCN1.L00", "MAPTEMP.BS1"}}, {}, {}, allCounted, "", "", false, 1,
          head(allLevels) + progressStart(1, 0) + "Error opening file: PSCN1.L00\n", "",
          {"PSCN1.COU", "PSCN1.LEG"}, {}},
         {"the legend is a hard link to the configuration", game, {},
@@ -169,7 +169,7 @@ std::vector<Case> cases() {
          {}, {}, {}, {"/G1", "/L0", "/FCPSCN1.LEG"}, "", "", false, 1,
          head(level0) + written(0) + "Unable to create legend file.\n", "", {"PSCN1.L00"}, {}},
         {"the count file is a hard link to the map header", game, {},
-         {{"PSCN1.COU", "MAPHEAD.BS1"}}, {}, firstCounted, "", "", false, 0,
+         {{"PSCN1.COU", "MAPHEAD.BS1"}}, {}, firstCounted, "", "", false, 1,
          head(level0) + written(0) + "Error opening PSCN1.COU\n", "", {"PSCN1.L00", "PSCN1.LEG"},
          {}},
 
@@ -178,12 +178,12 @@ std::vector<Case> cases() {
         {"the map header is a FIFO", without(game, "MAPHEAD.BS1"), {}, {}, {"MAPHEAD.BS1"}, first,
          "", "", false, 1, bannerText + "No map offsets found\n", "", {}, {}},
         {"the map data file is a FIFO", without(game, "MAPTEMP.BS1"), {}, {}, {"MAPTEMP.BS1"}, all,
-         "", "", false, 0,
+         "", "", false, 1,
          head(allLevels) + progressStart(1, 0) + "Error reading file: MAPTEMP.BS1\n", "",
          {"PSCN1.LEG"}, {}},
         {"the configuration is a FIFO", without(game, "PLANSCAN.CFG"), {}, {}, {"PLANSCAN.CFG"},
          first, "", "", false, 1, bannerText + "Error reading PLANSCAN.CFG\n", "", {}, {}},
-        {"a map file name is a FIFO", game, {}, {}, {"PSCN1.L01"}, all, "", "", false, 0,
+        {"a map file name is a FIFO", game, {}, {}, {"PSCN1.L01"}, all, "", "", false, 1,
          head(allLevels) + written(0) + progressStart(1, 1) + "Error opening file: PSCN1.L01\n",
          "", {"PSCN1.L00", "PSCN1.LEG"}, {}},
 

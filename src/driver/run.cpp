@@ -3,6 +3,7 @@
 // failures that the core returns.
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,17 @@ int endWithFailure(const Failure& failure) {
     printFailure(failure);
     std::fflush(stdout);
     return 1;
+}
+
+// Flushes the console and gives the run's status, or 1 when any write to
+// standard output failed: with every message lost (a full disk), the
+// status must not say that all went well.
+int endConsole(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("planscan: error writing to standard output\n", stderr);
+        return 1;
+    }
+    return status;
 }
 
 // ---------------------------------------------------------------- console answers
@@ -192,9 +204,11 @@ Failure writeLevels() {
 }
 
 // Loads the configuration, printing each warning as the file is read.
-Failure loadSymbols() {
+Failure loadSymbols(const std::string& installedConfig) {
     if (options.configPath.empty())
-        options.configPath = "PLANSCAN.CFG";
+        options.configPath = findConfiguration("", installedConfig);
+    if (options.configPath.empty())
+        options.configPath = "PLANSCAN.CFG";  // none: named as it was looked for
     std::vector<int> warningLines;
     Failure failure =
         loadConfiguration(options.configPath, symbolTables, warningLines, &runInputs.config);
@@ -205,10 +219,10 @@ Failure loadSymbols() {
 }
 
 // The steps from the map header on; returns the exit status.
-int runSteps() {
+int runSteps(const std::string& installedConfig) {
     if (Failure failure = findMapHeader("", mapHeader, &runInputs.mapHeader); failure.failed())
         return endWithFailure(failure);
-    if (Failure failure = loadSymbols(); failure.failed())
+    if (Failure failure = loadSymbols(installedConfig); failure.failed())
         return endWithFailure(failure);
 
     static const char* const foundRanges[] = {"", "1", "", "1-3", "", "", "1-6"};
@@ -224,11 +238,14 @@ int runSteps() {
     options.countName = "PSCN" + std::to_string(options.episode) + ".COU";
 
     // A level that fails ends the loop, not the run; only a fatal failure
-    // ends the run.
+    // ends the run. The rest is still written, but a run that failed
+    // somewhere never ends as a success.
+    bool softFailure = false;
     if (Failure failure = writeLevels(); failure.failed()) {
         if (failure.fatal)
             return endWithFailure(failure);
         printFailure(failure);
+        softFailure = true;
     }
     if (options.countFile) {
         for (const Failure& failure : writeCountFile(mapHeader, options.dataFile, options.episode,
@@ -237,6 +254,7 @@ int runSteps() {
             if (failure.fatal)
                 return endWithFailure(failure);
             printFailure(failure);
+            softFailure = true;
         }
     }
     if (options.mapType == SymbolicSingle || options.mapType == SymbolicSet) {
@@ -245,7 +263,14 @@ int runSteps() {
         if (failure.failed())
             return endWithFailure(failure);
     }
-    return 0;
+    return softFailure ? 1 : 0;
+}
+
+bool asksForVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--version") == 0)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -281,8 +306,12 @@ std::string failureMessage(const Failure& failure) {
     return {};
 }
 
-int runPlanscan(int argc, char** argv) {
+int runPlanscan(int argc, char** argv, const std::string& installedConfig) {
     std::clearerr(stdout);  // a write error counts only when this run made it
+    if (asksForVersion(argc, argv)) {
+        std::printf("planscan %s\n", PLANSCAN_VERSION);
+        return endConsole(0);
+    }
     resetOptions();
     runInputs = {};
     writeBanner();
@@ -293,12 +322,6 @@ int runPlanscan(int argc, char** argv) {
     if (options.helpRequested)
         showHelp();
     else
-        status = runSteps();
-    // Every message may be lost on a full disk; the status must not say
-    // that all went well.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("planscan: error writing to standard output\n", stderr);
-        status = 1;
-    }
-    return status;
+        status = runSteps(installedConfig);
+    return endConsole(status);
 }

@@ -140,7 +140,7 @@ bool redirect(int descriptor, const std::string& path, int flags) {
 }
 
 [[noreturn]] void runChild(const std::string& directory, Pipes& pipes,
-                           const RunRequest& request) {
+                           const RunRequest& request, const std::string& path) {
     signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
     setpgid(0, 0);             // its own group, so a kill takes any helper it starts too
     if (chdir(directory.c_str()) != 0 || dup2(pipes.input[0], 0) < 0 ||
@@ -160,9 +160,9 @@ bool redirect(int descriptor, const std::string& path, int flags) {
     std::vector<std::string> copies = request.args;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    execv(PLANSCAN_BINARY, argv.data());
-    const char message[] = "runner: cannot execute " PLANSCAN_BINARY "\n";
-    ssize_t ignored = write(2, message, sizeof message - 1);
+    execv(path.c_str(), argv.data());
+    const std::string message = "runner: cannot execute " + path + "\n";
+    ssize_t ignored = write(2, message.data(), message.size());
     (void)ignored;
     _exit(127);
 }
@@ -256,7 +256,9 @@ void runIn(const std::string& directory, const RunRequest& request, RunResult& r
         closeAll(pipes);
         return;
     }
-    if (child == 0) runChild(directory, pipes, request);
+    if (child == 0)
+        runChild(directory, pipes, request,
+                 request.program.empty() ? std::string(PLANSCAN_BINARY) : request.program);
     closeFd(pipes.input[0]);
     closeFd(pipes.output[1]);
     closeFd(pipes.errors[1]);

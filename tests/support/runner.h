@@ -29,6 +29,7 @@ struct RunRequest {
     std::string stdoutFile;                      // set: standard output goes to this file
     bool stdoutClosed = false;                   // standard output closed when the program starts
     int timeoutSeconds = 20;                     // then the process is killed
+    std::string program;                         // another build of planscan; "" for the one tested
 };
 
 // What one run did.
