@@ -33,7 +33,7 @@
 // loaded, nor in a run ended at a prompt; map files appear only for levels
 // with a progress line, and every name a progress line reports is there; a
 // run ended with 1 ends its console with a fatal message, one ended at a
-// prompt with the prompt.
+// prompt with the prompt; --version shows one line and writes no file.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -492,7 +492,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (verbose)
         showRun(setup, console, endStatus);
-    checkConsole(console, endStatus, result);
+    if (std::find(setup.arguments.begin(), setup.arguments.end(), "--version") !=
+        setup.arguments.end()) {
+        // The version alone, on one line; no file looked for or written.
+        fuzzCheck(result == 0 && console.compare(0, 9, "planscan ") == 0 &&
+                      console.find('\n') == console.size() - 1,
+                  "--version did not show the version alone", console);
+        endStatus = 0;
+    } else {
+        checkConsole(console, endStatus, result);
+    }
     checkDirectory(setup, console, endStatus);
     clearScratch();
     return 0;

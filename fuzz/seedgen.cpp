@@ -293,6 +293,7 @@ void runSeeds() {
         {"config-fifo", {0x80, 0x38, 0x04}, "/G1\n/L0", "", false, 6, false},
         {"header-zero-device", {0x03, 0x78, 0x00}, "/G1\n/L0", "", false, 6, false},
         {"config-zero-device", {0x80, 0x78, 0x04}, "/G1\n/L0", "", false, 6, false},
+        {"version", {0x00, 0x00, 0x00}, "/G1\n--version\n/C", "", false, 6, false},
         {"shipped-config", {0x08, 0x00, 0x00}, "/L*\n/T0\n/C", "1\n", true, 6, true},
     };
     for (const RunSeed& seed : seeds) {
