@@ -776,14 +776,15 @@ TEST_F(LevelFile, UnreadableBlocksEndTheRun) {
         size_t field;   // byte of the level header to change
         bool isLength;  // a 16-bit length, else a 32-bit start
         long value;     // a length, or a start counted from the end of the file
+        int plane;      // the block the failure names
     };
     const Case cases[] = {
-        {"map plane starts beyond the end", 0, false, 10},
-        {"object plane starts beyond the end", 4, false, 0},
-        {"map plane longer than the rest of the file", 12, true, 60000},
-        {"object plane longer than the rest of the file", 14, true, 60000},
-        {"map planeLength 0", 12, true, 0},
-        {"object planeLength 0", 14, true, 0},
+        {"map plane starts beyond the end", 0, false, 10, 0},
+        {"object plane starts beyond the end", 4, false, 0, 1},
+        {"map plane longer than the rest of the file", 12, true, 60000, 0},
+        {"object plane longer than the rest of the file", 14, true, 60000, 1},
+        {"map planeLength 0", 12, true, 0, 0},
+        {"object planeLength 0", 14, true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -799,6 +800,7 @@ TEST_F(LevelFile, UnreadableBlocksEndTheRun) {
         EXPECT_EQ(failure.kind, FailureKind::DataFileRead);
         EXPECT_TRUE(failure.fatal);
         EXPECT_EQ(failure.fileName, dataPath);
+        EXPECT_EQ(failure.plane, c.plane);
     }
 }
 

@@ -69,8 +69,11 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
     for (int i = 0; i < 2; i++) {
         if (seekAbsolute(file, level.planeStart[i]) != 0)
             return seekFailure(level.planeStart[i]);
-        if (!expandPlane(file, header, dataFile.dataFormat, planes[i], level.planeLength[i]))
-            return fileFailure(FailureKind::DataFileRead, dataFile.dataPath, true);
+        if (!expandPlane(file, header, dataFile.dataFormat, planes[i], level.planeLength[i])) {
+            Failure failure = fileFailure(FailureKind::DataFileRead, dataFile.dataPath, true);
+            failure.plane = i;
+            return failure;
+        }
     }
     return {};
 }

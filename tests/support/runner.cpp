@@ -20,9 +20,6 @@
 #include <iterator>
 #include <thread>
 
-#ifndef PLANSCAN_BINARY
-#error "PLANSCAN_BINARY must name the program under test"
-#endif
 
 // ---------------------------------------------------------------- constants
 
@@ -71,6 +68,8 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
         if (mkfifo((directory + "/" + name).c_str(), 0644) != 0) return systemError("mkfifo " + name);
     }
     for (const auto& [name, bytes] : request.files) {
+        std::error_code made;
+        fs::create_directories(fs::path(directory + "/" + name).parent_path(), made);
         if (writeFileBytes(directory + "/" + name, bytes) != 0) return systemError("write " + name);
     }
     for (const auto& [name, target] : request.hardLinks) {
@@ -81,14 +80,15 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
     return "";
 }
 
-// Only regular files: a symbolic link (to /dev/full, say) is never followed.
+// Only regular files, named by their path from the directory: a symbolic
+// link (to /dev/full, say) is never followed.
 FileSet collectFiles(const std::string& directory) {
     FileSet files;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory, error)) {
         if (!entry.is_symlink() && entry.is_regular_file()) {
             std::ifstream stream(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] =
+            files[fs::relative(entry.path(), directory).generic_string()] =
                 Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
         }
     }
@@ -155,7 +155,7 @@ bool redirect(int descriptor, const std::string& path, int flags) {
         _exit(126);
     }
     std::vector<char*> argv;
-    std::string program = "planscan";
+    std::string program = fs::path(path).filename().string();
     argv.push_back(program.data());
     std::vector<std::string> copies = request.args;
     for (std::string& arg : copies) argv.push_back(arg.data());
