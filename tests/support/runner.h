@@ -33,11 +33,16 @@ struct RunRequest {
                                                  // a name may hold folders ("game/MAPHEAD.BS1")
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
+    std::map<std::string, std::string> hardLinks; // name -> one of files
+    std::vector<std::string> fifos;              // named pipes made there too
+    std::string stdinFile;                       // set: standard input is this file, not stdinText
+    bool stdoutClosed = false;                   // standard output closed when the program starts
     int timeoutSeconds = 20;                     // then the process is killed
     std::string program;                         // the program run: "" for the planscan tested,
                                                  // or another build of it, or viewProgram
     int stdinDescriptor = -1;  // >= 0: standard input is this descriptor (stdinText unused)
-    std::string stdoutFile;    // not "": standard output goes to this file of the directory
+    std::string stdoutFile;    // not "": standard output goes to this file (of the directory,
+                               // or a path such as /dev/full)
     // A pseudo-terminal, the controlling terminal of a new session, for
     // standard input, output and error, except a stream given above.
     bool terminal = false;
