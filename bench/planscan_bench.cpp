@@ -80,7 +80,7 @@ void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoC
     std::vector<FixtureLevel>& levels = benchLevels();
     const ListingSettings settings = settingsFor(mapType, twoChar);
     TextFile file;
-    if (openTextFile(file, "/dev/null") != 0) {
+    if (openTextFile(file, "/dev/null", RunInputs{}) != 0) {
         state.SkipWithError("cannot open /dev/null");
         return;
     }
@@ -110,7 +110,7 @@ void mapFileBenchmark(benchmark::State& state, int mapType, View view) {
         loadBenchLevel(levels[next]);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        writeMapFile(view, "/dev/null", benchLevelData, benchTables, settings, 1, 0);
+        writeMapFile(view, "/dev/null", RunInputs{}, benchLevelData, benchTables, settings, 1, 0);
     }
 }
 
@@ -168,7 +168,7 @@ void countTableBenchmark(benchmark::State& state, bool objects) {
                    planeCells);
     }
     TextFile file;
-    if (openTextFile(file, "/dev/null") != 0) {
+    if (openTextFile(file, "/dev/null", RunInputs{}) != 0) {
         state.SkipWithError("cannot open /dev/null");
         return;
     }

@@ -9,6 +9,7 @@
 #include "config.h"
 #include "failure.h"
 #include "gamedata.h"
+#include "textfile.h"
 
 // The map type chosen with /T.
 enum MapType : int16_t {
@@ -49,10 +50,12 @@ LevelFileNames nameLevelFiles(int episode, int level, MapType mapType);
 
 // Reads level (0..10) of episode into levelData and writes its map files in
 // the order A, B, C. Soft failures end the level's files: the failures of
-// readLevel, and MapFileOpen. Fatal: a plane block that cannot be read, and
-// MapFileWrite when a file could not be written whole.
+// readLevel, and MapFileOpen (also for a map file that is one of inputs).
+// Fatal: a plane block that cannot be read, and MapFileWrite when a file
+// could not be written whole.
 Failure writeLevelMaps(const MapHeader& header, const DataFile& dataFile,
                        const SymbolTables& tables, const ListingSettings& settings, int episode,
-                       int level, const LevelFileNames& names, LevelData& levelData);
+                       int level, const LevelFileNames& names, const RunInputs& inputs,
+                       LevelData& levelData);
 
 #endif

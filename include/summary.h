@@ -11,6 +11,7 @@
 #include "config.h"
 #include "failure.h"
 #include "gamedata.h"
+#include "textfile.h"
 
 // Counts of the values 0 to 511 of one plane kind over the levels of an
 // episode. Larger values are not counted.
@@ -26,17 +27,20 @@ void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t ce
 // every level of episode that the count takes (a level counts only when its
 // offset lies above the last one counted), reading each such level into
 // levelData. Returns the failures in the order they happened, none on
-// success: CountFileOpen alone (soft; nothing written); or a failure of
+// success: CountFileOpen alone (soft; nothing written; also when countName
+// is one of inputs); or a failure of
 // readLevel (soft, or fatal for a plane block; the file keeps what was
 // written before it), then CountFileWrite (fatal) when the file could not be
 // written whole.
 std::vector<Failure> writeCountFile(const MapHeader& header, const DataFile& dataFile,
                                     int episode, const std::string& countName,
-                                    LevelData& levelData);
+                                    const RunInputs& inputs, LevelData& levelData);
 
 // Writes PSCN<episode>.LEG with every group marked 'Y', sorted by symbol (or
 // symbol pair with twoChar) and description. Fails (fatal) with
-// LegendFileCreate when the file cannot be created or written whole.
-Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar);
+// LegendFileCreate when the file cannot be created (or is one of inputs) or
+// cannot be written whole.
+Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar,
+                    const RunInputs& inputs);
 
 #endif

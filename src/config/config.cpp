@@ -37,8 +37,8 @@ Failure lineError(const ConfigReader& reader, const char* message) {
 }
 
 // Reads the whole file into reader.text, up to its first Ctrl-Z.
-Failure readConfigText(ConfigReader& reader) {
-    std::FILE* file = openInput(reader.path);
+Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
+    std::FILE* file = openInput(reader.path, identity);
     if (!file)
         return fileFailure(FailureKind::ConfigOpen, reader.path, true);
     char chunk[4096];
@@ -233,10 +233,10 @@ void resetSymbolTables(SymbolTables& tables) {
 // ---------------------------------------------------------------- operations
 
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
-                          std::vector<int>& warningLines) {
+                          std::vector<int>& warningLines, FileIdentity* identity) {
     resetSymbolTables(tables);
     ConfigReader reader{path, {}, 0, false, 0, 0};
-    if (Failure failure = readConfigText(reader); failure.failed())
+    if (Failure failure = readConfigText(reader, identity); failure.failed())
         return failure;
     std::string line;
     while (readSignificantLine(reader, line)) {

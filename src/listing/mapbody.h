@@ -23,10 +23,11 @@ bool isHexMapType(MapType mapType);
 int cellWidth(const ListingSettings& settings);
 
 // Writes one map file of the view of the level: title, scales and body.
-// Fails with MapFileOpen (soft) or MapFileWrite (fatal).
-Failure writeMapFile(View view, const std::string& fileName, const LevelData& levelData,
-                     const SymbolTables& tables, const ListingSettings& settings, int episode,
-                     int level);
+// Fails with MapFileOpen (soft; also when fileName is one of inputs) or
+// MapFileWrite (fatal).
+Failure writeMapFile(View view, const std::string& fileName, const RunInputs& inputs,
+                     const LevelData& levelData, const SymbolTables& tables,
+                     const ListingSettings& settings, int episode, int level);
 
 // Writes every body line (row labels and cell texts) of the view of the level.
 void writeMapBody(View view, TextFile& file, const LevelData& levelData,

@@ -43,11 +43,11 @@ void writeXScale(TextFile& file, uint16_t width, const ListingSettings& settings
 
 }  // namespace
 
-Failure writeMapFile(View view, const std::string& fileName, const LevelData& levelData,
-                     const SymbolTables& tables, const ListingSettings& settings, int episode,
-                     int level) {
+Failure writeMapFile(View view, const std::string& fileName, const RunInputs& inputs,
+                     const LevelData& levelData, const SymbolTables& tables,
+                     const ListingSettings& settings, int episode, int level) {
     TextFile file;
-    if (openTextFile(file, fileName) != 0)
+    if (openTextFile(file, fileName, inputs) != 0)
         return fileFailure(FailureKind::MapFileOpen, fileName);
     writeText(file, "\n");
 
@@ -107,11 +107,13 @@ LevelFileNames nameLevelFiles(int episode, int level, MapType mapType) {
 
 Failure writeLevelMaps(const MapHeader& header, const DataFile& dataFile,
                        const SymbolTables& tables, const ListingSettings& settings, int episode,
-                       int level, const LevelFileNames& names, LevelData& levelData) {
+                       int level, const LevelFileNames& names, const RunInputs& inputs,
+                       LevelData& levelData) {
     if (Failure failure = readLevel(header, dataFile, episode, level, levelData); failure.failed())
         return failure;
     if (settings.mapType == SymbolicSingle)
-        return writeMapFile(Combined, names.combined, levelData, tables, settings, episode, level);
+        return writeMapFile(Combined, names.combined, inputs, levelData, tables, settings,
+                            episode, level);
     const struct {
         View view;
         const std::string& name;
@@ -119,8 +121,8 @@ Failure writeLevelMaps(const MapHeader& header, const DataFile& dataFile,
                  {MapOnly, names.mapOnly},
                  {ObjectsOnly, names.objectsOnly}};
     for (const auto& file : files) {
-        Failure failure = writeMapFile(file.view, file.name, levelData, tables, settings, episode,
-                                       level);
+        Failure failure = writeMapFile(file.view, file.name, inputs, levelData, tables, settings,
+                                       episode, level);
         if (failure.failed())
             return failure;
     }

@@ -59,10 +59,10 @@ Failure countPass(const MapHeader& header, const DataFile& dataFile, int episode
 
 std::vector<Failure> writeCountFile(const MapHeader& header, const DataFile& dataFile,
                                     int episode, const std::string& countName,
-                                    LevelData& levelData) {
+                                    const RunInputs& inputs, LevelData& levelData) {
     std::vector<Failure> failures;
     TextFile file;
-    if (openTextFile(file, countName) != 0) {
+    if (openTextFile(file, countName, inputs) != 0) {
         failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
         return failures;
     }

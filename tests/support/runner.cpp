@@ -60,10 +60,18 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
             return systemError("symlink " + name);
         }
     }
+    for (const std::string& name : request.fifos) {
+        if (mkfifo((directory + "/" + name).c_str(), 0644) != 0) return systemError("mkfifo " + name);
+    }
     for (const auto& [name, bytes] : request.files) {
         std::error_code made;
         fs::create_directories(fs::path(directory + "/" + name).parent_path(), made);
         if (writeFileBytes(directory + "/" + name, bytes) != 0) return systemError("write " + name);
+    }
+    for (const auto& [name, target] : request.hardLinks) {
+        if (link((directory + "/" + target).c_str(), (directory + "/" + name).c_str()) != 0) {
+            return systemError("link " + name);
+        }
     }
     return "";
 }
@@ -211,12 +219,20 @@ std::string programPath() {
         setpgid(0, 0);  // its own group, so a kill takes any helper it starts too
     }
     if (chdir(directory.c_str()) != 0) _exit(126);
+    // Files of the directory (or any path) in place of a stream. The pipes
+    // not used close at exec, which the parent sees as their end.
+    if (!request.stdinFile.empty()) {
+        fds[0] = open(request.stdinFile.c_str(), O_RDONLY);
+        if (fds[0] < 0) _exit(126);
+    }
     if (!request.stdoutFile.empty()) {
         fds[1] = open(request.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fds[1] < 0) _exit(126);
     }
     for (int target = 0; target < 3; ++target)
         if (fds[target] >= 0 && dup2(fds[target], target) < 0) _exit(126);
+    if (request.stdoutClosed && close(1) != 0)
+        _exit(126);
     if (request.program.empty())
         execCommand(programCommand(), request.args);
     execCommand({request.program}, request.args);

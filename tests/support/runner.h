@@ -33,12 +33,17 @@ struct RunRequest {
                                                  // a name may hold folders ("game/MAPHEAD.BS1")
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
+    std::map<std::string, std::string> hardLinks; // name -> one of files
+    std::vector<std::string> fifos;              // named pipes made there too
+    std::string stdinFile;                       // set: standard input is this file, not stdinText
+    bool stdoutClosed = false;                   // standard output closed when the program starts
     int timeoutSeconds = 20;                     // then the process is killed
     std::string program;                         // the program run: "" for the planscan tested,
                                                  // or another build of it, or viewProgram
                                                  // (those started directly, never launched)
     int stdinDescriptor = -1;  // >= 0: standard input is this descriptor (stdinText unused)
-    std::string stdoutFile;    // not "": standard output goes to this file of the directory
+    std::string stdoutFile;    // not "": standard output goes to this file (of the directory,
+                               // or a path such as /dev/full)
     // A pseudo-terminal, the controlling terminal of a new session, for
     // standard input, output and error, except a stream given above.
     bool terminal = false;
@@ -85,6 +90,13 @@ inline const char* const caseBlindFileSystem =
 inline const char* const windowsConsoleOnATerminal =
     "a Windows console on a pseudo-terminal (Wine's) draws the screen with escape sequences of "
     "its own, so neither the bytes nor the terminal's modes are the program's";
+
+// Why a test of a standard stream closed at the start is skipped for a
+// Windows program: under Wine the descriptor is taken by a file of Wine's
+// own before the program starts, so the program is given that file.
+inline const char* const closedStreamUnderWine =
+    "under Wine a standard stream closed at the start is not closed for the Windows program: "
+    "Wine's loader reuses the descriptor for a file of its own";
 
 // ---------------------------------------------------------------- running
 
