@@ -17,62 +17,68 @@ std::string buildTitle(const LevelHeader& header, int episode, int level) {
     return std::string(header.name, nameLength) + rest;
 }
 
-// Writes the 1 to 4 lines of the column scale for a map of width cells.
-void writeXScale(TextFile& file, uint16_t width, const ListingSettings& settings) {
+// Appends the 1 to 4 lines of the column scale for a map of width cells.
+void appendXScale(std::string& text, uint16_t width, const ListingSettings& settings) {
     const bool hex = isHexMapType(settings.mapType);
     const bool spaced = hex || settings.twoChar;
     // Enough lines for the digits of the last column; exactly 16 or 256
     // columns get a line whose digits are all 0.
     int lineCount = width <= 15 ? 1 : width <= 255 ? 2 : width <= 4095 ? 3 : 4;
-    std::string line;
     for (int shown = lineCount - 1; shown >= 0; shown--) {
-        line.clear();
         if (settings.yScale)
-            line.append(hex ? "    " : "   ");
+            text.append(hex ? "    " : "   ");
         for (unsigned column = 0; column < width; column++) {
             if (hex)
-                line.append("   ");
-            line.push_back(hexDigits[(column >> (4 * shown)) & 15]);
+                text.append("   ");
+            text.push_back(hexDigits[(column >> (4 * shown)) & 15]);
             if (spaced)
-                line.push_back(' ');
+                text.push_back(' ');
         }
-        line.append("\r\n");
-        writeBytes(file, line.data(), line.size());
+        text.append("\r\n");
     }
 }
 
 }  // namespace
 
-Failure writeMapFile(View view, const std::string& fileName, const LevelData& levelData,
-                     const SymbolTables& tables, const ListingSettings& settings, int episode,
-                     int level) {
-    TextFile file;
-    if (openTextFile(file, fileName) != 0)
-        return fileFailure(FailureKind::MapFileOpen, fileName);
-    writeText(file, "\n");
-
+PageFrame framePage(const LevelHeader& header, const ListingSettings& settings, int episode,
+                    int level) {
+    PageFrame frame;
+    frame.top = "\r\n";
     // The title is centred over the cells only; row labels do not count.
-    const LevelHeader& header = levelData.header;
     std::string title = buildTitle(header, episode, level);
     size_t lineWidth = static_cast<size_t>(cellWidth(settings)) * header.width;
     if (lineWidth > title.size())
-        writeRepeated(file, ' ', (lineWidth - title.size()) / 2);
-    writeBytes(file, title.data(), title.size());
-    writeText(file, "\n\n");
+        frame.top.append((lineWidth - title.size()) / 2, ' ');
+    frame.top += title;
+    frame.top += "\r\n\r\n";
+    if (settings.xScale) {
+        std::string scale;
+        appendXScale(scale, header.width, settings);
+        frame.top += scale;
+        frame.top += "\r\n";
+        frame.bottom = "\r\n" + scale;
+    }
+    return frame;
+}
 
-    if (settings.xScale) {
-        writeXScale(file, header.width, settings);
-        writeText(file, "\n");
-    }
-    writeMapBody(view, file, levelData, tables, settings);
-    if (settings.xScale) {
-        writeText(file, "\n");
-        writeXScale(file, header.width, settings);
-    }
+Failure writeFramedFile(View view, const std::string& fileName, const PageFrame& frame,
+                        const LevelData& levelData, const ListingRules& rules) {
+    TextFile file;
+    if (openTextFile(file, fileName) != 0)
+        return fileFailure(FailureKind::MapFileOpen, fileName);
+    writeBytes(file, frame.top.data(), frame.top.size());
+    writeMapBody(view, file, levelData, rules);
+    writeBytes(file, frame.bottom.data(), frame.bottom.size());
     // Single writes are not checked; a full disk shows when the file closes.
     if (closeTextFile(file) != 0)
         return fileFailure(FailureKind::MapFileWrite, fileName, true);
     return {};
+}
+
+Failure writeMapFile(View view, const std::string& fileName, const LevelData& levelData,
+                     const ListingRules& rules, int episode, int level) {
+    PageFrame frame = framePage(levelData.header, rules.settings, episode, level);
+    return writeFramedFile(view, fileName, frame, levelData, rules);
 }
 
 // ---------------------------------------------------------------- operations
@@ -105,13 +111,11 @@ LevelFileNames nameLevelFiles(int episode, int level, MapType mapType) {
     return names;
 }
 
-Failure writeLevelMaps(const MapHeader& header, const DataFile& dataFile,
-                       const SymbolTables& tables, const ListingSettings& settings, int episode,
-                       int level, const LevelFileNames& names, LevelData& levelData) {
-    if (Failure failure = readLevel(header, dataFile, episode, level, levelData); failure.failed())
-        return failure;
-    if (settings.mapType == SymbolicSingle)
-        return writeMapFile(Combined, names.combined, levelData, tables, settings, episode, level);
+Failure writeLevelMaps(const ListingRules& rules, const LevelData& levelData, int episode,
+                       int level, const LevelFileNames& names) {
+    const PageFrame frame = framePage(levelData.header, rules.settings, episode, level);
+    if (rules.settings.mapType == SymbolicSingle)
+        return writeFramedFile(Combined, names.combined, frame, levelData, rules);
     const struct {
         View view;
         const std::string& name;
@@ -119,8 +123,7 @@ Failure writeLevelMaps(const MapHeader& header, const DataFile& dataFile,
                  {MapOnly, names.mapOnly},
                  {ObjectsOnly, names.objectsOnly}};
     for (const auto& file : files) {
-        Failure failure = writeMapFile(file.view, file.name, levelData, tables, settings, episode,
-                                       level);
+        Failure failure = writeFramedFile(file.view, file.name, frame, levelData, rules);
         if (failure.failed())
             return failure;
     }

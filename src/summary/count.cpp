@@ -19,7 +19,7 @@ constexpr size_t tableLineBytes = 96;
 // its own and one slot for all larger values (not counted).
 uint16_t tallies[4][valueCount + 1];
 
-// The counts of the pass being made: large, so not on the stack.
+// The table being written: large, so not on the stack.
 ValueCounts passCounts;
 
 // ---------------------------------------------------------------- helpers
@@ -30,63 +30,8 @@ size_t tallySlot(uint16_t value) {
     return value < valueCount ? value : valueCount;
 }
 
-// Counts one plane of every level the episode holds into passCounts. A level
-// counts only when its offset lies above the last one counted, so a level
-// listed twice (or an older copy further back in the file) is not counted
-// again.
-Failure countPass(const MapHeader& header, const DataFile& dataFile, int episode, bool objects,
-                  LevelData& levelData) {
-    std::memset(&passCounts, 0, sizeof passCounts);
-    uint32_t highest = 0;
-    for (int level = 0; level < levelsPerEpisode; level++) {
-        uint32_t offset = header.levelOffsets[episode - 1][level];
-        if (!isValidOffset(offset) || offset <= highest)
-            continue;
-        highest = offset;
-        Failure failure = readLevel(header, dataFile, episode, level, levelData);
-        if (failure.failed())
-            return failure;
-        size_t cellCount = size_t{levelData.header.width} * levelData.header.height;
-        countPlane(passCounts, level, objects ? levelData.objectPlane : levelData.mapPlane,
-                   cellCount);
-    }
-    return {};
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- operations
-
-std::vector<Failure> writeCountFile(const MapHeader& header, const DataFile& dataFile,
-                                    int episode, const std::string& countName,
-                                    LevelData& levelData) {
-    std::vector<Failure> failures;
-    TextFile file;
-    if (openTextFile(file, countName) != 0) {
-        failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
-        return failures;
-    }
-    writeFormat(file, "\nBlake Stone AOG:  Episode %d\n\n", episode);
-    Failure failure = countPass(header, dataFile, episode, false, levelData);
-    if (!failure.failed()) {
-        writeText(file, "\nMap data\n\n");
-        writeCountTable(file, passCounts);
-        failure = countPass(header, dataFile, episode, true, levelData);
-        if (!failure.failed()) {
-            writeText(file, "\nObject data\n\n");
-            writeCountTable(file, passCounts);
-        }
-    }
-    if (failure.failed())
-        failures.push_back(failure);
-    // The file keeps what was written before a level that failed. After a
-    // plane that could not be read nothing more is reported: that ends the run.
-    if (closeTextFile(file) != 0 && !failure.fatal)
-        failures.push_back(fileFailure(FailureKind::CountFileWrite, countName, true));
-    return failures;
-}
-
-void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t cellCount) {
+// Counts the first cellCount cells of plane into the four tallies.
+void tallyCells(const uint16_t* plane, size_t cellCount) {
     // Maps hold long runs of one value, and one counter bumped cell after
     // cell makes each increment wait for the one before. Four tallies, taken
     // by the cells in turn, let the increments overlap.
@@ -100,9 +45,105 @@ void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t ce
     }
     for (; cell < cellCount; cell++)
         tallies[0][tallySlot(plane[cell])]++;
+}
+
+uint16_t tallied(int value) {
+    return static_cast<uint16_t>(tallies[0][value] + tallies[1][value] + tallies[2][value] +
+                                 tallies[3][value]);
+}
+
+// Reads and tallies every level of the episode that the count takes and
+// tallies does not hold yet; marks in counted the levels the count takes. A
+// level counts only when its offset lies above the last one counted, so a
+// level listed twice (or an older copy further back in the file) is not
+// counted again. Stops at the first level that cannot be read.
+Failure gatherLevels(OpenDataFile& dataOpen, const MapHeader& header, const DataFile& dataFile,
+                     int episode, LevelTallies& levelTallies, LevelData& levelData,
+                     bool (&counted)[levelsPerEpisode]) {
+    uint32_t highest = 0;
+    for (int level = 0; level < levelsPerEpisode; level++) {
+        counted[level] = false;
+        uint32_t offset = header.levelOffsets[episode - 1][level];
+        if (!isValidOffset(offset) || offset <= highest)
+            continue;
+        highest = offset;
+        counted[level] = true;
+        if (levelTallies.held[level])
+            continue;
+        Failure failure = readLevel(dataOpen, header, dataFile, episode, level, levelData);
+        if (failure.failed())
+            return failure;
+        tallyLevel(levelTallies, level, levelData);
+    }
+    return {};
+}
+
+// Fills passCounts with the counted levels of one plane kind.
+void fillPass(const uint16_t (&levelRows)[levelsPerEpisode][valueCount],
+              const bool (&counted)[levelsPerEpisode]) {
+    passCounts = ValueCounts{};
+    for (int level = 0; level < levelsPerEpisode; level++) {
+        if (!counted[level])
+            continue;
+        std::memcpy(passCounts.levelCounts[level], levelRows[level], sizeof levelRows[level]);
+        for (int value = 0; value < valueCount; value++)
+            passCounts.valueTotals[value] =
+                static_cast<uint16_t>(passCounts.valueTotals[value] + levelRows[level][value]);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+std::vector<Failure> writeCountFile(OpenDataFile& dataOpen, const MapHeader& header,
+                                    const DataFile& dataFile, int episode,
+                                    const std::string& countName, LevelTallies& levelTallies,
+                                    LevelData& levelData) {
+    std::vector<Failure> failures;
+    TextFile file;
+    if (openTextFile(file, countName) != 0) {
+        failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
+        return failures;
+    }
+    writeFormat(file, "\nBlake Stone AOG:  Episode %d\n\n", episode);
+    // Both tables count the same levels, so each level is read (at most)
+    // once, for both.
+    bool counted[levelsPerEpisode];
+    Failure failure =
+        gatherLevels(dataOpen, header, dataFile, episode, levelTallies, levelData, counted);
+    if (!failure.failed()) {
+        writeText(file, "\nMap data\n\n");
+        fillPass(levelTallies.mapCounts, counted);
+        writeCountTable(file, passCounts);
+        writeText(file, "\nObject data\n\n");
+        fillPass(levelTallies.objectCounts, counted);
+        writeCountTable(file, passCounts);
+    }
+    if (failure.failed())
+        failures.push_back(failure);
+    // The file keeps what was written before a level that failed. After a
+    // plane that could not be read nothing more is reported: that ends the run.
+    if (closeTextFile(file) != 0 && !failure.fatal)
+        failures.push_back(fileFailure(FailureKind::CountFileWrite, countName, true));
+    return failures;
+}
+
+void tallyLevel(LevelTallies& levelTallies, int level, const LevelData& levelData) {
+    const size_t cellCount = size_t{levelData.header.width} * levelData.header.height;
+    tallyCells(levelData.mapPlane, cellCount);
+    for (int value = 0; value < valueCount; value++)
+        levelTallies.mapCounts[level][value] = tallied(value);
+    tallyCells(levelData.objectPlane, cellCount);
+    for (int value = 0; value < valueCount; value++)
+        levelTallies.objectCounts[level][value] = tallied(value);
+    levelTallies.held[level] = true;
+}
+
+void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t cellCount) {
+    tallyCells(plane, cellCount);
     for (int value = 0; value < valueCount; value++) {
-        unsigned count = 0u + tallies[0][value] + tallies[1][value] + tallies[2][value] +
-                         tallies[3][value];
+        uint16_t count = tallied(value);
         counts.levelCounts[level][value] =
             static_cast<uint16_t>(counts.levelCounts[level][value] + count);
         counts.valueTotals[value] = static_cast<uint16_t>(counts.valueTotals[value] + count);
