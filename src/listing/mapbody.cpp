@@ -5,6 +5,7 @@
 // groups and settings do not change during a run, so what each value shows
 // is worked out once per run and view (for the values 0 to 511, and once for
 // all values above) and every cell then costs a table lookup.
+#include <bit>
 #include <cstring>
 
 #include "mapbody.h"
@@ -20,8 +21,10 @@ constexpr size_t highSlot = valueCount;
 // set in its 16 bits.
 constexpr uint64_t aboveGroupsMask = 0xFE00FE00FE00FE00u;
 
-// Body lines are gathered here and handed to the file in large pieces.
-constexpr size_t chunkBytes = 32 * 1024;
+// Body lines are gathered in a small buffer that stays in the cache and
+// handed to the file a few rows at a time (a row that does not fit gets a
+// buffer of its own).
+constexpr size_t chunkBytes = 2048;
 
 // A row's labels, line end and the spare bytes that a cell's last copy may
 // write past the row's end.
@@ -125,12 +128,52 @@ void prepareView(ViewRules& rules, View view, const SymbolTables& tables,
     }
 }
 
+// Fills the rules of file B or C from those of file A, which differ only
+// where the view itself matters: B shows no object, C shows every object
+// over blanks, and on map type 3 B leaves out walls instead of floors.
+void deriveView(ViewRules& rules, View view, const ViewRules& combined,
+                const SymbolTables& tables, const ListingSettings& settings) {
+    if (isHexMapType(settings.mapType)) {
+        std::memcpy(rules.objectHex, combined.objectHex, sizeof rules.objectHex);
+        if (view != MapOnly) {
+            std::memcpy(rules.mapHex, combined.mapHex, sizeof rules.mapHex);
+            return;
+        }
+        const bool partial = settings.mapType == PartialHex;
+        for (size_t slot = 0; slot < valueCount; slot++) {
+            uint16_t value = static_cast<uint16_t>(slot);
+            setHexText(rules.mapHex[slot], value,
+                       partial && (value == 0 || mapGroupOf(tables, value).type == wallType));
+        }
+        return;
+    }
+    std::memcpy(rules.objectText, combined.objectText, sizeof rules.objectText);
+    if (view == MapOnly)
+        std::memcpy(rules.mapText, combined.mapText, sizeof rules.mapText);
+    else
+        std::memset(rules.mapText, ' ', sizeof rules.mapText);
+    std::memset(rules.objectShows, view == ObjectsOnly, sizeof rules.objectShows);
+}
+
 // ---------------------------------------------------------------- symbolic cells
 
-uint64_t loadFour(const uint16_t* cells) {
+using SymbolTexts = const char (*)[2];  // a text per slot
+
+// The bits of four cells from cells on, read as one word.
+uint64_t fourCells(const uint16_t* cells) {
     uint64_t four;
     std::memcpy(&four, cells, sizeof four);
     return four;
+}
+
+// The bits of eight cells from cells on, or-ed together: 0 when all are 0,
+// and without aboveGroupsMask when none is above 511.
+uint64_t eightCells(const uint16_t* cells) {
+    return fourCells(cells) | fourCells(cells + 4);
+}
+
+bool inGroups(uint64_t cellBits) {
+    return (cellBits & aboveGroupsMask) == 0;
 }
 
 // A symbol text is always written as two bytes; with one character per cell
@@ -139,17 +182,51 @@ void putText(char* out, const char* text) {
     std::memcpy(out, text, 2);
 }
 
+// Writes the texts of four cells at once, textOf(k) giving that of cell k.
+template <size_t symbolWidth, typename TextOf>
+void putFour(char* out, TextOf textOf) {
+    putText(out, textOf(0));
+    putText(out + symbolWidth, textOf(1));
+    putText(out + 2 * symbolWidth, textOf(2));
+    putText(out + 3 * symbolWidth, textOf(3));
+}
+
+// Writes over the map texts of four cells the texts of their objects that
+// show; cellBits holds the four objects as fourCells read them.
+template <size_t symbolWidth>
+void overlayObjects(char* out, uint64_t cellBits, SymbolTexts objectText,
+                    const bool* objectShows) {
+    constexpr bool littleEndian = std::endian::native == std::endian::little;
+    while (cellBits != 0) {
+        const int lane = std::countr_zero(cellBits) / 16;
+        const auto object = static_cast<uint16_t>(cellBits >> (16 * lane));
+        const int cell = littleEndian ? lane : 3 - lane;
+        // Exactly the cell's own characters: the next cell's text is already there.
+        if (objectShows[object])
+            std::memcpy(out + cell * static_cast<int>(symbolWidth), objectText[object], symbolWidth);
+        cellBits &= ~(uint64_t{0xFFFF} << (16 * lane));
+    }
+}
+
+template <size_t symbolWidth, typename TextOf>
+void putEight(char* out, TextOf textOf) {
+    putFour<symbolWidth>(out, textOf);
+    putFour<symbolWidth>(out + 4 * symbolWidth, [&](size_t k) { return textOf(k + 4); });
+}
+
 // The symbolic cells of one row of file B: the map alone.
 template <size_t symbolWidth>
-char* putMapOnlyCells(char* out, const ViewRules& rules, const uint16_t* mapRow, size_t width) {
+char* putMapOnlyCells(char* out, SymbolTexts mapText, const uint16_t* mapRow, size_t width) {
     size_t c = 0;
-    for (; c + 4 <= width && (loadFour(mapRow + c) & aboveGroupsMask) == 0; c += 4) {
-        for (size_t k = 0; k < 4; k++)
-            putText(out + k * symbolWidth, rules.mapText[mapRow[c + k]]);
-        out += 4 * symbolWidth;
+    for (; c + 8 <= width; c += 8, out += 8 * symbolWidth) {
+        const uint16_t* cells = mapRow + c;
+        if (inGroups(eightCells(cells)))
+            putEight<symbolWidth>(out, [&](size_t k) { return mapText[cells[k]]; });
+        else
+            putEight<symbolWidth>(out, [&](size_t k) { return mapText[slotOf(cells[k])]; });
     }
     for (; c < width; c++, out += symbolWidth)
-        putText(out, rules.mapText[slotOf(mapRow[c])]);
+        putText(out, mapText[slotOf(mapRow[c])]);
     return out;
 }
 
@@ -160,12 +237,16 @@ char* putMapOnlyCells(char* out, const ViewRules& rules, const uint16_t* mapRow,
 // own. nextCovered carries the second cell of a run into the next row.
 
 // The symbolic cells of one row of file A (and of map type 0): each cell
-// shows its object when the rules show it, else its map value.
+// shows its object when the rules show it, else its map value. An object 0
+// never shows there.
 template <size_t symbolWidth>
 char* putCombinedCells(char* out, const ViewRules& rules, bool& nextCovered,
                        const uint16_t* mapRow, const uint16_t* objectRow, size_t width) {
+    const SymbolTexts mapText = rules.mapText;
+    const SymbolTexts objectText = rules.objectText;
+    const bool* const objectShows = rules.objectShows;
     auto putMap = [&](size_t c) {
-        putText(out, rules.mapText[slotOf(mapRow[c])]);
+        putText(out, mapText[slotOf(mapRow[c])]);
         out += symbolWidth;
     };
     size_t c = 0;
@@ -173,28 +254,38 @@ char* putCombinedCells(char* out, const ViewRules& rules, bool& nextCovered,
         putMap(c++);
         nextCovered = false;
     }
-    const bool zeroShows = rules.objectShows[0];
     while (c < width) {
+        // Eight cells at a time while no value above 511 needs the full
+        // rule: their map texts, then the few objects over them.
+        for (; c + 8 <= width; c += 8, out += 8 * symbolWidth) {
+            const uint16_t* maps = mapRow + c;
+            const uint64_t firstObjects = fourCells(objectRow + c);
+            const uint64_t lastObjects = fourCells(objectRow + c + 4);
+            if (!inGroups(firstObjects | lastObjects | eightCells(maps)))
+                break;
+            putEight<symbolWidth>(out, [&](size_t k) { return mapText[maps[k]]; });
+            if ((firstObjects | lastObjects) == 0)
+                continue;
+            overlayObjects<symbolWidth>(out, firstObjects, objectText, objectShows);
+            overlayObjects<symbolWidth>(out + 4 * symbolWidth, lastObjects, objectText,
+                                        objectShows);
+        }
+        // Four cells at once while no value above 511 needs the full rule.
         if (c + 4 <= width) {
-            const uint64_t objects = loadFour(objectRow + c);
-            if (((objects | loadFour(mapRow + c)) & aboveGroupsMask) == 0) {
-                // Most cells hold no object: four map texts at once.
-                if (objects == 0 && !zeroShows) {
-                    for (size_t k = 0; k < 4; k++)
-                        putText(out + k * symbolWidth, rules.mapText[mapRow[c + k]]);
-                } else {
-                    for (size_t k = 0; k < 4; k++) {
-                        uint16_t object = objectRow[c + k];
-                        putText(out + k * symbolWidth, rules.objectShows[object]
-                                                           ? rules.objectText[object]
-                                                           : rules.mapText[mapRow[c + k]]);
-                    }
-                }
+            const uint16_t* maps = mapRow + c;
+            const uint16_t* objects = objectRow + c;
+            const uint64_t fourObjects = fourCells(objects);
+            if (inGroups(fourObjects | fourCells(maps))) {
+                putFour<symbolWidth>(out, [&](size_t k) {
+                    return objectShows[objects[k]] ? objectText[objects[k]] : mapText[maps[k]];
+                });
                 out += 4 * symbolWidth;
                 c += 4;
                 continue;
             }
         }
+        if (c == width)
+            break;
         uint16_t object = objectRow[c];
         if (object > 511) {
             putMap(c++);
@@ -204,8 +295,7 @@ char* putCombinedCells(char* out, const ViewRules& rules, bool& nextCovered,
                 nextCovered = true;
             continue;
         }
-        putText(out, rules.objectShows[object] ? rules.objectText[object]
-                                               : rules.mapText[slotOf(mapRow[c])]);
+        putText(out, objectShows[object] ? objectText[object] : mapText[slotOf(mapRow[c])]);
         out += symbolWidth;
         c++;
     }
@@ -217,33 +307,46 @@ char* putCombinedCells(char* out, const ViewRules& rules, bool& nextCovered,
 template <size_t symbolWidth>
 char* putObjectsOnlyCells(char* out, const ViewRules& rules, bool& nextCovered,
                           const uint16_t* objectRow, size_t width) {
+    const SymbolTexts objectText = rules.objectText;
     const char* const blank = rules.mapText[highSlot];
-    size_t c = 0;
-    if (nextCovered && width > 0) {
+    auto putBlank = [&] {
         putText(out, blank);
         out += symbolWidth;
+    };
+    size_t c = 0;
+    if (nextCovered && width > 0) {
+        putBlank();
         c++;
         nextCovered = false;
     }
     while (c < width) {
-        if (c + 4 <= width && (loadFour(objectRow + c) & aboveGroupsMask) == 0) {
-            for (size_t k = 0; k < 4; k++)
-                putText(out + k * symbolWidth, rules.objectText[objectRow[c + k]]);
+        for (; c + 8 <= width; c += 8, out += 8 * symbolWidth) {
+            const uint16_t* objects = objectRow + c;
+            if (!inGroups(eightCells(objects)))
+                break;
+            putEight<symbolWidth>(out, [&](size_t k) { return objectText[objects[k]]; });
+        }
+        if (c + 4 <= width && inGroups(fourCells(objectRow + c))) {
+            const uint16_t* objects = objectRow + c;
+            putFour<symbolWidth>(out, [&](size_t k) { return objectText[objects[k]]; });
             out += 4 * symbolWidth;
             c += 4;
             continue;
         }
+        if (c == width)
+            break;
         uint16_t object = objectRow[c++];
-        putText(out, object > 511 ? blank : rules.objectText[object]);
-        out += symbolWidth;
-        if (object > 511) {
-            if (c < width) {
-                putText(out, blank);
-                out += symbolWidth;
-                c++;
-            } else {
-                nextCovered = true;
-            }
+        if (object <= 511) {
+            putText(out, objectText[object]);
+            out += symbolWidth;
+            continue;
+        }
+        putBlank();
+        if (c < width) {
+            putBlank();
+            c++;
+        } else {
+            nextCovered = true;
         }
     }
     return out;
@@ -253,7 +356,7 @@ template <size_t symbolWidth>
 char* putSymbolicCells(char* out, View view, const ViewRules& rules, bool& nextCovered,
                        const uint16_t* mapRow, const uint16_t* objectRow, size_t width) {
     switch (view) {
-    case MapOnly: return putMapOnlyCells<symbolWidth>(out, rules, mapRow, width);
+    case MapOnly: return putMapOnlyCells<symbolWidth>(out, rules.mapText, mapRow, width);
     case ObjectsOnly:
         return putObjectsOnlyCells<symbolWidth>(out, rules, nextCovered, objectRow, width);
     default:
@@ -314,12 +417,11 @@ char* putRowNumber(char* out, unsigned rowNumber) {
 void prepareListingRules(ListingRules& rules, const SymbolTables& tables,
                          const ListingSettings& settings) {
     rules.settings = settings;
-    if (settings.mapType == SymbolicSingle) {
-        prepareView(rules.views[Combined], Combined, tables, settings);
+    prepareView(rules.views[Combined], Combined, tables, settings);
+    if (settings.mapType == SymbolicSingle)
         return;
-    }
-    for (View view : {MapOnly, ObjectsOnly, Combined})
-        prepareView(rules.views[view], view, tables, settings);
+    for (View view : {MapOnly, ObjectsOnly})
+        deriveView(rules.views[view], view, rules.views[Combined], tables, settings);
 }
 
 void writeMapBody(View view, TextFile& file, const LevelData& levelData,

@@ -23,19 +23,35 @@ void appendXScale(std::string& text, uint16_t width, const ListingSettings& sett
     const bool spaced = hex || settings.twoChar;
     // Enough lines for the digits of the last column; exactly 16 or 256
     // columns get a line whose digits are all 0.
-    int lineCount = width <= 15 ? 1 : width <= 255 ? 2 : width <= 4095 ? 3 : 4;
+    const int lineCount = width <= 15 ? 1 : width <= 255 ? 2 : width <= 4095 ? 3 : 4;
+    // Each column is its digit, led by three blanks on the hex maps and
+    // followed by one where the cells are wider than a character.
+    const size_t lead = settings.yScale ? (hex ? 4 : 3) : 0;
+    const size_t before = hex ? 3 : 0;
+    const size_t after = spaced ? 1 : 0;
+    const size_t lineBytes = lead + (before + 1 + after) * width + 2;
+    const size_t start = text.size();
+    text.resize(start + static_cast<size_t>(lineCount) * lineBytes, ' ');
+    char* out = text.data() + start;
     for (int shown = lineCount - 1; shown >= 0; shown--) {
-        if (settings.yScale)
-            text.append(hex ? "    " : "   ");
+        out += lead;
         for (unsigned column = 0; column < width; column++) {
-            if (hex)
-                text.append("   ");
-            text.push_back(hexDigits[(column >> (4 * shown)) & 15]);
-            if (spaced)
-                text.push_back(' ');
+            out += before;
+            *out++ = hexDigits[(column >> (4 * shown)) & 15];
+            out += after;
         }
-        text.append("\r\n");
+        *out++ = '\r';
+        *out++ = '\n';
     }
+}
+
+// "PSCN", the episode, what comes between, and the level in at least two
+// digits.
+std::string levelStem(int episode, const char* between, int level) {
+    std::string stem = "PSCN" + std::to_string(episode) + between;
+    if (level >= 0 && level < 10)
+        stem += '0';
+    return stem + std::to_string(level);
 }
 
 }  // namespace
@@ -94,20 +110,16 @@ int cellWidth(const ListingSettings& settings) {
 }
 
 LevelFileNames nameLevelFiles(int episode, int level, MapType mapType) {
-    char name[64];
     LevelFileNames names;
     if (mapType == SymbolicSingle) {
-        std::snprintf(name, sizeof name, "%s%d.L%02d", "PSCN", episode, level);
-        names.combined = name;
+        names.combined = levelStem(episode, ".L", level);  // PSCN1.L00
         return names;
     }
-    std::string* const files[] = {&names.combined, &names.mapOnly, &names.objectsOnly};
-    static const char letters[] = {'A', 'B', 'C'};
-    for (int i = 0; i < 3; i++) {
-        std::snprintf(name, sizeof name, "%s%dL%02d.T%d%c", "PSCN", episode, level, int{mapType},
-                      letters[i]);
-        *files[i] = name;
-    }
+    // PSCN1L00.T1A, B and C
+    const std::string stem = levelStem(episode, "L", level) + ".T" + std::to_string(int{mapType});
+    names.combined = stem + 'A';
+    names.mapOnly = stem + 'B';
+    names.objectsOnly = stem + 'C';
     return names;
 }
 

@@ -36,20 +36,43 @@ void tallyCells(const uint16_t* plane, size_t cellCount) {
     // cell makes each increment wait for the one before. Four tallies, taken
     // by the cells in turn, let the increments overlap.
     std::memset(tallies, 0, sizeof tallies);
+    // Four cells are looked at together: most object cells are 0, and a
+    // group whose values are all below 512 needs no slot test.
+    constexpr uint64_t aboveCountedMask = 0xFE00FE00FE00FE00u;
+    size_t zeros = 0;
     size_t cell = 0;
     for (; cell + 4 <= cellCount; cell += 4) {
-        tallies[0][tallySlot(plane[cell])]++;
-        tallies[1][tallySlot(plane[cell + 1])]++;
-        tallies[2][tallySlot(plane[cell + 2])]++;
-        tallies[3][tallySlot(plane[cell + 3])]++;
+        const uint16_t* four = plane + cell;
+        uint64_t cells;
+        std::memcpy(&cells, four, sizeof cells);
+        if (cells == 0) {
+            zeros += 4;
+        } else if ((cells & aboveCountedMask) == 0) {
+            tallies[0][four[0]]++;
+            tallies[1][four[1]]++;
+            tallies[2][four[2]]++;
+            tallies[3][four[3]]++;
+        } else {
+            tallies[0][tallySlot(four[0])]++;
+            tallies[1][tallySlot(four[1])]++;
+            tallies[2][tallySlot(four[2])]++;
+            tallies[3][tallySlot(four[3])]++;
+        }
     }
     for (; cell < cellCount; cell++)
         tallies[0][tallySlot(plane[cell])]++;
+    tallies[1][0] = static_cast<uint16_t>(tallies[1][0] + zeros);
 }
 
-uint16_t tallied(int value) {
-    return static_cast<uint16_t>(tallies[0][value] + tallies[1][value] + tallies[2][value] +
-                                 tallies[3][value]);
+// Writes the sum of the four tallies of every value 0 to 511 into counts.
+void foldTallies(uint16_t* counts) {
+    // Summed in a local array, which nothing else can reach, so that the
+    // compiler may add many values at once.
+    uint16_t sums[valueCount];
+    for (int value = 0; value < valueCount; value++)
+        sums[value] = static_cast<uint16_t>(tallies[0][value] + tallies[1][value] +
+                                            tallies[2][value] + tallies[3][value]);
+    std::memcpy(counts, sums, sizeof sums);
 }
 
 // Reads and tallies every level of the episode that the count takes and
@@ -81,15 +104,36 @@ Failure gatherLevels(OpenDataFile& dataOpen, const MapHeader& header, const Data
 // Fills passCounts with the counted levels of one plane kind.
 void fillPass(const uint16_t (&levelRows)[levelsPerEpisode][valueCount],
               const bool (&counted)[levelsPerEpisode]) {
-    passCounts = ValueCounts{};
+    // No total exceeds 11 x 4096, so the sums fit in 16 bits. They are made
+    // in a local array, which nothing else can reach, so that the compiler
+    // may add many values at once.
+    uint16_t totals[valueCount] = {};
     for (int level = 0; level < levelsPerEpisode; level++) {
-        if (!counted[level])
+        if (!counted[level]) {
+            std::memset(passCounts.levelCounts[level], 0, sizeof passCounts.levelCounts[level]);
             continue;
-        std::memcpy(passCounts.levelCounts[level], levelRows[level], sizeof levelRows[level]);
+        }
+        const uint16_t* row = levelRows[level];
+        std::memcpy(passCounts.levelCounts[level], row, sizeof passCounts.levelCounts[level]);
         for (int value = 0; value < valueCount; value++)
-            passCounts.valueTotals[value] =
-                static_cast<uint16_t>(passCounts.valueTotals[value] + levelRows[level][value]);
+            totals[value] = static_cast<uint16_t>(totals[value] + row[value]);
     }
+    std::memcpy(passCounts.valueTotals, totals, sizeof totals);
+}
+
+// "%*u" for a count: value right-aligned in width characters. A count is a
+// 16-bit number, so its five digits at most always fit.
+template <int width>
+char* putCount(char* out, uint16_t value) {
+    static_assert(width >= 5 && width <= 8);
+    std::memcpy(out, "        ", width);
+    char* digit = out + width;
+    unsigned rest = value;
+    do {
+        *--digit = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    return out + width;
 }
 
 }  // namespace
@@ -132,32 +176,29 @@ std::vector<Failure> writeCountFile(OpenDataFile& dataOpen, const MapHeader& hea
 void tallyLevel(LevelTallies& levelTallies, int level, const LevelData& levelData) {
     const size_t cellCount = size_t{levelData.header.width} * levelData.header.height;
     tallyCells(levelData.mapPlane, cellCount);
-    for (int value = 0; value < valueCount; value++)
-        levelTallies.mapCounts[level][value] = tallied(value);
+    foldTallies(levelTallies.mapCounts[level]);
     tallyCells(levelData.objectPlane, cellCount);
-    for (int value = 0; value < valueCount; value++)
-        levelTallies.objectCounts[level][value] = tallied(value);
+    foldTallies(levelTallies.objectCounts[level]);
     levelTallies.held[level] = true;
 }
 
 void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t cellCount) {
     tallyCells(plane, cellCount);
+    uint16_t planeCounts[valueCount];
+    foldTallies(planeCounts);
     for (int value = 0; value < valueCount; value++) {
-        uint16_t count = tallied(value);
         counts.levelCounts[level][value] =
-            static_cast<uint16_t>(counts.levelCounts[level][value] + count);
-        counts.valueTotals[value] = static_cast<uint16_t>(counts.valueTotals[value] + count);
+            static_cast<uint16_t>(counts.levelCounts[level][value] + planeCounts[value]);
+        counts.valueTotals[value] =
+            static_cast<uint16_t>(counts.valueTotals[value] + planeCounts[value]);
     }
 }
 
 void writeCountTable(TextFile& file, const ValueCounts& counts) {
-    writeText(file, "       TOTAL");
-    for (int level = 0; level < levelsPerEpisode; level++)
-        writeFormat(file, " %5d", level);
-    writeText(file, "\n      ======");
-    for (int level = 0; level < levelsPerEpisode; level++)
-        writeText(file, " -----");
-    writeText(file, "\n");
+    static_assert(levelsPerEpisode == 11, "the heading names levels 0 to 10");
+    writeText(file,
+              "       TOTAL     0     1     2     3     4     5     6     7     8     9    10\n"
+              "      ====== ----- ----- ----- ----- ----- ----- ----- ----- ----- ----- -----\n");
     // One line per value, formatted in place: a table of the whole episode
     // has up to 1024 lines, and a format call per number would cost more
     // than the rest of the file.
@@ -170,13 +211,13 @@ void writeCountTable(TextFile& file, const ValueCounts& counts) {
         out = putHexRight(out, unsigned(value), 4);  // "%4x: %6u"
         *out++ = ':';
         *out++ = ' ';
-        out = putDecimalRight(out, counts.valueTotals[value], 6);
+        out = putCount<6>(out, counts.valueTotals[value]);
         for (int level = 0; level < levelsPerEpisode; level++) {
             *out++ = ' ';
             if (levelCounts[level][value] == 0)
                 out = static_cast<char*>(std::memcpy(out, "     ", 5)) + 5;
             else
-                out = putDecimalRight(out, levelCounts[level][value], 5);  // " %5u"
+                out = putCount<5>(out, levelCounts[level][value]);  // " %5u"
         }
         *out++ = '\r';
         *out++ = '\n';
