@@ -36,18 +36,11 @@ void tallyCells(const uint16_t* plane, size_t cellCount) {
     // cell makes each increment wait for the one before. Four tallies, taken
     // by the cells in turn, let the increments overlap.
     std::memset(tallies, 0, sizeof tallies);
-    // Four cells are looked at together: most object cells are 0, and a
-    // group whose values are all below 512 needs no slot test.
+    // Eight cells are looked at together: most object cells are 0, and four
+    // cells whose values are all below 512 need no slot test.
     constexpr uint64_t aboveCountedMask = 0xFE00FE00FE00FE00u;
-    size_t zeros = 0;
-    size_t cell = 0;
-    for (; cell + 4 <= cellCount; cell += 4) {
-        const uint16_t* four = plane + cell;
-        uint64_t cells;
-        std::memcpy(&cells, four, sizeof cells);
-        if (cells == 0) {
-            zeros += 4;
-        } else if ((cells & aboveCountedMask) == 0) {
+    auto tallyFour = [](const uint16_t* four, uint64_t cells) {
+        if ((cells & aboveCountedMask) == 0) {
             tallies[0][four[0]]++;
             tallies[1][four[1]]++;
             tallies[2][four[2]]++;
@@ -58,6 +51,20 @@ void tallyCells(const uint16_t* plane, size_t cellCount) {
             tallies[2][tallySlot(four[2])]++;
             tallies[3][tallySlot(four[3])]++;
         }
+    };
+    size_t zeros = 0;
+    size_t cell = 0;
+    for (; cell + 8 <= cellCount; cell += 8) {
+        const uint16_t* eight = plane + cell;
+        uint64_t first, second;
+        std::memcpy(&first, eight, sizeof first);
+        std::memcpy(&second, eight + 4, sizeof second);
+        if ((first | second) == 0) {
+            zeros += 8;
+            continue;
+        }
+        tallyFour(eight, first);
+        tallyFour(eight + 4, second);
     }
     for (; cell < cellCount; cell++)
         tallies[0][tallySlot(plane[cell])]++;
