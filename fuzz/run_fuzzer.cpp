@@ -357,21 +357,34 @@ bool endsWithFatalMessage(const std::string& console) {
            line.find("Error reading ") != std::string::npos;
 }
 
+// A message of a failure after which the run goes on and ends with status 1.
+bool holdsSoftFailure(const std::string& console) {
+    static const char* const messages[] = {"...Error opening file: ", "...Error reading file: ",
+                                           "...Invalid map size ", "...Error seeking to offset ",
+                                           "\nError opening PSCN", "\nError reading file: ",
+                                           "\nInvalid map size ", "\nError seeking to offset "};
+    for (const char* message : messages)
+        if (console.find(message) != std::string::npos)
+            return true;
+    return false;
+}
+
 void checkConsole(const std::string& console, std::optional<int> endStatus, int result) {
     fuzzCheck(console.compare(0, 18, "\nPLANSCAN v1.0 by ") == 0, "no banner first", console);
-    if (!endStatus) {
-        fuzzCheck(result == 0, "runPlanscan returned " + std::to_string(result), console);
-        fuzzCheck(endsWith(console, "\n") || endsWith(console, "\r"),
-                  "a completed run left its last line open", console);
+    fuzzCheck(result == 0 || result == 1, "the run ended with status " + std::to_string(result),
+              console);
+    if (endStatus == 0) {
+        fuzzCheck(result == 0, "a quit at a prompt with status 1", console);
         return;
     }
-    fuzzCheck(*endStatus == 0 || *endStatus == 1,
-              "the run ended with status " + std::to_string(*endStatus), console);
-    if (*endStatus == 1)
-        fuzzCheck(endsWithFatalMessage(console), "status 1 without a fatal message", console);
-    else
-        fuzzCheck(endsWith(console, "? ") || endsWith(console, "? \n"),
-                  "status 0 away from a prompt", console);
+    if (result == 1) {
+        fuzzCheck(endsWithFatalMessage(console) || holdsSoftFailure(console),
+                  "status 1 without a failure", console);
+        return;
+    }
+    fuzzCheck(endsWith(console, "\n") || endsWith(console, "\r"),
+              "a completed run left its last line open", console);
+    fuzzCheck(!holdsSoftFailure(console), "status 0 after a failure", console);
 }
 
 void showRun(const RunSetup& setup, const std::string& console, std::optional<int> endStatus) {
@@ -421,14 +434,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzFinding("harness: cannot enter " + scratch);
     beginConsole();
     const int descriptorsBefore = openDescriptorCount();
-    const int result = runPlanscan(static_cast<int>(argv.size() - 1), argv.data());
+    const int result = runPlanscan(static_cast<int>(argv.size() - 1), argv.data(), "");
     const int descriptorsAfter = openDescriptorCount();
     std::string console = takeConsole();
-    // A run ends early after a fatal failure or at a prompt; otherwise it
-    // completes.
+    // A run that quits at a prompt ends with 0 (endStatus 0); every other
+    // run goes as far as its failures let it (no endStatus).
     std::optional<int> endStatus;
-    if (result != 0 || endsWith(console, "? ") || endsWith(console, "? \n"))
-        endStatus = result;
+    if (endsWith(console, "? ") || endsWith(console, "? \n"))
+        endStatus = 0;
     if (chdir(homePath.c_str()) != 0)
         fuzzFinding("harness: cannot return to " + homePath);
     fuzzCheck(descriptorsAfter == descriptorsBefore, "the run left a file open", console);

@@ -50,6 +50,12 @@ struct SymbolTables {
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
                           std::vector<int>& warningLines);
 
+// The configuration to use when none is named: PLANSCAN.CFG in folder ("" for
+// the current directory) by its exact name, then in any case, then
+// installedPath when that file exists ("" for none). Gives the path to open,
+// or "" when there is none of them.
+std::string findConfiguration(const std::string& folder, const std::string& installedPath);
+
 // The group of a map or object value; a value above 511 belongs to no group
 // and gets a record that no line defines ('?', "??", type 0).
 const GroupRecord& mapGroupOf(const SymbolTables& tables, uint16_t value);

@@ -22,7 +22,7 @@ struct Options {
     int16_t xScale;           // column scale above and below each map (/X)
     int16_t yScale;           // row labels on each map (/Y)
     int16_t countFile;        // write the count table (/C)
-    std::string configPath;   // configuration file; "PLANSCAN.CFG" unless /FC names one
+    std::string configPath;   // configuration file; as found unless /FC names one
     int16_t formatOverride;   // -1: none; else the DataFormat forced by /D
     int16_t helpRequested;    // /? or /H
     int16_t helpPaging;       // pause the help every 23 lines (off after /?-)
@@ -33,9 +33,11 @@ struct Options {
 extern Options options;
 
 // Runs the whole program on the given command line, writing its console on
-// standard output and reading answers from standard input; returns the exit
-// status: 1 after a fatal error, 0 otherwise.
-int runPlanscan(int argc, char** argv);
+// standard output and reading answers from standard input. installedConfig
+// is the configuration installed with the program, used when the current
+// directory holds none ("" for none). Returns the exit status: 1 after a
+// fatal error or when a level or a map or count file failed, else 0.
+int runPlanscan(int argc, char** argv, const std::string& installedConfig);
 
 // The console text planscan shows for a failure, with its line end.
 std::string failureMessage(const Failure& failure);

@@ -35,6 +35,7 @@ struct Failure {
     unsigned width = 0;        // MapTooLarge
     unsigned height = 0;       // MapTooLarge
     int lineNumber = 0;        // ConfigLine, counted from 1
+    int plane = -1;            // DataFileRead of a plane block: 0 map, 1 objects
     const char* detail = "";   // ConfigLine: what is wrong with the line
 
     bool failed() const { return kind != FailureKind::None; }

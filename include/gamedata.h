@@ -88,8 +88,8 @@ struct LevelData {
 // for this read and closed before it returns. Soft failures (the level is
 // not read, other levels may be): DataFileOpen, DataFileSeek, DataFileRead
 // for a short level header, MapTooLarge. A plane block that is short or
-// cannot be expanded is DataFileRead with fatal set. On failure level may
-// hold parts of the level.
+// cannot be expanded is DataFileRead with fatal set and plane naming the
+// block (0 map, 1 objects). On failure level may hold parts of the level.
 Failure readLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,
                   LevelData& levelData);
 

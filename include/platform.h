@@ -11,10 +11,15 @@
 // Puts the console streams into the byte-exact mode the program writes in.
 void preparePlatformConsole();
 
-// Waits for one key press and returns it (EOF when input has ended). On a
-// terminal the key is read without echo and without waiting for Enter; from a
-// pipe or file one byte is read instead.
-int readKeyPress();
+// True when standard output is a terminal, where someone sees what is written.
+bool consoleOutputIsTerminal();
+
+// Waits for one key press. On a terminal the key is read without echo and
+// without waiting for Enter, and every byte that arrives with it (an arrow
+// key sends several) belongs to it; the terminal is restored afterwards, and
+// Ctrl-C or Ctrl-\ still end the program, after the restore. From a pipe or
+// file exactly one byte is read instead; at the end of input it does not wait.
+void waitForKeyPress();
 
 // name inside folder; folder "" stands for the current directory and gives
 // name as it is.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "config.h"
 #include "configload.h"
 
@@ -627,6 +629,44 @@ TEST_F(ConfigTest, GroupOfValueAboveTheTables) {
         SCOPED_TRACE(value);
         EXPECT_TRUE(isDefault(mapGroupOf(symbolTables, value)));
         EXPECT_TRUE(isDefault(objectGroupOf(symbolTables, value)));
+    }
+}
+
+// ---------------------------------------------------------------- finding the file
+
+// The configuration of a game folder: PLANSCAN.CFG by its exact name, then
+// in any case, then the installed one when it exists.
+TEST(FindConfiguration, InTheGameFolderThenInstalled) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;  // files laid down in the folder
+        const char* installed;           // the installed path given: "" none, "missing", "present"
+        std::string found;               // the file expected, in the folder; "installed"; or ""
+    };
+    const Case cases[] = {
+        {"exact name", {"PLANSCAN.CFG"}, "present", "PLANSCAN.CFG"},
+        {"any case", {"planscan.cfg"}, "present", "planscan.cfg"},
+        {"exact name before another case", {"PLANSCAN.CFG", "Planscan.cfg"}, "", "PLANSCAN.CFG"},
+        {"none in the folder: the installed one", {}, "present", "installed"},
+        {"none in the folder, the installed one missing", {}, "missing", ""},
+        {"none in the folder, none installed", {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path base = fs::temp_directory_path() / ("planscan-find-" + std::to_string(::getpid()));
+        fs::remove_all(base);
+        fs::path folder = base / "game";
+        fs::create_directories(folder);
+        for (const std::string& name : c.names)
+            std::ofstream(folder / name) << "* a configuration\n";
+        std::string installed = std::string(c.installed).empty() ? "" : (base / "installed.cfg").string();
+        if (std::string(c.installed) == "present")
+            std::ofstream(installed) << "* installed\n";
+        std::string expected = c.found.empty()            ? ""
+                               : c.found == "installed" ? installed
+                                                        : (folder / c.found).string();
+        EXPECT_EQ(findConfiguration(folder.string(), installed), expected);
+        fs::remove_all(base);
     }
 }
 

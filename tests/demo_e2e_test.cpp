@@ -5,6 +5,8 @@
 // tests/data/demo/<run>/ (console.txt holds the console). So neither the
 // demo, nor the configuration, nor the program can change what a user sees
 // first without this test saying so.
+// The excerpts of the demo's console and files that README.md shows are
+// checked line for line against runs of the program as well.
 //
 // After a deliberate change, run the test with PLANSCAN_UPDATE_GOLDEN=1 to
 // write the golden files anew, then read them before committing them.
@@ -14,8 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,7 +154,7 @@ TEST(DemoGame, MaptempAndGamemapsListAlike) {
     EXPECT_EQ(fromCarmack.stdoutText, fromRlew.stdoutText);
     FileSet listedCarmack = outcomeOf(fromCarmack, carmack);
     FileSet listedRlew = outcomeOf(fromRlew, rlewOnly);
-    EXPECT_EQ(listedCarmack.size(), 14u);  // 4 levels of 3 files, count table, console
+    EXPECT_EQ(listedCarmack.size(), 35u);  // 11 levels of 3 files, count table, console
     EXPECT_TRUE(listedCarmack == listedRlew);
 }
 
@@ -173,7 +178,7 @@ TEST(DemoGame, DrawingsUseTheGameValues) {
         mapValues.insert(level.mapPlane.begin(), level.mapPlane.end());
         objectValues.insert(level.objectPlane.begin(), level.objectPlane.end());
     }
-    EXPECT_EQ(presentCount, 4);
+    EXPECT_EQ(presentCount, demoLevelLimit);
     EXPECT_TRUE(fullSize) << "one level the size of the game's own";
     // Map: walls, doors of several kinds, an elevator, floors with area
     // codes, hidden floors, ambush spots, exit and win tiles, no tile.
@@ -187,6 +192,208 @@ TEST(DemoGame, DrawingsUseTheGameValues) {
     for (int value : {0x013, 0x037, 0x03B, 0x032, 0x034, 0x056, 0x062, 0x05A, 0x06F, 0x093,
                            0x0FF, 0x1F8, 0x0E8, 0x07C, 0x230, 0xFB00})
         EXPECT_EQ(objectValues.count(static_cast<uint16_t>(value)), 1u) << "object value 0x" << std::hex << value;
+}
+
+// The groups of one plane of the shipped configuration, and the group each
+// value 000 to 1FF of that plane belongs to (000 when no line names it).
+struct ConfigPlane {
+    std::set<int> groups;
+    std::vector<int> groupOf = std::vector<int>(0x200, 0);
+};
+
+// Reads the group and value lines of config/PLANSCAN.CFG by their fixed
+// columns; index 0 is the map plane, 1 the object plane.
+std::vector<ConfigPlane> shippedConfigPlanes() {
+    std::vector<ConfigPlane> planes(2);
+    std::ifstream in(sourceDir / "config" / "PLANSCAN.CFG");
+    std::string line;
+    ConfigPlane* plane = nullptr;
+    bool groupLines = false;
+    while (std::getline(in, line)) {
+        size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line[start] == '*')
+            continue;
+        line = line.substr(start);
+        if (line[0] == '[') {
+            plane = &planes[line.rfind("[MAP", 0) == 0 ? 0 : 1];
+            groupLines = line.find("GROUPS") != std::string::npos;
+            continue;
+        }
+        if (plane == nullptr || line.size() < 7)
+            continue;
+        if (groupLines)
+            plane->groups.insert(std::stoi(line.substr(0, 3)));
+        else
+            plane->groupOf.at(static_cast<size_t>(std::stoi(line.substr(0, 3), nullptr, 16))) =
+                std::stoi(line.substr(4, 3));
+    }
+    return planes;
+}
+
+// The demo is where a newcomer first sees what the configuration draws, so
+// between them its levels show every group but the "unknown value" group
+// 000 of each plane: a group added to the configuration needs a place in a
+// drawing.
+TEST(DemoGame, DrawingsShowEveryGroupOfTheShippedConfiguration) {
+    std::vector<ConfigPlane> planes = shippedConfigPlanes();
+    ASSERT_GT(planes[0].groups.size(), 20u);
+    ASSERT_GT(planes[1].groups.size(), 50u);
+    FixtureGame game;
+    std::string error;
+    ASSERT_TRUE(loadDemoEpisode(sourceDir / "demo", game, error)) << error;
+    std::vector<std::set<int>> shown(2);
+    for (const FixtureLevel& level : game.episodes.at(0)) {
+        for (size_t plane = 0; plane < 2; plane++) {
+            for (uint16_t value : plane == 0 ? level.mapPlane : level.objectPlane) {
+                if (value < 0x200)
+                    shown[plane].insert(planes[plane].groupOf[value]);
+            }
+        }
+    }
+    for (size_t plane = 0; plane < 2; plane++) {
+        for (int group : planes[plane].groups) {
+            if (group == 0)
+                continue;
+            EXPECT_EQ(shown[plane].count(group), 1u)
+                << (plane == 0 ? "map" : "object") << " group " << group << " is in no level";
+        }
+    }
+}
+
+// Every level reads as a floor of the game: named, one place to start, and
+// an elevator (a panel and an elevator door) to leave by.
+TEST(DemoGame, EveryLevelHasAStartAndAnElevator) {
+    FixtureGame game;
+    std::string error;
+    ASSERT_TRUE(loadDemoEpisode(sourceDir / "demo", game, error)) << error;
+    int number = 0;
+    for (const FixtureLevel& level : game.episodes.at(0)) {
+        SCOPED_TRACE("level " + std::to_string(number++) + " " + level.name);
+        ASSERT_TRUE(level.present);
+        EXPECT_FALSE(level.name.empty());
+        int starts = 0;
+        for (uint16_t value : level.objectPlane)
+            starts += value >= 0x13 && value <= 0x16;
+        EXPECT_EQ(starts, 1);
+        bool panel = false;
+        bool elevatorDoor = false;
+        for (uint16_t value : level.mapPlane) {
+            panel = panel || value == 0x15 || value == 0x1B;
+            elevatorDoor = elevatorDoor || value == 0x5E || value == 0x5F;
+        }
+        EXPECT_TRUE(panel && elevatorDoor);
+    }
+}
+
+// ---------------------------------------------------------------- the README
+
+// A listing excerpt that README.md shows: a fenced block right after a marker
+// line "<!-- demo: planscan <arguments>, <file>[, left part] -->", where
+// <file> is a file the run writes or "console" for its console.
+struct ReadmeExcerpt {
+    size_t markerLine = 0;  // from 1
+    std::string args;
+    std::string source;
+    bool leftPart = false;  // the block shows the left part of wider lines
+    std::vector<std::string> lines;
+};
+
+// Trailing blanks are invisible and editors drop them, so neither side keeps
+// them; line ends become "\n".
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t end = line.find_last_not_of(" \r");
+        lines.push_back(end == std::string::npos ? "" : line.substr(0, end + 1));
+    }
+    return lines;
+}
+
+std::vector<ReadmeExcerpt> readmeExcerpts() {
+    std::ifstream in(sourceDir / "README.md", std::ios::binary);
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::vector<std::string> lines = textLines(whole.str());
+    const std::regex marker(R"(<!-- demo: planscan ([^,]+), ([^ ,]+)(, left part)? -->)");
+    std::vector<ReadmeExcerpt> excerpts;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (lines[i].rfind("<!-- demo:", 0) != 0)
+            continue;
+        std::smatch parts;
+        if (!std::regex_match(lines[i], parts, marker)) {
+            ADD_FAILURE() << "README.md, line " << i + 1 << ": not a demo marker: " << lines[i];
+            continue;
+        }
+        ReadmeExcerpt excerpt{i + 1, parts[1], parts[2], parts[3].matched, {}};
+        size_t line = i + 1;
+        if (line >= lines.size() || lines[line] != "```") {
+            ADD_FAILURE() << "README.md, line " << i + 1 << ": no fenced block after the marker";
+            continue;
+        }
+        while (++line < lines.size() && lines[line] != "```")
+            excerpt.lines.push_back(lines[line]);
+        if (line == lines.size()) {
+            ADD_FAILURE() << "README.md, line " << i + 1 << ": the block never ends";
+            continue;
+        }
+        excerpts.push_back(excerpt);
+        i = line;
+    }
+    return excerpts;
+}
+
+// True when the excerpt's lines are whole lines, one after the other, of the
+// listing, or with leftPart the start of such lines.
+bool listingShows(const std::vector<std::string>& listing, const ReadmeExcerpt& excerpt) {
+    const std::vector<std::string>& shown = excerpt.lines;
+    for (size_t start = 0; start + shown.size() <= listing.size(); start++) {
+        bool all = true;
+        for (size_t k = 0; all && k < shown.size(); k++) {
+            const std::string& line = listing[start + k];
+            all = excerpt.leftPart ? line.compare(0, shown[k].size(), shown[k]) == 0
+                                   : line == shown[k];
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+// What README.md shows of the demo's console and files is what the demo
+// makes, as a newcomer will compare it line for line.
+TEST(DemoReadme, ExcerptsAreWhatTheDemoMakes) {
+    const std::vector<ReadmeExcerpt> excerpts = readmeExcerpts();
+    ASSERT_FALSE(excerpts.empty()) << "README.md shows no marked demo excerpt";
+    const FileSet given = demoFiles(true);
+    std::map<std::string, RunResult> runs;
+    for (const ReadmeExcerpt& excerpt : excerpts) {
+        SCOPED_TRACE("README.md, line " + std::to_string(excerpt.markerLine) + ": planscan " +
+                     excerpt.args + ", " + excerpt.source);
+        EXPECT_FALSE(excerpt.lines.empty());
+        if (!runs.count(excerpt.args)) {
+            std::vector<std::string> args;
+            std::istringstream words(excerpt.args);
+            for (std::string word; words >> word;)
+                args.push_back(word);
+            runs[excerpt.args] = runPlanscan(args, "", given);
+        }
+        const RunResult& result = runs[excerpt.args];
+        ASSERT_TRUE(exitedWith(result, 0));
+        std::string listing;
+        if (excerpt.source == "console") {
+            listing = result.stdoutText;
+        } else {
+            ASSERT_EQ(result.files.count(excerpt.source), 1u) << describe(result);
+            listing = asText(result.files.at(excerpt.source));
+        }
+        std::string shown;
+        for (const std::string& line : excerpt.lines)
+            shown += line + "\n";
+        EXPECT_TRUE(listingShows(textLines(listing), excerpt))
+            << "README.md shows what the demo does not make:\n" << shown;
+    }
 }
 
 // ---------------------------------------------------------------- the drawings

@@ -745,9 +745,10 @@ std::string runWithInput(const Strings& args, int inputFd) {
     return console;
 }
 
-// Each pause takes exactly one byte in place of a key: what follows is left
-// for whoever reads the input next.
-TEST(HelpScreen, PauseTakesOneByteFromAFile) {
+// When the console goes to a file or a pipe, nobody sees the prompt and
+// nobody would press a key: the pauses neither wait nor read, and the whole
+// input is left for whoever reads it next.
+TEST(HelpScreen, PauseReadsNothingWhenTheConsoleIsNotATerminal) {
     std::FILE* keys = std::tmpfile();
     ASSERT_NE(keys, nullptr);
     std::fputs("abcdefgh", keys);
@@ -756,23 +757,19 @@ TEST(HelpScreen, PauseTakesOneByteFromAFile) {
     ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
     std::string console = runWithInput({"/?"}, fd);
     EXPECT_TRUE(sameText(console, helpScreen(true)));
-    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 3);
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
     std::fclose(keys);
-}
 
-// A pipe cannot be repositioned at exit, so only a read of a single byte
-// leaves the rest for the next reader.
-TEST(HelpScreen, PauseTakesOneByteFromAPipe) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     ASSERT_EQ(write(pipeFds[1], "abcdefgh", 8), 8);
     close(pipeFds[1]);
-    std::string console = runWithInput({"/?"}, pipeFds[0]);
+    console = runWithInput({"/?"}, pipeFds[0]);
     EXPECT_TRUE(sameText(console, helpScreen(true)));
     char rest[16] = {};
     ssize_t got = read(pipeFds[0], rest, sizeof rest);
     close(pipeFds[0]);
-    EXPECT_EQ(std::string(rest, got > 0 ? static_cast<size_t>(got) : 0), "defgh");
+    EXPECT_EQ(std::string(rest, got > 0 ? static_cast<size_t>(got) : 0), "abcdefgh");
 }
 
 // Reads from the terminal's master side until the text has been seen count
@@ -799,68 +796,190 @@ bool readUntil(int master, std::string& seen, const std::string& text, size_t co
     return true;
 }
 
-// On a terminal the pause takes a single key press: no Enter, no echo, and
-// the terminal is as before once the help has ended.
-TEST(HelpScreen, PauseOnATerminal) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-        GTEST_SKIP() << "no pseudo-terminal here";
-    std::string slaveName = ptsname(master);
-    int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);  // keeps the terminal for checks
-    ASSERT_GE(slave, 0);
-    termios before;
-    ASSERT_EQ(tcgetattr(slave, &before), 0);
+// A pseudo-terminal for the help screen's console. The slave side stays open
+// here too, so that the terminal's settings can be read before and after.
+struct Terminal {
+    int master = -1;
+    int slave = -1;
+    std::string slaveName;
+    termios before{};
 
+    bool open() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+        slaveName = ptsname(master);
+        slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+        return slave >= 0 && tcgetattr(slave, &before) == 0;
+    }
+    ~Terminal() {
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+    // Waits until the program has switched the terminal out of echo (or a
+    // moment has passed), so that a key typed too early cannot be echoed.
+    void awaitRawMode() const {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        termios now;
+        while (tcgetattr(slave, &now) == 0 && (now.c_lflag & ECHO) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Bytes typed that no reader took.
+    std::string untaken() const {
+        std::string rest;
+        int flags = fcntl(slave, F_GETFL);
+        fcntl(slave, F_SETFL, flags | O_NONBLOCK);
+        char buffer[64];
+        ssize_t got;
+        while ((got = read(slave, buffer, sizeof buffer)) > 0)
+            rest.append(buffer, static_cast<size_t>(got));
+        fcntl(slave, F_SETFL, flags);
+        return rest;
+    }
+    bool restored() const {
+        termios after;
+        const tcflag_t kept = ECHO | ICANON | ISIG;
+        return tcgetattr(slave, &after) == 0 &&
+               (after.c_lflag & kept) == (before.c_lflag & kept);
+    }
+};
+
+// Starts planscan /? in a new session whose controlling terminal is the
+// slave; standard input and output are the terminal unless fds are given.
+pid_t startOnTerminal(const Terminal& terminal, int inputFd, int outputFd) {
     pid_t child = fork();
     if (child == 0) {
         setsid();
-        int terminal = open(slaveName.c_str(), O_RDWR);
-        if (terminal < 0 || chdir("/tmp") != 0) _exit(126);
-        dup2(terminal, 0);
-        dup2(terminal, 1);
-        dup2(terminal, 2);
+        int tty = open(terminal.slaveName.c_str(), O_RDWR);
+        if (tty < 0 || chdir("/tmp") != 0) _exit(126);
+        dup2(inputFd >= 0 ? inputFd : tty, 0);
+        dup2(outputFd >= 0 ? outputFd : tty, 1);
+        dup2(tty, 2);
         char program[] = "planscan";
         char option[] = "/?";
         char* argv[] = {program, option, nullptr};
         execv(PLANSCAN_BINARY, argv);
         _exit(127);
     }
+    return child;
+}
+
+// Waits for the child until the deadline; kills it after. Gives its status.
+int awaitChild(pid_t child, std::chrono::steady_clock::time_point deadline, bool& late) {
+    int status = 0;
+    late = false;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            late = true;
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return status;
+}
+
+// On a terminal each pause takes one key press, however many bytes the key
+// sends: no Enter, no echo, and the terminal is as before once the help has
+// ended.
+TEST(HelpScreen, PauseOnATerminal) {
+    struct Case {
+        const char* what;
+        std::string key;  // what one key press sends
+    };
+    const Case cases[] = {
+        {"a plain key", "@"},
+        {"an arrow key", "\x1b[A"},
+        {"a function key", "\x1b[15~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Terminal terminal;
+        if (!terminal.open()) GTEST_SKIP() << "no pseudo-terminal here";
+        pid_t child = startOnTerminal(terminal, -1, -1);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string seen;
+        bool allPages = true;
+        for (size_t page = 1; page <= 3 && allPages; ++page) {
+            allPages = readUntil(terminal.master, seen, pausePrompt, page, deadline);
+            terminal.awaitRawMode();
+            if (allPages)
+                allPages = write(terminal.master, c.key.data(), c.key.size()) ==
+                           static_cast<ssize_t>(c.key.size());
+        }
+        bool blanked = allPages && readUntil(terminal.master, seen, pauseBlanking, 3, deadline);
+        bool late = false;
+        int status = awaitChild(child, deadline, late);
+        EXPECT_FALSE(late) << "the program did not end after the third key";
+        ASSERT_TRUE(allPages) << "a pause waited for more than one key; seen: " << visible(seen);
+        EXPECT_TRUE(blanked);
+        // A key whose bytes were taken one per pause would leave the later keys.
+        EXPECT_EQ(visible(terminal.untaken()), "") << "one key went for several pauses";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // The terminal turns each line feed into CR LF on output.
+        EXPECT_TRUE(sameText(seen, crlf(helpScreen(true))));
+        EXPECT_EQ(seen.find('@'), std::string::npos) << "the key was echoed";
+        EXPECT_EQ(seen.find("[A"), std::string::npos) << "the key was echoed";
+        EXPECT_TRUE(terminal.restored());
+    }
+}
+
+// Ctrl-C at a pause ends the program as Ctrl-C does, but only once the
+// terminal is back as it was.
+TEST(HelpScreen, InterruptAtAPauseRestoresTheTerminal) {
+    Terminal terminal;
+    if (!terminal.open()) GTEST_SKIP() << "no pseudo-terminal here";
+    pid_t child = startOnTerminal(terminal, -1, -1);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::string seen;
-    bool allPages = true;
-    for (size_t page = 1; page <= 3 && allPages; ++page) {
-        allPages = readUntil(master, seen, pausePrompt, page, deadline);
-        // The prompt is out before the terminal is switched: give the switch
-        // a moment, so that a key typed too early cannot be echoed by it.
-        auto switchDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        termios now;
-        while (tcgetattr(slave, &now) == 0 && (now.c_lflag & ECHO) &&
-               std::chrono::steady_clock::now() < switchDeadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        // A key that the help text never shows, so that an echo would show.
-        if (allPages) allPages = write(master, "@", 1) == 1;
-    }
-    bool blanked = allPages && readUntil(master, seen, pauseBlanking, 3, deadline);
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (waitpid(child, &status, WNOHANG) == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        ADD_FAILURE() << "the program did not end after the third key";
-    }
-    termios after;
-    ASSERT_EQ(tcgetattr(slave, &after), 0);
-    close(slave);
-    close(master);
+    ASSERT_TRUE(readUntil(terminal.master, seen, pausePrompt, 1, deadline));
+    terminal.awaitRawMode();
+    ASSERT_EQ(write(terminal.master, "\x03", 1), 1);
+    bool late = false;
+    int status = awaitChild(child, deadline, late);
+    EXPECT_FALSE(late);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    EXPECT_TRUE(terminal.restored()) << "the terminal was left without echo";
+}
 
-    ASSERT_TRUE(allPages) << "a pause waited for more than one key; seen: " << visible(seen);
-    EXPECT_TRUE(blanked);
+// With a terminal for the console and a pipe for input, each pause takes one
+// byte of the pipe in place of a key and leaves the rest for the next reader.
+// With the console going to a file, nothing waits, even on a terminal.
+TEST(HelpScreen, PauseWithOneSideATerminal) {
+    Terminal terminal;
+    if (!terminal.open()) GTEST_SKIP() << "no pseudo-terminal here";
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    ASSERT_EQ(write(pipeFds[1], "abcdefgh", 8), 8);
+    close(pipeFds[1]);
+    pid_t child = startOnTerminal(terminal, pipeFds[0], -1);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string seen;
+    EXPECT_TRUE(readUntil(terminal.master, seen, pauseBlanking, 3, deadline));
+    bool late = false;
+    int status = awaitChild(child, deadline, late);
+    EXPECT_FALSE(late);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    // The terminal turns each line feed into CR LF on output.
-    EXPECT_TRUE(sameText(seen, crlf(helpScreen(true))));
-    EXPECT_EQ(seen.find('@'), std::string::npos) << "the key was echoed";
-    EXPECT_EQ(after.c_lflag & (ECHO | ICANON), before.c_lflag & (ECHO | ICANON));
+    char rest[16] = {};
+    ssize_t got = read(pipeFds[0], rest, sizeof rest);
+    close(pipeFds[0]);
+    EXPECT_EQ(std::string(rest, got > 0 ? static_cast<size_t>(got) : 0), "defgh");
+
+    std::FILE* output = std::tmpfile();
+    ASSERT_NE(output, nullptr);
+    child = startOnTerminal(terminal, -1, fileno(output));
+    status = awaitChild(child, std::chrono::steady_clock::now() + std::chrono::seconds(20), late);
+    EXPECT_FALSE(late) << "a pause waited for a key nobody could be asked for";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string console;
+    std::rewind(output);
+    char buffer[4096];
+    size_t length;
+    while ((length = std::fread(buffer, 1, sizeof buffer, output)) > 0) console.append(buffer, length);
+    std::fclose(output);
+    EXPECT_TRUE(sameText(console, helpScreen(true)));
+    EXPECT_TRUE(terminal.restored());
 }
 
 // ---------------------------------------------------------------- map data file
@@ -1077,7 +1196,7 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
             request.args.insert(request.args.end(), c.args.begin(), c.args.end());
             if (counting) request.args.push_back("/C");
             RunResult result = runPlanscan(request);
-            ASSERT_TRUE(exitedWith(result, 0));
+            ASSERT_TRUE(exitedWith(result, 1));
 
             const bool mapSet = !c.args.empty();
             std::string loop = head("1-6") + episodeLine(1) + allLevelsLine + "\n";

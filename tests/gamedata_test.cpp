@@ -411,7 +411,7 @@ TEST(LevelSize, OversizedLevelsStopTheLoop) {
         levels[1].height = c.height;
         FileSet files = withConfig(oneEpisodeFiles(levels, false), configText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
-        ASSERT_TRUE(exitedWith(result, 0));
+        ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
                                "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
                                " Filename = PSCN1.L00\n" + progressStart(1, 1) +
@@ -470,7 +470,7 @@ TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
                                     {c.dataName, game.mapData}},
                                    configText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
-        ASSERT_TRUE(exitedWith(result, 0));
+        ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
                                "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
                                " Filename = PSCN1.L00\n" + progressStart(1, 1) +
@@ -776,14 +776,15 @@ TEST_F(LevelFile, UnreadableBlocksEndTheRun) {
         size_t field;   // byte of the level header to change
         bool isLength;  // a 16-bit length, else a 32-bit start
         long value;     // a length, or a start counted from the end of the file
+        int plane;      // the block the failure names
     };
     const Case cases[] = {
-        {"map plane starts beyond the end", 0, false, 10},
-        {"object plane starts beyond the end", 4, false, 0},
-        {"map plane longer than the rest of the file", 12, true, 60000},
-        {"object plane longer than the rest of the file", 14, true, 60000},
-        {"map planeLength 0", 12, true, 0},
-        {"object planeLength 0", 14, true, 0},
+        {"map plane starts beyond the end", 0, false, 10, 0},
+        {"object plane starts beyond the end", 4, false, 0, 1},
+        {"map plane longer than the rest of the file", 12, true, 60000, 0},
+        {"object plane longer than the rest of the file", 14, true, 60000, 1},
+        {"map planeLength 0", 12, true, 0, 0},
+        {"object planeLength 0", 14, true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -799,6 +800,7 @@ TEST_F(LevelFile, UnreadableBlocksEndTheRun) {
         EXPECT_EQ(failure.kind, FailureKind::DataFileRead);
         EXPECT_TRUE(failure.fatal);
         EXPECT_EQ(failure.fileName, dataPath);
+        EXPECT_EQ(failure.plane, c.plane);
     }
 }
 

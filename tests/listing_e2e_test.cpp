@@ -916,7 +916,7 @@ TEST(FileSet, MapOnlyFileCannotBeOpened) {
     request.files = gameOf({skipLevel(), second});
     request.directories = {"PSCN1L00.T1B"};
     RunResult result = runPlanscan(request);
-    ASSERT_TRUE(exitedWith(result, 0));
+    ASSERT_TRUE(exitedWith(result, 1));
     EXPECT_TRUE(sameText(result.stdoutText,
                          consoleHead("Episode number..........: 1",
                                      "Level numbers...........: 0 to 10") +

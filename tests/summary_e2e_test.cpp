@@ -174,7 +174,7 @@ TEST(CountTable, FileCannotBeOpenedAndTheRunGoesOn) {
     request.files = smallGame();
     request.directories = {"PSCN1.COU"};
     RunResult result = runPlanscan(request);
-    ASSERT_TRUE(exitedWith(result, 0));
+    ASSERT_TRUE(exitedWith(result, 1));
     EXPECT_TRUE(sameText(result.stdoutText, levelZeroConsole("Error opening PSCN1.COU\n")));
     EXPECT_EQ(newFileNames(result, request.files),
               (std::vector<std::string>{"PSCN1.L00", "PSCN1.LEG"}));
@@ -252,13 +252,13 @@ TEST(CountTable, LevelReadFailure) {
         {"header beyond the end of the data file",
          nullptr,
          headerBeyondTheEnd,
-         0,
+         1,  // a soft failure: the run goes on, then ends with 1
          "Error reading file: MAPTEMP.BS6\n",
          {"PSCN1.COU", "PSCN1.L00", "PSCN1.LEG"}},
         {"a level larger than a plane",
          largerThanAPlane,
          nullptr,
-         0,
+         1,
          "Invalid map size 65x64 in file: MAPTEMP.BS6\n",
          {"PSCN1.COU", "PSCN1.L00", "PSCN1.LEG"}},
         {"a map plane block of length 0",

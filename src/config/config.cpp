@@ -275,6 +275,21 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables,
     return {};
 }
 
+std::string findConfiguration(const std::string& folder, const std::string& installedPath) {
+    std::string opened;
+    if (std::FILE* file = openIgnoringCase(folder, "PLANSCAN.CFG", opened)) {
+        std::fclose(file);
+        return opened;
+    }
+    if (installedPath.empty())
+        return {};
+    if (std::FILE* file = openInput(installedPath)) {
+        std::fclose(file);
+        return installedPath;
+    }
+    return {};
+}
+
 const GroupRecord& mapGroupOf(const SymbolTables& tables, uint16_t value) {
     if (value >= valueCount)
         return noGroup;

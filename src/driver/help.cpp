@@ -88,7 +88,10 @@ void helpPause(int16_t& helpLines) {
         return;
     std::printf("Strike a key when ready . . . ");
     std::fflush(stdout);
-    readKeyPress();
+    // Nobody sees a prompt that goes to a pager or a file, so nobody would
+    // press the key; and a pager reads the keyboard itself.
+    if (consoleOutputIsTerminal())
+        waitForKeyPress();
     // Carriage returns blank the prompt out and leave the cursor at the
     // start of its line for the next help line.
     std::printf("%c                              %c", 13, 13);

@@ -3,6 +3,7 @@
 // failures that the core returns.
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -199,9 +200,11 @@ Failure writeLevels(OpenDataFile& dataOpen) {
 }
 
 // Loads the configuration, printing each warning as the file is read.
-Failure loadSymbols() {
+Failure loadSymbols(const std::string& installedConfig) {
     if (options.configPath.empty())
-        options.configPath = "PLANSCAN.CFG";
+        options.configPath = findConfiguration("", installedConfig);
+    if (options.configPath.empty())
+        options.configPath = "PLANSCAN.CFG";  // none: named as it was looked for
     std::vector<int> warningLines;
     Failure failure = loadConfiguration(options.configPath, symbolTables, warningLines);
     for (int line : warningLines)
@@ -211,10 +214,10 @@ Failure loadSymbols() {
 }
 
 // The steps from the map header on; returns the exit status.
-int runSteps() {
+int runSteps(const std::string& installedConfig) {
     if (Failure failure = findMapHeader("", mapHeader); failure.failed())
         return endWithFailure(failure);
-    if (Failure failure = loadSymbols(); failure.failed())
+    if (Failure failure = loadSymbols(installedConfig); failure.failed())
         return endWithFailure(failure);
 
     static const char* const foundRanges[] = {"", "1", "", "1-3", "", "", "1-6"};
@@ -233,11 +236,14 @@ int runSteps() {
     for (bool& held : levelTallies.held)
         held = false;
     // A level that fails ends the loop, not the run; only a fatal failure
-    // ends the run.
+    // ends the run. The rest is still written, but a run that failed
+    // somewhere never ends as a success.
+    bool softFailure = false;
     if (Failure failure = writeLevels(dataOpen); failure.failed()) {
         if (failure.fatal)
             return endWithFailure(failure);
         printFailure(failure);
+        softFailure = true;
     }
     if (options.countFile) {
         for (const Failure& failure :
@@ -246,6 +252,7 @@ int runSteps() {
             if (failure.fatal)
                 return endWithFailure(failure);
             printFailure(failure);
+            softFailure = true;
         }
     }
     if (options.mapType == SymbolicSingle || options.mapType == SymbolicSet) {
@@ -253,7 +260,14 @@ int runSteps() {
         if (failure.failed())
             return endWithFailure(failure);
     }
-    return 0;
+    return softFailure ? 1 : 0;
+}
+
+bool asksForVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--version") == 0)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -289,7 +303,12 @@ std::string failureMessage(const Failure& failure) {
     return {};
 }
 
-int runPlanscan(int argc, char** argv) {
+int runPlanscan(int argc, char** argv, const std::string& installedConfig) {
+    if (asksForVersion(argc, argv)) {
+        std::printf("planscan %s\n", PLANSCAN_VERSION);
+        std::fflush(stdout);
+        return 0;
+    }
     resetOptions();
     writeBanner();
     for (int i = 1; i < argc; i++)
@@ -299,7 +318,7 @@ int runPlanscan(int argc, char** argv) {
     if (options.helpRequested)
         showHelp();
     else
-        status = runSteps();
+        status = runSteps(installedConfig);
     std::fflush(stdout);
     return status;
 }

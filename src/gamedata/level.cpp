@@ -40,6 +40,13 @@ Failure seekFailure(uint32_t offset) {
     return failure;
 }
 
+// A plane block (plane 0 the map, 1 the objects) that is short or damaged.
+Failure damagedPlane(const DataFile& dataFile, int plane) {
+    Failure failure = fileFailure(FailureKind::DataFileRead, dataFile.dataPath, true);
+    failure.plane = plane;
+    return failure;
+}
+
 // Expands a plane block of byteCount bytes of which got were read. A length
 // of 0 fails as well: every plane holds at least its length word.
 bool expandPlane(const uint8_t* block, long long got, uint16_t byteCount, const MapHeader& header,
@@ -69,7 +76,6 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
         return failure;
     }
     const DataFormat format = dataFile.dataFormat;
-    const Failure damaged = fileFailure(FailureKind::DataFileRead, dataFile.dataPath, true);
     const uint16_t firstLength = level.planeLength[0];
     const uint16_t secondLength = level.planeLength[1];
     if (firstLength != 0 && secondLength != 0 &&
@@ -77,10 +83,11 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
         got = readAt(file, level.planeStart[0], blockBytes, size_t{firstLength} + secondLength);
         if (got < 0)
             return seekFailure(level.planeStart[0]);
-        if (!expandPlane(blockBytes, got, firstLength, header, format, levelData.mapPlane) ||
-            !expandPlane(blockBytes + firstLength, got - firstLength, secondLength, header,
+        if (!expandPlane(blockBytes, got, firstLength, header, format, levelData.mapPlane))
+            return damagedPlane(dataFile, 0);
+        if (!expandPlane(blockBytes + firstLength, got - firstLength, secondLength, header,
                          format, levelData.objectPlane))
-            return damaged;
+            return damagedPlane(dataFile, 1);
         return {};
     }
     uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};
@@ -89,7 +96,7 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
         if (got < 0)
             return seekFailure(level.planeStart[i]);
         if (!expandPlane(blockBytes, got, level.planeLength[i], header, format, planes[i]))
-            return damaged;
+            return damagedPlane(dataFile, i);
     }
     return {};
 }

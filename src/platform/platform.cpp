@@ -14,8 +14,11 @@
 #include <io.h>
 #else
 #include <cerrno>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace {
@@ -84,12 +87,20 @@ void preparePlatformConsole() {
     _setmode(_fileno(stdin), _O_BINARY);
 }
 
-int readKeyPress() {
+bool consoleOutputIsTerminal() {
+    return _isatty(_fileno(stdout)) != 0;
+}
+
+void waitForKeyPress() {
     if (!_isatty(_fileno(stdin))) {
         unsigned char key = 0;
-        return _read(_fileno(stdin), &key, 1) == 1 ? key : EOF;
+        _read(_fileno(stdin), &key, 1);
+        return;
     }
-    return _getch();
+    // An arrow or function key comes as a lead byte (0 or 0xE0) and its code.
+    int key = _getch();
+    if (key == 0 || key == 0xE0)
+        _getch();
 }
 
 int seekAbsolute(std::FILE* file, uint32_t offset) {
@@ -106,6 +117,16 @@ long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCoun
 
 void preparePlatformConsole() {}
 
+bool consoleOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}
+
+namespace {
+
+// How long the rest of a key's bytes may take to follow its first one: a
+// terminal sends them together, a remote one a few milliseconds apart.
+constexpr int keyTailMilliseconds = 30;
+
 // One byte from the descriptor itself: a stdio read would take a whole
 // buffer of a pipe, and the bytes after the key would be lost to whatever
 // reads the pipe next.
@@ -114,18 +135,40 @@ int readOneByte() {
     return read(STDIN_FILENO, &key, 1) == 1 ? key : EOF;
 }
 
-int readKeyPress() {
+// Reads the bytes that follow a key's first byte, until none comes.
+void readKeyTail() {
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    while (poll(&input, 1, keyTailMilliseconds) > 0 && (input.revents & POLLIN))
+        if (readOneByte() == EOF)
+            return;
+}
+
+}  // namespace
+
+void waitForKeyPress() {
     termios saved;
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0)
-        return readOneByte();
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
+        readOneByte();
+        return;
+    }
+    // Signals are off while the terminal is raw, so that Ctrl-C cannot end
+    // the program before the terminal is restored; it is raised afterwards.
     termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     int key = readOneByte();
+    if (key != EOF)
+        readKeyTail();
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return key;
+    const bool signalsOn = (saved.c_lflag & ISIG) != 0;
+    if (signalsOn && key != EOF && key != _POSIX_VDISABLE) {
+        if (key == saved.c_cc[VINTR])
+            raise(SIGINT);
+        else if (key == saved.c_cc[VQUIT])
+            raise(SIGQUIT);
+    }
 }
 
 int seekAbsolute(std::FILE* file, uint32_t offset) {

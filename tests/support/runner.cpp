@@ -20,9 +20,6 @@
 #include <iterator>
 #include <thread>
 
-#ifndef PLANSCAN_BINARY
-#error "PLANSCAN_BINARY must name the program under test"
-#endif
 
 // ---------------------------------------------------------------- constants
 
@@ -68,19 +65,22 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
         }
     }
     for (const auto& [name, bytes] : request.files) {
+        std::error_code made;
+        fs::create_directories(fs::path(directory + "/" + name).parent_path(), made);
         if (writeFileBytes(directory + "/" + name, bytes) != 0) return systemError("write " + name);
     }
     return "";
 }
 
-// Only regular files: a symbolic link (to /dev/full, say) is never followed.
+// Only regular files, named by their path from the directory: a symbolic
+// link (to /dev/full, say) is never followed.
 FileSet collectFiles(const std::string& directory) {
     FileSet files;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory, error)) {
         if (!entry.is_symlink() && entry.is_regular_file()) {
             std::ifstream stream(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] =
+            files[fs::relative(entry.path(), directory).generic_string()] =
                 Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
         }
     }
@@ -126,7 +126,7 @@ void ignoreBrokenPipes() {
 }
 
 [[noreturn]] void runChild(const std::string& directory, Pipes& pipes,
-                           const std::vector<std::string>& args) {
+                           const std::vector<std::string>& args, const std::string& path) {
     signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
     setpgid(0, 0);             // its own group, so a kill takes any helper it starts too
     if (chdir(directory.c_str()) != 0 || dup2(pipes.input[0], 0) < 0 ||
@@ -134,14 +134,14 @@ void ignoreBrokenPipes() {
         _exit(126);
     }
     std::vector<char*> argv;
-    std::string program = "planscan";
+    std::string program = fs::path(path).filename().string();
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    execv(PLANSCAN_BINARY, argv.data());
-    const char message[] = "runner: cannot execute " PLANSCAN_BINARY "\n";
-    ssize_t ignored = write(2, message, sizeof message - 1);
+    execv(path.c_str(), argv.data());
+    const std::string message = "runner: cannot execute " + path + "\n";
+    ssize_t ignored = write(2, message.data(), message.size());
     (void)ignored;
     _exit(127);
 }
@@ -235,7 +235,9 @@ void runIn(const std::string& directory, const RunRequest& request, RunResult& r
         closeAll(pipes);
         return;
     }
-    if (child == 0) runChild(directory, pipes, request.args);
+    if (child == 0)
+        runChild(directory, pipes, request.args,
+                 request.program.empty() ? std::string(PLANSCAN_BINARY) : request.program);
     closeFd(pipes.input[0]);
     closeFd(pipes.output[1]);
     closeFd(pipes.errors[1]);

@@ -1,0 +1,281 @@
+// data.cpp: the game as data. The plane code of the page, the data that a
+// page embeds, and the --json text for scripts; both describe the groups the
+// same way. Bytes of the game and the configuration become text as ISO
+// 8859-1; file names are taken as the system gives them, and any byte of
+// them that is no UTF-8 becomes U+FFFD.
+#include <cstdio>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "view.h"
+
+using nlohmann::json;
+
+namespace {
+
+// ---------------------------------------------------------------- constants
+
+constexpr char base64Digits[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr size_t longestRun = 4096;  // a whole plane; a token never needs more
+
+// ---------------------------------------------------------------- plane code
+
+void putNumber(std::string& bytes, size_t number) {
+    do {
+        uint8_t low = static_cast<uint8_t>(number & 0x7F);
+        number >>= 7;
+        bytes.push_back(static_cast<char>(number != 0 ? low | 0x80 : low));
+    } while (number != 0);
+}
+
+std::string base64(const std::string& bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 16;
+        if (at + 1 < bytes.size())
+            group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+        if (at + 2 < bytes.size())
+            group |= static_cast<uint8_t>(bytes[at + 2]);
+        text.push_back(base64Digits[(group >> 18) & 63]);
+        text.push_back(base64Digits[(group >> 12) & 63]);
+        text.push_back(at + 1 < bytes.size() ? base64Digits[(group >> 6) & 63] : '=');
+        text.push_back(at + 2 < bytes.size() ? base64Digits[group & 63] : '=');
+    }
+    return text;
+}
+
+bool unbase64(const std::string& text, std::string& bytes) {
+    if (text.size() % 4 != 0)
+        return false;
+    bytes.clear();
+    for (size_t at = 0; at < text.size(); at += 4) {
+        uint32_t group = 0;
+        int padding = 0;
+        for (size_t i = 0; i < 4; i++) {
+            char c = text[at + i];
+            const char* digit = c == '=' ? nullptr : std::char_traits<char>::find(base64Digits, 64, c);
+            if (c == '=')
+                padding++;
+            else if (digit == nullptr || padding > 0)
+                return false;
+            group = group << 6 | static_cast<uint32_t>(digit ? digit - base64Digits : 0);
+        }
+        bytes.push_back(static_cast<char>(group >> 16));
+        if (padding < 2)
+            bytes.push_back(static_cast<char>((group >> 8) & 0xFF));
+        if (padding < 1)
+            bytes.push_back(static_cast<char>(group & 0xFF));
+    }
+    return true;
+}
+
+size_t runLength(const std::vector<uint16_t>& cells, size_t at) {
+    size_t end = at + 1;
+    while (end < cells.size() && cells[end] == cells[at] && end - at < longestRun)
+        end++;
+    return end - at;
+}
+
+void putLiterals(std::string& bytes, const std::vector<uint16_t>& cells, size_t from, size_t to) {
+    if (from == to)
+        return;
+    putNumber(bytes, (to - from - 1) << 1 | 1);
+    for (size_t i = from; i < to; i++)
+        putNumber(bytes, cells[i]);
+}
+
+// ---------------------------------------------------------------- page data
+
+std::string colourText(uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
+    return text;
+}
+
+// Groups that a value names or that a line defines; the rest are all alike.
+bool groupInUse(const uint16_t* valueGroups, const GroupRecord* groups, int number) {
+    for (int value = 0; value < valueCount; value++)
+        if (valueGroups[value] == number)
+            return true;
+    return !isUndefinedGroup(groups[number]);
+}
+
+json groupsJson(Plane plane, const uint16_t* valueGroups, const GroupRecord* groups) {
+    json list = json::array();
+    for (int number = 0; number < groupCount; number++) {
+        if (!groupInUse(valueGroups, groups, number))
+            continue;
+        const GroupRecord& record = groups[number];
+        list.push_back({
+            {"group", number},
+            {"symbol", latin1ToUtf8(std::string(1, record.symbol))},
+            {"pair", latin1ToUtf8(std::string(record.symbolPair, 2))},
+            {"type", record.type},
+            {"legend", record.legend == 'Y'},
+            {"description", latin1ToUtf8(record.description)},
+            {"colour", colourText(groupColour(plane, number, record))},
+            {"unknown", isUnknownGroup(number, record)},
+        });
+    }
+    return list;
+}
+
+json tallyJson(const std::vector<ValueTally>& tallies) {
+    json flat = json::array();
+    for (const ValueTally& tally : tallies) {
+        flat.push_back(tally.value);
+        flat.push_back(tally.cells);
+    }
+    return flat;
+}
+
+json levelJson(const ViewLevel& level) {
+    return {
+        {"episode", level.episode},
+        {"level", level.level},
+        {"name", latin1ToUtf8(level.name)},
+        {"width", level.width},
+        {"height", level.height},
+        {"map", level.mapPlane},
+        {"objects", level.objectPlane},
+    };
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+std::string encodePlane(const std::vector<uint16_t>& cells) {
+    std::string bytes;
+    size_t literalsFrom = 0;
+    size_t at = 0;
+    while (at < cells.size()) {
+        size_t run = runLength(cells, at);
+        if (run < 2) {
+            at++;
+            continue;
+        }
+        putLiterals(bytes, cells, literalsFrom, at);
+        putNumber(bytes, (run - 1) << 1);
+        putNumber(bytes, cells[at]);
+        at += run;
+        literalsFrom = at;
+    }
+    putLiterals(bytes, cells, literalsFrom, at);
+    return base64(bytes);
+}
+
+bool decodePlane(const std::string& text, size_t cellCount, std::vector<uint16_t>& cells) {
+    std::string bytes;
+    if (!unbase64(text, bytes))
+        return false;
+    size_t at = 0;
+    auto next = [&](size_t& number) {
+        number = 0;
+        for (int shift = 0; at < bytes.size() && shift < 28; shift += 7) {
+            uint8_t byte = static_cast<uint8_t>(bytes[at++]);
+            number |= static_cast<size_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                return true;
+        }
+        return false;
+    };
+    cells.clear();
+    while (at < bytes.size()) {
+        size_t token = 0;
+        size_t value = 0;
+        if (!next(token))
+            return false;
+        size_t count = (token >> 1) + 1;
+        if (count > cellCount - cells.size())
+            return false;
+        for (size_t i = 0; i < count; i++) {
+            if ((token & 1) != 0 || i == 0)
+                if (!next(value) || value > 0xFFFF)
+                    return false;
+            cells.push_back(static_cast<uint16_t>(value));
+        }
+    }
+    return cells.size() == cellCount;
+}
+
+std::string latin1ToUtf8(const std::string& bytes) {
+    std::string text;
+    for (char c : bytes) {
+        auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            text.push_back(c);
+        } else {
+            text.push_back(static_cast<char>(0xC0 | code >> 6));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return text;
+}
+
+std::string pageData(const ViewGame& game, int episode) {
+    const SymbolTables& tables = *game.tables;
+    json levels = json::array();
+    for (const ViewLevel* level : levelsOf(game, episode)) {
+        json counts = nullptr;
+        if (level->counted)
+            counts = {{"map", tallyJson(level->mapCounts)},
+                      {"objects", tallyJson(level->objectCounts)}};
+        levels.push_back({
+            {"level", level->level},
+            {"name", latin1ToUtf8(level->name)},
+            {"width", level->width},
+            {"height", level->height},
+            {"map", encodePlane(level->mapPlane)},
+            {"objects", encodePlane(level->objectPlane)},
+            {"counts", counts},
+        });
+    }
+    json data = {
+        {"format", 1},
+        {"program", "planscan-view " PLANSCAN_VERSION},
+        {"title", episodeTitle(game, episode)},
+        {"episode", episode},
+        {"source", {game.mapHeaderName, game.mapDataName,
+                    game.configName}},
+        {"colours",
+         {{"background", colourText(backgroundColour)},
+          {"unknown", colourText(unknownColour)},
+          {"code", colourText(codeColour)},
+          {"outline", colourText(outlineColour)}}},
+        {"mapGroups", groupsJson(Plane::Map, tables.mapValueGroups, tables.mapGroups)},
+        {"objectGroups", groupsJson(Plane::Objects, tables.objectValueGroups, tables.objectGroups)},
+        {"mapValueGroups", tables.mapValueGroups},
+        {"objectValueGroups", tables.objectValueGroups},
+        {"levels", levels},
+    };
+    return data.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
+    const SymbolTables& tables = *game.tables;
+    json list = json::array();
+    for (const ViewLevel* level : levels)
+        list.push_back(levelJson(*level));
+    json whole = {
+        {"program", "planscan-view"},
+        {"version", PLANSCAN_VERSION},
+        {"mapHeader", game.mapHeaderName},
+        {"mapData", game.mapDataName},
+        {"configuration", game.configName},
+        {"groups",
+         {{"map", groupsJson(Plane::Map, tables.mapValueGroups, tables.mapGroups)},
+          {"objects", groupsJson(Plane::Objects, tables.objectValueGroups, tables.objectGroups)}}},
+        {"valueGroups",
+         {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
+        {"levels", list},
+    };
+    return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::string episodeTitle(const ViewGame& game, int episode) {
+    return game.title + ", episode " + std::to_string(episode);
+}

@@ -1,0 +1,58 @@
+// list.cpp: the --list text. One line per level found, for a person at a
+// terminal: where it is, its size and name, and how each plane read.
+#include <cstdio>
+
+#include "view.h"
+
+namespace {
+
+const char* stateText(PlaneState state) {
+    switch (state) {
+    case PlaneState::Clean:
+        return "ok";
+    case PlaneState::Damaged:
+        return "damaged";
+    case PlaneState::NotRead:
+        return "-";
+    }
+    return "-";
+}
+
+// The name as a terminal can show it: bytes outside printable ASCII as '?'.
+std::string printable(const std::string& name) {
+    std::string shown;
+    for (char c : name)
+        shown.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+    return shown;
+}
+
+}  // namespace
+
+std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode) {
+    std::vector<const ViewLevel*> found;
+    for (const ViewLevel& level : game.levels)
+        if (level.episode == episode)
+            found.push_back(&level);
+    return found;
+}
+
+std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
+    (void)game;
+    std::string text = "episode  level  size     name              map      objects\n";
+    for (const ViewLevel* level : levels) {
+        char size[24] = "-";
+        if (level->width != 0 || level->height != 0 || level->mapState != PlaneState::NotRead)
+            std::snprintf(size, sizeof size, "%ux%u", level->width, level->height);
+        char line[160];
+        std::snprintf(line, sizeof line, "%7d  %5d  %-7s  %-16s  %-7s  %-7s", level->episode,
+                      level->level, size, printable(level->name).c_str(),
+                      stateText(level->mapState), stateText(level->objectState));
+        text += line;
+        if (!level->failure.empty())
+            text += "  " + level->failure;
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        text += "\n";
+    }
+    return text;
+}

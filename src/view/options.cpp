@@ -1,0 +1,211 @@
+// options.cpp: the command line of planscan-view. GNU-style long options
+// (--name VALUE or --name=VALUE), short ones (-x VALUE, -xVALUE, flags
+// bundled as -lj), "--" before a folder that starts with '-'; portable code,
+// since getopt_long is not everywhere the program is built.
+#include <cstdlib>
+
+#include "view.h"
+
+namespace {
+
+// ---------------------------------------------------------------- the options
+
+enum class Takes { Nothing, Value };
+
+struct OptionEntry {
+    const char* longName;
+    char shortName;  // 0: none
+    Takes takes;
+};
+
+constexpr OptionEntry optionTable[] = {
+    {"config", 'c', Takes::Value},    {"episode", 'e', Takes::Value},
+    {"output", 'o', Takes::Value},    {"png", 'p', Takes::Value},
+    {"cell-size", 0, Takes::Value},   {"legend", 0, Takes::Nothing},
+    {"list", 'l', Takes::Nothing},    {"json", 'j', Takes::Nothing},
+    {"help", 'h', Takes::Nothing},    {"version", 'V', Takes::Nothing},
+};
+
+const char* const helpText =
+    "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"
+    "Draws the levels of a Blake Stone: Aliens of Gold game: one page per episode\n"
+    "(an HTML file that opens in any browser), PNG images, a list, or JSON.\n"
+    "The game folder (default: the current folder) holds MAPHEAD.BS6, .BS3 or\n"
+    ".BS1 and MAPTEMP or GAMEMAPS with the same extension.\n"
+    "\n"
+    "  -c, --config FILE    the symbol configuration (default: PLANSCAN.CFG in the\n"
+    "                       game folder, else the one installed with the program)\n"
+    "  -e, --episode N      only episode N (default: every episode)\n"
+    "  -o, --output PATH    the page; with several episodes -e<N> is put before\n"
+    "                       its extension (default: e<N>.html in the current\n"
+    "                       folder, which must not be the game folder); - writes\n"
+    "                       one episode's page to standard output\n"
+    "  -p, --png DIR        one PNG image per level, e.g. DIR/e1l03.png (the page\n"
+    "                       is then written only when --output is given)\n"
+    "      --cell-size N    pixels per cell of the images, 1 to 64 (default 8)\n"
+    "      --legend         a legend strip below each image\n"
+    "  -l, --list           list the levels found and how each plane reads\n"
+    "  -j, --json           the levels and groups as JSON on standard output\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "Exit status: 0 when everything asked for was done, 1 after a failure (a\n"
+    "missing or damaged file, an output that cannot be written), 2 after a\n"
+    "usage error. Nothing is written into the game folder unless an option\n"
+    "names a path there, and no input file is ever changed.\n";
+
+// ---------------------------------------------------------------- helpers
+
+const OptionEntry* findLong(const std::string& name) {
+    for (const OptionEntry& entry : optionTable)
+        if (name == entry.longName)
+            return &entry;
+    return nullptr;
+}
+
+const OptionEntry* findShort(char name) {
+    for (const OptionEntry& entry : optionTable)
+        if (entry.shortName != 0 && entry.shortName == name)
+            return &entry;
+    return nullptr;
+}
+
+// A whole decimal number from low to high; false for anything else.
+bool readWholeNumber(const std::string& text, int low, int high, int& number) {
+    if (text.empty() || text.size() > 6)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    number = std::atoi(text.c_str());
+    return number >= low && number <= high;
+}
+
+bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& options,
+           std::string& error) {
+    std::string name = entry.longName;
+    if (entry.takes == Takes::Value && value.empty()) {
+        error = "option '--" + name + "' needs a value that is not empty";
+        return false;
+    }
+    if (name == "config") {
+        options.configPath = value;
+    } else if (name == "episode") {
+        if (!readWholeNumber(value, 1, 6, options.episode)) {
+            error = "--episode takes a number from 1 to 6, not '" + value + "'";
+            return false;
+        }
+    } else if (name == "output") {
+        options.outputPath = value;
+    } else if (name == "png") {
+        options.pngFolder = value;
+    } else if (name == "cell-size") {
+        if (!readWholeNumber(value, 1, largestCellSize, options.cellSize)) {
+            error = "--cell-size takes a number from 1 to 64, not '" + value + "'";
+            return false;
+        }
+    } else if (name == "legend") {
+        options.legend = true;
+    } else if (name == "list") {
+        options.list = true;
+    } else if (name == "json") {
+        options.json = true;
+    } else if (name == "help") {
+        options.help = true;
+    } else if (name == "version") {
+        options.version = true;
+    }
+    return true;
+}
+
+// Options that cannot go together.
+bool checkCombination(const ViewOptions& options, std::string& error) {
+    if (options.list && options.json)
+        error = "--list and --json both write to standard output; choose one";
+    else if (options.json && options.outputPath == "-")
+        error = "--json and --output - both write to standard output; choose one";
+    else if (options.list && options.outputPath == "-")
+        error = "--list and --output - both write to standard output; choose one";
+    else if ((options.legend || options.cellSize != defaultCellSize) && options.pngFolder.empty())
+        error = "--cell-size and --legend shape the images of --png, which is not given";
+    return error.empty();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options,
+                      std::string& error) {
+    std::vector<std::string> folders;
+    bool optionsEnd = false;
+    for (size_t i = 0; i < args.size(); i++) {
+        const std::string& arg = args[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            folders.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (arg[1] == '-') {
+            size_t equals = arg.find('=');
+            std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            const OptionEntry* entry = findLong(name);
+            if (!entry) {
+                error = "unknown option '--" + name + "'";
+                return false;
+            }
+            std::string value;
+            if (entry->takes == Takes::Value) {
+                if (equals != std::string::npos) {
+                    value = arg.substr(equals + 1);
+                } else if (i + 1 < args.size()) {
+                    value = args[++i];
+                } else {
+                    error = "option '--" + name + "' needs a value";
+                    return false;
+                }
+            } else if (equals != std::string::npos) {
+                error = "option '--" + name + "' takes no value";
+                return false;
+            }
+            if (!apply(*entry, value, options, error))
+                return false;
+            continue;
+        }
+        for (size_t at = 1; at < arg.size(); at++) {
+            const OptionEntry* entry = findShort(arg[at]);
+            if (!entry) {
+                error = std::string("unknown option '-") + arg[at] + "'";
+                return false;
+            }
+            std::string value;
+            if (entry->takes == Takes::Value) {
+                if (at + 1 < arg.size()) {
+                    value = arg.substr(at + 1);
+                } else if (i + 1 < args.size()) {
+                    value = args[++i];
+                } else {
+                    error = std::string("option '-") + arg[at] + "' needs a value";
+                    return false;
+                }
+                at = arg.size();
+            }
+            if (!apply(*entry, value, options, error))
+                return false;
+        }
+    }
+    if (folders.size() > 1) {
+        error = "one game folder at most, not '" + folders[0] + "' and '" + folders[1] + "'";
+        return false;
+    }
+    if (!folders.empty())
+        options.gameFolder = folders[0];
+    return checkCombination(options, error);
+}
+
+std::string viewHelpText() {
+    return helpText;
+}

@@ -1,0 +1,71 @@
+// page.cpp: the page of one episode. The template from src/view/page (built
+// into the program by embed.cmake) with its style sheet, its script and the
+// episode's data put inline, so that the page needs nothing beside it.
+#include <string>
+#include <string_view>
+
+#include "pagetemplate.h"
+#include "view.h"
+
+namespace {
+
+// ---------------------------------------------------------------- constants
+
+// The lines of page.html that the program fills in; embed.cmake refuses a
+// template without them.
+constexpr std::string_view styleMarker = "<link rel=\"stylesheet\" href=\"page.css\">";
+constexpr std::string_view scriptMarker = "<script src=\"page.js\"></script>";
+constexpr std::string_view dataMarker =
+    "<script type=\"application/json\" id=\"planscan-data\">{}</script>";
+constexpr std::string_view titleMarker = "<title>Blake Stone levels</title>";
+
+// ---------------------------------------------------------------- helpers
+
+// JSON inside a script element: "</script>" in a description must not end
+// it. '<' only occurs inside strings, where \u003c means the same.
+std::string scriptSafe(const std::string& text) {
+    std::string safe;
+    safe.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            safe += "\\u003c";
+        else
+            safe.push_back(c);
+    }
+    return safe;
+}
+
+std::string htmlEscaped(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped.push_back(c);
+        }
+    }
+    return escaped;
+}
+
+void replaceOnce(std::string& text, std::string_view marker, const std::string& with) {
+    size_t at = text.find(marker);
+    if (at != std::string::npos)
+        text.replace(at, marker.size(), with);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+std::string buildPage(const ViewGame& game, int episode) {
+    std::string page(pageHtml, sizeof pageHtml);
+    replaceOnce(page, titleMarker, "<title>" + htmlEscaped(episodeTitle(game, episode)) + "</title>");
+    replaceOnce(page, styleMarker, "<style>\n" + std::string(pageCss, sizeof pageCss) + "</style>");
+    replaceOnce(page, dataMarker,
+                "<script type=\"application/json\" id=\"planscan-data\">" +
+                    scriptSafe(pageData(game, episode)) + "</script>");
+    replaceOnce(page, scriptMarker, "<script>\n" + std::string(pageJs, sizeof pageJs) + "</script>");
+    return page;
+}

@@ -1,0 +1,227 @@
+// run.cpp: planscan-view from its command line to its exit status. The one
+// place that prints a message and chooses the status; everything it calls
+// returns what happened.
+#include <cstdio>
+#include <filesystem>
+
+#include "view.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------- constants
+
+constexpr int statusDone = 0;
+constexpr int statusFailed = 1;
+constexpr int statusUsage = 2;
+
+// ---------------------------------------------------------------- messages
+
+void message(const std::string& text) {
+    std::fprintf(stderr, "planscan-view: %s\n", text.c_str());
+}
+
+int usageError(const std::string& text) {
+    message(text);
+    std::fprintf(stderr, "Try 'planscan-view --help' for more information.\n");
+    return statusUsage;
+}
+
+std::string failureText(const Failure& failure, const ViewOptions& options) {
+    const std::string& name = failure.fileName;
+    switch (failure.kind) {
+    case FailureKind::NoMapHeader:
+        return options.gameFolder + ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
+    case FailureKind::NoMapOffsets:
+        return name + ": the map header names no level";
+    case FailureKind::NoDataFile:
+        return options.gameFolder + ": no map data file beside the map header (" +
+               fs::path(name).filename().string() + " or GAMEMAPS with the same extension)";
+    case FailureKind::ConfigOpen:
+        if (options.configPath.empty() && options.installedConfig.empty())
+            return "no configuration: " + name + " does not exist (name one with --config)";
+        if (options.configPath.empty())
+            return "no configuration: " + name + " does not exist, nor does the installed " +
+                   options.installedConfig + " (name one with --config)";
+        return name + ": the configuration cannot be opened";
+    case FailureKind::ConfigRead:
+        return name + ": the configuration cannot be read";
+    case FailureKind::ConfigLine:
+        return name + ", line " + std::to_string(failure.lineNumber) + ": " + failure.detail;
+    case FailureKind::DataFileOpen:
+        return name + ": cannot be opened";
+    default:
+        return name + ": cannot be read";
+    }
+}
+
+// ---------------------------------------------------------------- outputs
+
+bool writeStandardOutput(const std::string& text) {
+    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        message("error writing to standard output");
+        return false;
+    }
+    return true;
+}
+
+// The page of an episode: --output as given for one page; for several,
+// "-e<N>" before the extension of its file name; by default e<N>.html.
+std::string pagePath(const ViewOptions& options, int episode, bool several) {
+    std::string tag = "e";
+    tag += std::to_string(episode);
+    if (options.outputPath.empty())
+        return tag + ".html";
+    if (!several)
+        return options.outputPath;
+    fs::path path(options.outputPath);
+    std::string name = path.stem().string();
+    name += '-';
+    name += tag;
+    name += path.extension().string();
+    return (path.parent_path() / name).string();
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
+}
+
+std::vector<int> episodesWithLevels(const ViewGame& game) {
+    std::vector<int> episodes;
+    for (const ViewLevel& level : game.levels)
+        if (episodes.empty() || episodes.back() != level.episode)
+            episodes.push_back(level.episode);
+    return episodes;
+}
+
+bool writePages(const ViewGame& game, const ViewOptions& options,
+                const std::vector<std::string>& inputs) {
+    std::vector<int> episodes = episodesWithLevels(game);
+    for (int episode : episodes) {
+        std::string page = buildPage(game, episode);
+        if (options.outputPath == "-") {
+            if (!writeStandardOutput(page))
+                return false;
+            continue;
+        }
+        std::string error;
+        if (!writeWholeFile(pagePath(options, episode, episodes.size() > 1), page, inputs, error)) {
+            message(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeImages(const ViewGame& game, const ViewOptions& options,
+                 const std::vector<std::string>& inputs) {
+    std::error_code made;
+    fs::create_directories(options.pngFolder, made);
+    if (made || !fs::is_directory(options.pngFolder)) {
+        message(options.pngFolder + ": the folder for the images cannot be made" +
+                (made ? " (" + made.message() + ")" : std::string()));
+        return false;
+    }
+    for (const ViewLevel& level : game.levels) {
+        std::string bytes;
+        std::string path = (fs::path(options.pngFolder) / pngName(level)).string();
+        if (!encodePng(drawLevel(game, level, options.cellSize, options.legend), bytes)) {
+            message(path + ": the image cannot be encoded");
+            return false;
+        }
+        std::string error;
+        if (!writeWholeFile(path, bytes, inputs, error)) {
+            message(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every level must have read cleanly before anything is drawn: a page or an
+// image with a level missing would pass for the whole episode.
+bool allLevelsRead(const ViewGame& game) {
+    bool clean = true;
+    for (const ViewLevel& level : game.levels) {
+        if (level.readCleanly())
+            continue;
+        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
+                std::to_string(level.level) + ": " + level.failure);
+        clean = false;
+    }
+    return clean;
+}
+
+std::vector<const ViewLevel*> allLevels(const ViewGame& game) {
+    std::vector<const ViewLevel*> levels;
+    for (const ViewLevel& level : game.levels)
+        levels.push_back(&level);
+    return levels;
+}
+
+int runWithOptions(const ViewOptions& options) {
+    bool pages = !options.outputPath.empty() ||
+                 (options.pngFolder.empty() && !options.list && !options.json);
+    if (pages && options.outputPath.empty() && sameFolder(".", options.gameFolder))
+        return usageError("the game folder is the current folder, and nothing is written into "
+                          "it unless asked: name the page with --output");
+
+    ViewGame game;
+    std::vector<int> warningLines;
+    Failure failure = loadGame(options, game, warningLines);
+    for (int line : warningLines)
+        message(game.configName + ", line " + std::to_string(line) +
+                ": a line before the first section header is ignored");
+    if (failure.failed()) {
+        message(failureText(failure, options));
+        return statusFailed;
+    }
+    if (options.episode > game.episodeCount) {
+        message(game.mapHeaderName + ": the game has " + std::to_string(game.episodeCount) +
+                (game.episodeCount == 1 ? " episode" : " episodes") + ", no episode " +
+                std::to_string(options.episode));
+        return statusFailed;
+    }
+    if (options.list)
+        return writeStandardOutput(buildList(game, allLevels(game))) ? statusDone : statusFailed;
+    if (game.levels.empty()) {
+        message(game.mapHeaderName + ": no level to draw" +
+                (options.episode != 0 ? " in episode " + std::to_string(options.episode) : ""));
+        return statusFailed;
+    }
+    if (!allLevelsRead(game))
+        return statusFailed;
+    if (options.outputPath == "-" && episodesWithLevels(game).size() > 1)
+        return usageError("--output - takes the page of one episode: choose it with --episode");
+
+    const std::vector<std::string> inputs = {game.mapHeaderName, game.mapDataName, game.configName};
+    if (options.json && !writeStandardOutput(buildJson(game, allLevels(game))))
+        return statusFailed;
+    if (pages && !writePages(game, options, inputs))
+        return statusFailed;
+    if (!options.pngFolder.empty() && !writeImages(game, options, inputs))
+        return statusFailed;
+    return statusDone;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+int runView(int argc, char** argv, const std::string& installedConfig) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ViewOptions options;
+    std::string error;
+    if (!parseViewOptions(args, options, error))
+        return usageError(error);
+    options.installedConfig = installedConfig;
+    if (options.help)
+        return writeStandardOutput(viewHelpText()) ? statusDone : statusFailed;
+    if (options.version)
+        return writeStandardOutput("planscan-view " PLANSCAN_VERSION "\n") ? statusDone
+                                                                          : statusFailed;
+    return runWithOptions(options);
+}

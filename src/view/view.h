@@ -1,0 +1,223 @@
+// view.h: planscan-view's own modules. The game as the view holds it, the
+// colours and markers of the groups, and the writers of the page, the PNG
+// images, the JSON text and the level list. Only src/view and its tests
+// include it.
+#ifndef PLANSCAN_VIEW_H
+#define PLANSCAN_VIEW_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config.h"
+#include "failure.h"
+
+// ---------------------------------------------------------------- the game
+
+// The two planes of a level; the view names them in its data and messages.
+enum class Plane { Map, Objects };
+
+// One value and the number of cells that hold it.
+struct ValueTally {
+    uint16_t value;
+    uint16_t cells;
+};
+
+// How one plane of a level read.
+enum class PlaneState {
+    Clean,     // read and expanded soundly
+    Damaged,   // its block could not be read or expanded
+    NotRead,   // not reached: the level failed before it
+};
+
+// One level found in the game.
+struct ViewLevel {
+    int episode = 1;                   // 1 to 6
+    int level = 0;                     // 0 to 10
+    std::string name;                  // the header's name bytes up to the first NUL
+    unsigned width = 0;                // cells per row
+    unsigned height = 0;               // rows
+    std::vector<uint16_t> mapPlane;    // width x height cells, row after row
+    std::vector<uint16_t> objectPlane; // width x height cells
+    PlaneState mapState = PlaneState::NotRead;
+    PlaneState objectState = PlaneState::NotRead;
+    std::string failure;               // why the level could not be read; empty when it was
+    // PLANSCAN's count table counts a level only when its offset lies above
+    // that of the level counted before it; these are its numbers then.
+    bool counted = false;
+    std::vector<ValueTally> mapCounts;     // values 0 to 1ff present, ascending
+    std::vector<ValueTally> objectCounts;
+
+    bool readCleanly() const { return failure.empty(); }
+};
+
+// Everything the writers need: the files read, the groups and the levels.
+struct ViewGame {
+    std::string title;            // what the page calls the game: its folder's name
+    std::string mapHeaderName;    // the files actually opened
+    std::string mapDataName;
+    std::string configName;
+    int episodeCount = 0;         // episodes the map header offers
+    std::unique_ptr<SymbolTables> tables = std::make_unique<SymbolTables>();
+    std::vector<ViewLevel> levels;  // by episode, then level
+};
+
+struct ViewOptions;
+
+// Finds the game files in options.gameFolder (MAPHEAD.BS6, .BS3 or .BS1, then
+// MAPTEMP or GAMEMAPS; exact names first, then any case) and the
+// configuration (options.configPath, else PLANSCAN.CFG in the folder, else
+// options.installedConfig), and reads every level of options.episode (0: of every
+// episode) into game. A level that does not read is kept with its failure.
+// Fails (fatal) with the core's failure when a file is missing or the
+// configuration is malformed; line numbers of configuration warnings are
+// added to warningLines.
+Failure loadGame(const ViewOptions& options, ViewGame& game, std::vector<int>& warningLines);
+
+// The levels of one episode, in level order.
+std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode);
+
+// ---------------------------------------------------------------- colours and markers
+
+// Colours are 0xRRGGBB.
+inline constexpr uint32_t backgroundColour = 0xF7F7F7;  // under a hidden map plane
+inline constexpr uint32_t unknownColour = 0xFF2BD6;     // a value with no group
+inline constexpr uint32_t codeColour = 0x5C5C5C;        // object words above 1ff
+inline constexpr uint32_t outlineColour = 0x1A1A1A;     // around item and enemy markers
+
+// True when the record is what a group that no line defines holds ('?',
+// "??", type 0, no legend, no description).
+bool isUndefinedGroup(const GroupRecord& record);
+
+// True when a value of this group counts as having no group: group 0 (where
+// every value that no value line names falls) or a group no line defines.
+bool isUnknownGroup(int groupNumber, const GroupRecord& record);
+
+// The colour of a group, the same on every run for the same group: a hue
+// from its number, lightness and saturation from its plane and type (walls
+// dark, floors light, enemies red, other groups in full colour).
+uint32_t groupColour(Plane plane, int groupNumber, const GroupRecord& record);
+
+// The colour a map cell of this value is drawn in.
+uint32_t mapValueColour(const SymbolTables& tables, uint16_t value);
+
+// How an object value is drawn over its cell.
+enum class MarkerKind {
+    None,     // value 0: nothing
+    Item,     // a square
+    Enemy,    // a disc (object groups of type 3)
+    Trivial,  // a small square (object groups of type 1)
+    Code,     // a small square: words above 1ff, which have no group
+};
+
+struct Marker {
+    MarkerKind kind = MarkerKind::None;
+    uint32_t colour = 0;
+};
+
+Marker markerOf(const SymbolTables& tables, uint16_t objectValue);
+
+// Which markers a drawing shows; the page starts with the same choice.
+struct MarkerChoice {
+    bool objects = true;
+    bool trivial = false;
+    bool enemies = true;
+    bool codes = false;
+};
+
+bool markerShown(MarkerKind kind, const MarkerChoice& choice);
+
+// ---------------------------------------------------------------- page data
+
+// A plane as the page stores it: base64 of a stream of unsigned LEB128
+// numbers, each token t either a run ((t >> 1) + 1 copies of the next
+// number, t even) or (t >> 1) + 1 numbers as they stand (t odd).
+std::string encodePlane(const std::vector<uint16_t>& cells);
+
+// The inverse, for the tests; returns false on a malformed stream.
+bool decodePlane(const std::string& text, size_t cellCount, std::vector<uint16_t>& cells);
+
+// Text from bytes read from the game or the configuration: each byte as the
+// character of the same code (ISO 8859-1), in UTF-8.
+std::string latin1ToUtf8(const std::string& bytes);
+
+// What a page calls an episode: the game's title and the episode number.
+std::string episodeTitle(const ViewGame& game, int episode);
+
+// The page of one episode: the template with its style, script and data inline.
+std::string buildPage(const ViewGame& game, int episode);
+
+// The data the page of one episode embeds, as JSON text.
+std::string pageData(const ViewGame& game, int episode);
+
+// The --json text of the given levels.
+std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
+
+// The --list text of the given levels.
+std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
+
+// ---------------------------------------------------------------- images
+
+// An image as rows of 8-bit RGB pixels.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width x height x 3 bytes
+};
+
+// Draws a level at cellSize pixels a cell, with the page's default markers;
+// legend adds a strip below that names the groups drawn.
+Image drawLevel(const ViewGame& game, const ViewLevel& level, int cellSize, bool legend);
+
+// The PNG file of an image. Returns false when it cannot be encoded.
+bool encodePng(const Image& image, std::string& bytes);
+
+// The PNG name of a level, e.g. e1l03.png.
+std::string pngName(const ViewLevel& level);
+
+// ---------------------------------------------------------------- output files
+
+// Writes bytes to path through a temporary file beside it, renamed over
+// path only once every byte is written: a failed run leaves no partial file
+// under the final name. Refuses a path that is one of the inputs (never
+// replaced). Returns true, or false with error set to a message naming path.
+bool writeWholeFile(const std::string& path, const std::string& bytes,
+                    const std::vector<std::string>& inputs, std::string& error);
+
+// ---------------------------------------------------------------- the command line
+
+inline constexpr int defaultCellSize = 8;   // PNG pixels a cell
+inline constexpr int largestCellSize = 64;
+
+// What the command line asks for.
+struct ViewOptions {
+    std::string gameFolder = ".";  // where the game files are
+    std::string configPath;        // --config; empty: look it up
+    int episode = 0;               // --episode; 0 = every episode
+    std::string outputPath;        // --output; empty: the default name
+    std::string pngFolder;         // --png; empty: no images
+    int cellSize = defaultCellSize;  // --cell-size
+    bool legend = false;           // --legend: a legend strip on each image
+    bool list = false;             // --list
+    bool json = false;             // --json
+    bool help = false;             // --help
+    bool version = false;          // --version
+    std::string installedConfig;   // the configuration installed with the program; "" none
+};
+
+// Reads the arguments after the program name. Returns true, or false with
+// error set to what is wrong with them (a usage error).
+bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options,
+                      std::string& error);
+
+// The --help text.
+std::string viewHelpText();
+
+// Runs the program; returns its exit status: 0 done, 1 a failure, 2 a usage
+// error. Messages go to standard error, the list and JSON to standard output.
+// installedConfig is the configuration installed with the program, used when
+// neither --config nor the game folder gives one ("" for none).
+int runView(int argc, char** argv, const std::string& installedConfig);
+
+#endif

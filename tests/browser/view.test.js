@@ -1,0 +1,386 @@
+// view.test.js: planscan-view's pages in a real browser, used as a person
+// would use them: on the demo episode and on a game of generated levels
+// shaped like the game's (tools/shaped_game), headless Chromium loads each
+// page from its file, chooses every level, points at cells, flips the
+// switches and reads the panels, and the canvas pixels of known cells are
+// checked against their groups' colours. A screenshot stays in the output
+// folder.
+//
+// Run by CTest (tests/CMakeLists.txt), which sets PLANSCAN_VIEW, PLANSCAN,
+// SHAPED_GAME, DEMO_GAME, PLANSCAN_CONFIG and OUTPUT_DIR. Exits 77 (skipped)
+// when Chromium or puppeteer-core is missing, unless CI is set.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const {test, before, after} = require('node:test');
+
+const {missingPieces, launch, openPage} = require('./browser.js');
+
+// On a developer's machine a missing browser skips the tests; in CI, whose
+// script installs both, it is a failure.
+const missing = missingPieces();
+if (missing) {
+  console.log(`${process.env.CI ? 'failed' : 'skipped'}: the browser tests need ${missing}`);
+  process.exit(process.env.CI ? 1 : 77);
+}
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: run this test through ctest`);
+  return value;
+};
+const out = env('OUTPUT_DIR');
+const config = env('PLANSCAN_CONFIG');
+
+// ---------------------------------------------------------------- fixtures
+
+function view(...args) {
+  return execFileSync(env('PLANSCAN_VIEW'), args, {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+}
+
+function prepare() {
+  fs.rmSync(out, {recursive: true, force: true});
+  fs.mkdirSync(out, {recursive: true});
+  const shaped = path.join(out, 'shaped');
+  execFileSync(env('SHAPED_GAME'), [shaped, '1', '4', '--plant']);
+  view('-c', config, '-o', path.join(out, 'shaped.html'), shaped);
+  view('-c', config, '-o', path.join(out, 'demo.html'), env('DEMO_GAME'));
+  return {
+    shapedMarks: JSON.parse(fs.readFileSync(path.join(shaped, 'marks.json'), 'utf8')),
+    shapedJson: JSON.parse(view('-c', config, '--json', shaped)),
+    demoJson: JSON.parse(view('-c', config, '--json', env('DEMO_GAME'))),
+  };
+}
+
+let fixtures;
+let browser;
+let closeBrowser;
+
+before(async () => {
+  fixtures = prepare();
+  ({browser, close: closeBrowser} = await launch());
+});
+
+after(async () => {
+  if (closeBrowser) await closeBrowser();
+});
+
+// ---------------------------------------------------------------- helpers
+
+async function open(name) {
+  const opened = await openPage(browser, path.join(out, name));
+  return opened;
+}
+
+// The colour the page data gives a map or object value's group.
+async function groupColour(page, plane, value) {
+  return page.evaluate((plane, value) => {
+    const data = window.planscan.data;
+    if (value > 0x1ff) return plane === 'map' ? data.colours.unknown : data.colours.code;
+    const table = plane === 'map' ? data.mapValueGroups : data.objectValueGroups;
+    const groups = plane === 'map' ? data.mapGroups : data.objectGroups;
+    return groups.find((group) => group.group === table[value]).colour;
+  }, plane, value);
+}
+
+// The plan's pixel at a cell: its centre, or its top left corner.
+async function pixel(page, x, y, where = 'centre') {
+  return page.evaluate((x, y, where) => {
+    const canvas = document.getElementById('plan');
+    const s = window.planscan.state.scale;
+    const px = x * s + (where === 'centre' ? Math.floor(s / 2) : 0);
+    const py = y * s + (where === 'centre' ? Math.floor(s / 2) : 0);
+    const [r, g, b] = canvas.getContext('2d').getImageData(px, py, 1, 1).data;
+    return '#' + [r, g, b].map((c) => c.toString(16).padStart(2, '0')).join('');
+  }, x, y, where);
+}
+
+async function overlayAlpha(page, x, y) {
+  return page.evaluate((x, y) => {
+    const canvas = document.getElementById('overlay');
+    const s = window.planscan.state.scale;
+    return canvas.getContext('2d').getImageData(x * s + Math.floor(s / 2), y * s + Math.floor(s / 2), 1, 1).data[3];
+  }, x, y);
+}
+
+async function chooseLevel(page, index) {
+  await page.select('#level', String(index));
+}
+
+async function pointAt(page, x, y) {
+  const box = await (await page.$('#overlay')).boundingBox();
+  const zoom = await page.evaluate(() => window.planscan.state.zoom);
+  await page.mouse.move(box.x + (x + 0.5) * zoom, box.y + (y + 0.5) * zoom);
+}
+
+async function info(page) {
+  return page.evaluate(() => {
+    const text = (id) => document.getElementById(id).textContent;
+    return {
+      position: text('info-position'),
+      mapValue: text('info-map-value'),
+      mapSymbol: text('info-map-symbol'),
+      mapDescription: text('info-map-description'),
+      objectValue: text('info-object-value'),
+      objectSymbol: text('info-object-symbol'),
+      objectDescription: text('info-object-description'),
+    };
+  });
+}
+
+async function toggle(page, name) {
+  await page.click(`#show-${name}`);
+}
+
+const marksOf = (level) => fixtures.shapedMarks.find((entry) => entry.level === level).marks;
+const markOf = (level, what) => marksOf(level).find((mark) => mark.what === what);
+const hex2 = (n) => n.toString(16).padStart(2, '0');
+
+// ---------------------------------------------------------------- the tests
+
+test('both pages load with no console message, no error and no request', async () => {
+  for (const name of ['demo.html', 'shaped.html']) {
+    const {page, record} = await open(name);
+    await chooseLevel(page, 1);
+    assert.deepEqual(record.errors, [], name);
+    assert.deepEqual(record.console, [], name);
+    assert.deepEqual(record.requests, [], name);
+    await page.close();
+  }
+});
+
+test('every level can be chosen, and the picker names it', async () => {
+  for (const [name, json] of [['demo.html', fixtures.demoJson], ['shaped.html', fixtures.shapedJson]]) {
+    const {page} = await open(name);
+    const options = await page.$$eval('#level option', (all) => all.map((o) => o.textContent));
+    assert.deepEqual(options, json.levels.map((level) => `${level.level}: ${level.name}`));
+    for (let index = json.levels.length - 1; index >= 0; index--) {
+      await chooseLevel(page, index);
+      const level = json.levels[index];
+      assert.equal(await page.$eval('#level-title', (e) => e.textContent), `Level ${level.level}: ${level.name}`);
+      const size = await page.$eval('#plan', (canvas) => [canvas.width, canvas.height]);
+      const scale = await page.evaluate(() => window.planscan.state.scale);
+      assert.deepEqual(size, [level.width * scale, level.height * scale]);
+    }
+    // The keys step through the levels too.
+    await page.keyboard.press('n');
+    assert.equal(await page.evaluate(() => window.planscan.state.index), 1);
+    await page.keyboard.press('PageUp');
+    assert.equal(await page.evaluate(() => window.planscan.state.index), 0);
+    await page.close();
+  }
+});
+
+test('known cells are drawn in their groups colours', async () => {
+  const {page} = await open('shaped.html');
+  // Objects drawn by default show their marker at the centre of the cell;
+  // the others (trivial ones, code words) leave the map's colour there.
+  const markerDrawn = new Set(['enemy', 'item', 'key', 'unknown-object']);
+  for (const level of [0, 3]) {
+    await chooseLevel(page, level);
+    for (const mark of marksOf(level)) {
+      const mapColour = await groupColour(page, 'map', mark.map);
+      const centre = markerDrawn.has(mark.what) ? await groupColour(page, 'objects', mark.object) : mapColour;
+      assert.equal(await pixel(page, mark.x, mark.y), centre, `${mark.what} of level ${level}`);
+      assert.equal(await pixel(page, mark.x, mark.y, 'corner'), mapColour, `${mark.what} of level ${level}`);
+    }
+  }
+  await page.close();
+});
+
+test('the demo episode: its drawing, its cells and their descriptions', async () => {
+  const {page} = await open('demo.html');
+  // The small demo floors are drawn large, with symbols on the markers.
+  assert.equal(await page.evaluate(() => window.planscan.state.zoom), 32);
+  const level = fixtures.demoJson.levels[0];
+  const cell = (x, y) => ({map: level.map[y * level.width + x], object: level.objects[y * level.width + x]});
+  // From demo/level00.txt: a wall with the texture code, the player start,
+  // a door, the Bio-Tech in the hall and the red card on the elevator door.
+  const known = [
+    {x: 0, y: 0, map: 0x01, object: 0xfb00, mapText: 'Wall', objectText: 'above 1ff: no group'},
+    {x: 2, y: 3, map: cell(2, 3).map, object: 0x14, mapText: 'Floor (area codes 1 to 44)', objectText: 'Player start, facing east'},
+    {x: 5, y: 3, map: 0x5a, object: 0, mapText: 'Door, vertical', objectText: 'Nothing'},
+    {x: 11, y: 2, map: cell(11, 2).map, object: 0x77, mapText: 'Floor (area codes 1 to 44)', objectText: 'Bio-Tech'},
+    {x: 19, y: 3, map: 0x5e, object: 0x37, mapText: 'Elevator door, vertical', objectText: 'Red access card'},
+    {x: 23, y: 3, map: 0x15, object: 0, mapText: 'Elevator panel (wall)', objectText: 'Nothing'},
+  ];
+  for (const k of known) {
+    assert.deepEqual(cell(k.x, k.y), {map: k.map, object: k.object}, `the demo's cell ${k.x},${k.y}`);
+    await pointAt(page, k.x, k.y);
+    const shown = await info(page);
+    assert.equal(shown.position, `column ${hex2(k.x)} (${k.x}), row ${hex2(k.y)} (${k.y})`);
+    assert.equal(shown.mapValue, k.map.toString(16));
+    assert.equal(shown.objectValue, k.object.toString(16));
+    assert.equal(shown.mapDescription, k.mapText);
+    assert.equal(shown.objectDescription, k.objectText);
+  }
+  await pointAt(page, 19, 3);
+  assert.equal((await info(page)).objectSymbol, 'K');
+  await page.screenshot({path: path.join(out, 'demo-page.png'), fullPage: true});
+  // The README's picture: the plan, the cell under the pointer and the legend.
+  await page.screenshot({path: path.join(out, 'screenshot.png'), clip: {x: 0, y: 0, width: 1230, height: 720}});
+  await toggle(page, 'symbols');  // the marker's centre is then its colour alone
+  assert.equal(await pixel(page, 19, 3), await groupColour(page, 'objects', 0x37));
+  assert.equal(await pixel(page, 19, 3, 'corner'), await groupColour(page, 'map', 0x5e));
+  await page.close();
+});
+
+test('the cell cursor: a click puts it on a cell, the arrow keys move it', async () => {
+  const {page} = await open('shaped.html');
+  const enemy = markOf(0, 'enemy');
+  const box = await (await page.$('#overlay')).boundingBox();
+  const zoom = await page.evaluate(() => window.planscan.state.zoom);
+  await page.mouse.click(box.x + (enemy.x + 0.5) * zoom, box.y + (enemy.y + 0.5) * zoom);
+  await page.mouse.move(box.x + box.width + 50, box.y);  // off the plan: the cursor's cell shows
+  assert.equal((await info(page)).objectValue, enemy.object.toString(16));
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowDown');
+  const x = enemy.x + 1;
+  const y = enemy.y + 1;
+  assert.equal((await info(page)).position, `column ${hex2(x)} (${x}), row ${hex2(y)} (${y})`);
+  const value = fixtures.shapedJson.levels[0].map[y * 64 + x];
+  assert.equal((await info(page)).mapValue, value.toString(16));
+  await page.close();
+});
+
+test('the switches hide and show what they say', async () => {
+  const {page} = await open('shaped.html');
+  const enemy = markOf(0, 'enemy');
+  const item = markOf(0, 'item');
+  const trivial = markOf(0, 'trivial');
+  const wall = markOf(0, 'wall');
+  const background = await page.evaluate(() => window.planscan.data.colours.background);
+  const enemyColour = await groupColour(page, 'objects', enemy.object);
+  const floorUnderEnemy = await groupColour(page, 'map', enemy.map);
+
+  await toggle(page, 'enemies');
+  assert.equal(await pixel(page, enemy.x, enemy.y), floorUnderEnemy, 'enemies hidden');
+  assert.equal(await pixel(page, item.x, item.y), await groupColour(page, 'objects', item.object), 'items stay');
+  await toggle(page, 'enemies');
+  assert.equal(await pixel(page, enemy.x, enemy.y), enemyColour, 'enemies shown');
+
+  assert.equal(await pixel(page, trivial.x, trivial.y), await groupColour(page, 'map', trivial.map), 'trivial hidden at first');
+  await toggle(page, 'trivial');
+  assert.equal(await pixel(page, trivial.x, trivial.y), await groupColour(page, 'objects', trivial.object), 'trivial shown');
+
+  assert.equal(await pixel(page, wall.x, wall.y), await groupColour(page, 'map', wall.map), 'codes hidden at first');
+  await toggle(page, 'codes');
+  assert.equal(await pixel(page, wall.x, wall.y), await groupColour(page, 'objects', wall.object), 'codes shown');
+
+  await toggle(page, 'objects');
+  for (const mark of [enemy, item, trivial])
+    assert.equal(await pixel(page, mark.x, mark.y), await groupColour(page, 'map', mark.map), `object plane hidden: ${mark.what}`);
+  await toggle(page, 'map');
+  assert.equal(await pixel(page, wall.x, wall.y), background, 'map plane hidden');
+  await toggle(page, 'objects');
+  assert.equal(await pixel(page, enemy.x, enemy.y), enemyColour, 'objects over the hidden map');
+  assert.equal(await pixel(page, enemy.x, enemy.y, 'corner'), background);
+  await page.close();
+});
+
+test('the problems panel lists the planted values at their cells, as links', async () => {
+  const {page} = await open('shaped.html');
+  const unknownMap = markOf(0, 'unknown-map');
+  const unknownObject = markOf(0, 'unknown-object');
+  const links = await page.$$eval('#problems ul.unknown a', (all) =>
+    all.map((a) => ({x: Number(a.dataset.x), y: Number(a.dataset.y), text: a.parentElement.textContent})));
+  const at = (mark) => links.find((link) => link.x === mark.x && link.y === mark.y);
+  assert.ok(at(unknownMap), 'the unknown map value is listed');
+  assert.match(at(unknownMap).text, new RegExp(`^column ${hex2(unknownMap.x)} \\(${unknownMap.x}\\), row ${hex2(unknownMap.y)} \\(${unknownMap.y}\\): map value 40$`));
+  assert.ok(at(unknownObject), 'the unknown object value is listed');
+  assert.match(at(unknownObject).text, /: object value a$/);
+  assert.equal(links.length, 2);
+  const above = await page.$$eval('#problems ul.above a', (all) => all.map((a) => a.parentElement.textContent));
+  assert.deepEqual(above, ['column 00 (0), row 00 (0): object value fb00', 'column 01 (1), row 00 (0): object value d0b']);
+
+  await page.click(`#problems a[data-x="${unknownMap.x}"][data-y="${unknownMap.y}"]`);
+  const shown = await info(page);
+  assert.equal(shown.mapValue, '40');
+  assert.equal(shown.mapDescription, 'Value with no meaning in AOG (no group in the configuration)');
+  assert.equal(await pixel(page, unknownMap.x, unknownMap.y), await page.evaluate(() => window.planscan.data.colours.unknown));
+  await page.close();
+});
+
+test('a legend row highlights its cells', async () => {
+  const {page} = await open('shaped.html');
+  const enemy = markOf(0, 'enemy');
+  const wall = markOf(0, 'door');  // any cell of another group, away from the cursor
+  const group = await page.evaluate((value) => window.planscan.data.objectValueGroups[value], enemy.object);
+  const row = `#legend tr[data-plane="objects"][data-group="${group}"]`;
+  const rowText = await page.$eval(row, (tr) => tr.textContent);
+  const cells = fixtures.shapedJson.levels[0].objects.filter((value) =>
+    value <= 0x1ff && fixtures.shapedJson.valueGroups.objects[value] === group).length;
+  assert.ok(rowText.endsWith(String(cells)), `${rowText} counts ${cells} cells`);
+  assert.equal(await overlayAlpha(page, wall.x, wall.y), 0);
+  await page.click(row);
+  assert.equal(await overlayAlpha(page, enemy.x, enemy.y), 0, 'the group stays bright');
+  assert.ok(await overlayAlpha(page, wall.x, wall.y) > 100, 'the rest is dimmed');
+  await page.click(row);
+  assert.equal(await overlayAlpha(page, wall.x, wall.y), 0, 'a second choice clears it');
+  await page.close();
+});
+
+// The page's counts are the count file's numbers, level by level.
+test('the value counts are those of planscan\'s count table', async () => {
+  const folder = path.join(out, 'count');
+  fs.mkdirSync(folder, {recursive: true});
+  for (const name of fs.readdirSync(env('DEMO_GAME')))
+    fs.copyFileSync(path.join(env('DEMO_GAME'), name), path.join(folder, name));
+  fs.copyFileSync(config, path.join(folder, 'PLANSCAN.CFG'));
+  execFileSync(env('PLANSCAN'), ['/G1', '/L0', '/T2', '/C'], {cwd: folder, stdio: ['ignore', 'ignore', 'inherit']});
+  const lines = fs.readFileSync(path.join(folder, 'PSCN1.COU'), 'latin1').split('\r\n');
+  const objectsAt = lines.indexOf('Object data');
+  const table = (from, to, level) => {
+    const counts = [];
+    for (const line of lines.slice(from, to)) {
+      const match = /^ *([0-9a-f]+): /.exec(line);
+      if (!match) continue;
+      const column = line.slice(12 + 6 * level, 18 + 6 * level).trim();
+      if (column) counts.push([parseInt(match[1], 16).toString(16), column]);
+    }
+    return counts;
+  };
+  const {page} = await open('demo.html');
+  for (let level = 0; level < fixtures.demoJson.levels.length; level++) {
+    await chooseLevel(page, level);
+    const shown = async (id) => page.$$eval(`#${id} tbody tr`, (rows) =>
+      rows.map((tr) => [tr.cells[0].textContent, tr.cells[1].textContent]));
+    assert.deepEqual(await shown('counts-map'), table(0, objectsAt, level), `map counts of level ${level}`);
+    assert.deepEqual(await shown('counts-objects'), table(objectsAt, lines.length, level), `object counts of level ${level}`);
+  }
+  await page.close();
+});
+
+test('every zoom step stays crisp: cells end on pixel boundaries', async () => {
+  const {page} = await open('shaped.html');
+  const level = fixtures.shapedJson.levels[0];
+  const wall = markOf(0, 'wall');  // the corner; its neighbour below is a floor
+  for (const step of ['#zoom-in', '#zoom-in', '#zoom-out', '#zoom-out', '#zoom-out']) {
+    await page.click(step);
+    const s = await page.evaluate(() => window.planscan.state.scale);
+    assert.equal(await page.$eval('#plan', (c) => c.width), level.width * s);
+    const edge = await page.evaluate((y, s) => {
+      const context = document.getElementById('plan').getContext('2d');
+      const colour = (py) => Array.from(context.getImageData(s * 2 + 1, py, 1, 1).data.slice(0, 3));
+      return [colour(y * s + s - 1), colour(y * s + s)];
+    }, wall.y, s);
+    const mapColour = async (value) => {
+      const hex = await groupColour(page, 'map', value);
+      return [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+    };
+    assert.deepEqual(edge[0], await mapColour(level.map[wall.y * 64 + 2]), `last row of pixels at scale ${s}`);
+    assert.deepEqual(edge[1], await mapColour(level.map[(wall.y + 1) * 64 + 2]), `first row of the next cell at scale ${s}`);
+  }
+  await page.close();
+});
+
+test('printing puts one level on each page', async () => {
+  const {page} = await open('demo.html');
+  const pdf = Buffer.from(await page.pdf({format: 'A4'})).toString('latin1');
+  const pages = (pdf.match(/\/Type\s*\/Page(?![s\w])/g) || []).length;
+  assert.equal(pages, fixtures.demoJson.levels.length);
+  await page.close();
+});

@@ -1,0 +1,254 @@
+// view_e2e_test.cpp: planscan-view as a separate process. Its outputs on a
+// game of shaped levels (the JSON read back against the core's readers),
+// and the runs that must fail: each with its message on standard error, its
+// status, and no page left under the final name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "config.h"
+#include "gamedata.h"
+#include "gamewriter.h"
+#include "runner.h"
+#include "shapedlevel.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path sourceDir = fs::path(__FILE__).parent_path().parent_path();
+
+Bytes shippedConfig() {
+    std::ifstream in(sourceDir / "config" / "PLANSCAN.CFG", std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<FixtureLevel> shapedLevels(int count) {
+    std::vector<FixtureLevel> levels;
+    for (int i = 0; i < count; i++)
+        levels.push_back(shapedLevel(static_cast<uint64_t>(40 + i), "Floor " + std::to_string(i), true).level);
+    return levels;
+}
+
+// A game in the folder "game" of the scratch directory, with the shipped
+// configuration beside it.
+FileSet gameIn(const std::vector<FixtureLevel>& levels, bool carmack = true,
+               const std::string& extension = "BS1") {
+    FileSet files;
+    for (const auto& [name, bytes] : oneEpisodeFiles(levels, carmack, extension))
+        files["game/" + name] = bytes;
+    files["game/PLANSCAN.CFG"] = shippedConfig();
+    return files;
+}
+
+RunResult runView(const std::vector<std::string>& args, const FileSet& files) {
+    RunRequest request;
+    request.program = viewProgram;
+    request.args = args;
+    request.files = files;
+    return runPlanscan(request);
+}
+
+// ---------------------------------------------------------------- JSON
+
+// The planes in the JSON are the planes the core reads from the same files,
+// for a game stored both ways; the groups are the configuration's.
+TEST(ViewJson, RoundTripsAgainstTheReaders) {
+    for (bool carmack : {true, false}) {
+        SCOPED_TRACE(carmack ? "GAMEMAPS" : "MAPTEMP");
+        std::vector<FixtureLevel> levels = shapedLevels(3);
+        levels[1] = filledLevel(17, 5, 0x6D, 0x1FF, "narrow");
+        FileSet files = gameIn(levels, carmack);
+        RunResult result = runView({"--json", "game"}, files);
+        ASSERT_TRUE(exitedWith(result, 0));
+        EXPECT_EQ(result.stderrText, "");
+        json whole = json::parse(result.stdoutText);
+
+        fs::path folder = fs::temp_directory_path() / "planscan-view-json";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& [name, bytes] : files)
+            ASSERT_EQ(writeFileBytes((folder / fs::path(name).filename()).string(), bytes), 0);
+        auto header = std::make_unique<MapHeader>();
+        ASSERT_FALSE(findMapHeader(folder.string(), *header).failed());
+        DataFile dataFile;
+        ASSERT_FALSE(findDataFile(folder.string(), *header, dataFile).failed());
+        auto level = std::make_unique<LevelData>();
+        ASSERT_EQ(whole["levels"].size(), 3u);
+        for (int l = 0; l < 3; l++) {
+            SCOPED_TRACE(l);
+            ASSERT_FALSE(readLevel(*header, dataFile, 1, l, *level).failed());
+            const json& read = whole["levels"][static_cast<size_t>(l)];
+            size_t cells = size_t{level->header.width} * level->header.height;
+            EXPECT_EQ(read["episode"], 1);
+            EXPECT_EQ(read["level"], l);
+            EXPECT_EQ(read["name"], levels[static_cast<size_t>(l)].name);
+            EXPECT_EQ(read["width"], level->header.width);
+            EXPECT_EQ(read["height"], level->header.height);
+            EXPECT_EQ(read["map"].get<std::vector<uint16_t>>(),
+                      std::vector<uint16_t>(level->mapPlane, level->mapPlane + cells));
+            EXPECT_EQ(read["objects"].get<std::vector<uint16_t>>(),
+                      std::vector<uint16_t>(level->objectPlane, level->objectPlane + cells));
+        }
+        auto tables = std::make_unique<SymbolTables>();
+        std::vector<int> warnings;
+        ASSERT_FALSE(loadConfiguration((folder / "PLANSCAN.CFG").string(), *tables, warnings).failed());
+        EXPECT_EQ(whole["valueGroups"]["map"].get<std::vector<uint16_t>>(),
+                  std::vector<uint16_t>(tables->mapValueGroups, tables->mapValueGroups + valueCount));
+        EXPECT_EQ(whole["valueGroups"]["objects"].get<std::vector<uint16_t>>(),
+                  std::vector<uint16_t>(tables->objectValueGroups,
+                                        tables->objectValueGroups + valueCount));
+        for (const json& group : whole["groups"]["objects"]) {
+            const GroupRecord& record = tables->objectGroups[group["group"].get<int>()];
+            EXPECT_EQ(group["description"], record.description);
+            EXPECT_EQ(group["type"], record.type);
+        }
+        fs::remove_all(folder);
+    }
+}
+
+// ---------------------------------------------------------------- what a run leaves
+
+TEST(ViewRuns, OutputsWhereTheyAreAsked) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> written;  // new files, in byte order
+        const char* stdoutStarts;          // "" when nothing is expected there
+    };
+    const Case cases[] = {
+        {"the page by default", {"game"}, {"e1.html"}, ""},
+        {"the page named", {"-o", "out/maps.html", "game"}, {"out/maps.html"}, ""},
+        {"images only", {"--png", "png", "game"}, {"png/e1l00.png", "png/e1l01.png"}, ""},
+        {"images and the page",
+         {"--png", "png", "-o", "p.html", "game"},
+         {"p.html", "png/e1l00.png", "png/e1l01.png"},
+         ""},
+        {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>"},
+        {"the list", {"--list", "game"}, {}, "episode  level  size"},
+        {"the version", {"--version"}, {}, "planscan-view " PLANSCAN_VERSION "\n"},
+        {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"},
+    };
+    FileSet files = gameIn(shapedLevels(2));
+    files["out/keep"] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult result = runView(c.args, files);
+        EXPECT_TRUE(exitedWith(result, 0));
+        EXPECT_EQ(result.stderrText, "");
+        std::vector<std::string> written = newFileNames(result, files);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(result.stdoutText.rfind(c.stdoutStarts, 0), 0u) << result.stdoutText.substr(0, 80);
+    }
+}
+
+TEST(ViewRuns, ListShowsHowEachPlaneReads) {
+    std::vector<FixtureLevel> levels = shapedLevels(4);
+    levels[1].rawMapBlock = Bytes{0x10, 0x00, 0xCD};  // promises 16 bytes, holds 1
+    levels[2].rawObjectBlock = Bytes{};
+    levels[3].width = 65;
+    FileSet files = gameIn(levels);
+    RunResult result = runView({"--list", "game"}, files);
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stdoutText,
+              "episode  level  size     name              map      objects\n"
+              "      1      0  64x64    Floor 0           ok       ok\n"
+              "      1      1  64x64    Floor 1           damaged  -        its map plane is "
+              "damaged: the block cannot be read or expanded\n"
+              "      1      2  64x64    Floor 2           ok       damaged  its object plane is "
+              "damaged: the block cannot be read or expanded\n"
+              "      1      3  65x64    Floor 3           -        -        its size 65 x 64 "
+              "holds more cells than a plane (4096)\n");
+}
+
+// ---------------------------------------------------------------- failures
+
+// Every failure names what is wrong on standard error, ends with its status
+// and leaves no page (nor its temporary file) behind; a page that was there
+// before keeps its old content.
+TEST(ViewRuns, FailuresLeaveNoPartialPage) {
+    const Bytes oldPage = asBytes("the page of an earlier run\n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // the first line of standard error
+        void (*damageLevels)(std::vector<FixtureLevel>& levels);
+        void (*arrangeFiles)(FileSet& files);
+    };
+    const Case cases[] = {
+        {"a damaged map plane", {"-o", "e1.html", "game"}, 1,
+         "planscan-view: game/GAMEMAPS.BS1: episode 1, level 1: its map plane is damaged: the "
+         "block cannot be read or expanded\n",
+         [](std::vector<FixtureLevel>& levels) { levels[1].rawMapBlock = Bytes{0x40, 0x00, 1}; },
+         nullptr},
+        {"a damaged object plane", {"-o", "e1.html", "game"}, 1,
+         "planscan-view: game/GAMEMAPS.BS1: episode 1, level 0: its object plane is damaged: the "
+         "block cannot be read or expanded\n",
+         [](std::vector<FixtureLevel>& levels) { levels[0].rawObjectBlock = Bytes{}; }, nullptr},
+        {"a level too big", {"-o", "e1.html", "game"}, 1,
+         "planscan-view: game/GAMEMAPS.BS1: episode 1, level 1: its size 64 x 65 holds more cells "
+         "than a plane (4096)\n",
+         [](std::vector<FixtureLevel>& levels) { levels[1].height = 65; }, nullptr},
+        {"no configuration", {"-o", "e1.html", "--config", "none.cfg", "game"}, 1,
+         "planscan-view: none.cfg: the configuration cannot be opened\n", nullptr, nullptr},
+        {"no configuration in the folder, none installed", {"-o", "e1.html", "game"}, 1,
+         "planscan-view: no configuration: game/PLANSCAN.CFG does not exist, nor does the "
+         "installed " PLANSCAN_INSTALLED_CONFIG " (name one with --config)\n",
+         nullptr, [](FileSet& files) { files.erase("game/PLANSCAN.CFG"); }},
+        {"a malformed configuration", {"-o", "e1.html", "game"}, 1,
+         "planscan-view: game/PLANSCAN.CFG, line 1: Invalid section header.\n",
+         nullptr, [](FileSet& files) { files["game/PLANSCAN.CFG"] = asBytes("[MAP\n"); }},
+        {"no game", {"-o", "e1.html", "nowhere"}, 1,
+         "planscan-view: nowhere: no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)\n",
+         nullptr, nullptr},
+        {"an episode the game lacks", {"-o", "e1.html", "-e", "2", "game"}, 1,
+         "planscan-view: game/MAPHEAD.BS1: the game has 1 episode, no episode 2\n", nullptr, nullptr},
+        {"an output folder that does not exist", {"-o", "missing/e1.html", "game"}, 1,
+         "planscan-view: missing/e1.html: cannot be written (No such file or directory)\n",
+         nullptr, nullptr},
+        {"an output that is an input", {"-o", "game/GAMEMAPS.BS1", "game"}, 1,
+         "planscan-view: game/GAMEMAPS.BS1: is an input of this run and is never replaced\n",
+         nullptr, nullptr},
+        {"the game folder as the default output", {}, 2,
+         "planscan-view: the game folder is the current folder, and nothing is written into it "
+         "unless asked: name the page with --output\n",
+         nullptr,
+         [](FileSet& files) {
+             FileSet moved;
+             for (auto& [name, bytes] : files)
+                 moved[name.substr(5)] = bytes;  // out of "game/"
+             files = moved;
+         }},
+        {"an unknown option", {"--zoom", "game"}, 2, "planscan-view: unknown option '--zoom'\n",
+         nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what).find("none installed") != std::string::npos &&
+            fs::exists(PLANSCAN_INSTALLED_CONFIG))
+            continue;  // this machine has the configuration installed
+        std::vector<FixtureLevel> levels = shapedLevels(2);
+        if (c.damageLevels)
+            c.damageLevels(levels);
+        FileSet files = gameIn(levels);
+        if (c.arrangeFiles)
+            c.arrangeFiles(files);
+        files["e1.html"] = oldPage;
+        RunResult result = runView(c.args, files);
+        EXPECT_TRUE(exitedWith(result, c.status));
+        EXPECT_EQ(result.stderrText.substr(0, result.stderrText.find('\n') + 1), c.says);
+        EXPECT_EQ(newFileNames(result, files), std::vector<std::string>{});
+        EXPECT_EQ(result.files["e1.html"], oldPage);
+    }
+}
+
+}  // namespace
