@@ -30,9 +30,9 @@ unsigned char sortKeyChar(char c) {
 // The key that sorts a group's symbol: the symbol, or the symbol pair, as
 // upper case.
 unsigned sortKeyOf(const GroupRecord& group, bool twoChar) {
-    if (twoChar)
-        return sortKeyChar(group.symbolPair[0]) << 8 | sortKeyChar(group.symbolPair[1]);
-    return unsigned{sortKeyChar(group.symbol)} << 8;
+    const unsigned first = sortKeyChar(twoChar ? group.symbolPair[0] : group.symbol);
+    const unsigned second = twoChar ? sortKeyChar(group.symbolPair[1]) : 0u;
+    return first << 8 | second;
 }
 
 // Symbols without regard to ASCII case, then the description bytes (compared
