@@ -87,7 +87,7 @@ void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoC
     std::vector<FixtureLevel>& levels = benchLevels();
     const ListingRules& rules = rulesFor(mapType, twoChar);
     TextFile file;
-    if (openTextFile(file, "/dev/null") != 0) {
+    if (openTextFile(file, "/dev/null", RunInputs{}) != 0) {
         state.SkipWithError("cannot open /dev/null");
         return;
     }
@@ -117,7 +117,7 @@ void mapFileBenchmark(benchmark::State& state, int mapType, View view) {
         loadBenchLevel(levels[next]);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        writeMapFile(view, "/dev/null", benchLevelData, rules, 1, 0);
+        writeMapFile(view, "/dev/null", RunInputs{}, benchLevelData, rules, 1, 0);
     }
 }
 
@@ -175,7 +175,7 @@ void countTableBenchmark(benchmark::State& state, bool objects) {
                    planeCells);
     }
     TextFile file;
-    if (openTextFile(file, "/dev/null") != 0) {
+    if (openTextFile(file, "/dev/null", RunInputs{}) != 0) {
         state.SkipWithError("cannot open /dev/null");
         return;
     }

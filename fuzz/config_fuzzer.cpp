@@ -2,11 +2,11 @@
 //
 // Input: the configuration file, as bytes.
 //
-// Checks: loading returns or ends the run with status 1 and closes the file;
-// the warnings and the fatal message are exactly those of the reference
-// loader, line numbers included; the four tables agree with it and keep
-// their invariants (group numbers 0..255, legend 'Y' or 'N', descriptions of
-// at most 35 characters).
+// Checks: loading prints nothing and closes the file; the warning lines and
+// the malformed line that ends loading (its number and what is wrong with
+// it) are exactly those of the reference loader, and only such a line fails;
+// the four tables agree with it and keep their invariants (group numbers
+// 0..255, legend 'Y' or 'N', descriptions of at most 35 characters).
 #include "config.h"
 #include "reference.h"
 #include "support.h"
@@ -64,21 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Failure failure = loadConfiguration(configPath, symbolTables, warningLines);
     std::string console = takeConsole();
     fuzzCheck(console.empty(), "loading printed to the console", console);
-    for (int line : warningLines)
-        console += "File " + configPath + ", Line " + std::to_string(line) +
-                   ": Unknown line encountered.\n";
-    console += consoleOf(failure);
-    std::optional<int> endStatus = endStatusOf(failure);
+    console = configurationOutcome(configPath, warningLines, failure).console;
     fuzzCheck(openDescriptorCount() == descriptorsBefore, "the file was left open", console);
 
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    ReferenceConfiguration expected = referenceLoadConfiguration(bytes, configPath);
-    fuzzCheck(console == expected.console,
-              "the console differs; the reference prints:\n" + expected.console, console);
-    fuzzCheck(endStatus == expected.endStatus,
-              endStatus ? "loading ended the run where it should return"
-                        : "loading returned where it should end the run with status 1",
+    ReferenceConfiguration expected = referenceLoadConfiguration(bytes);
+    fuzzCheck(warningLines == expected.warningLines, "the warnings differ from the reference",
               console);
+    if (expected.faultLine == 0) {
+        fuzzCheck(!failure.failed(), "a sound file failed to load", console);
+    } else {
+        fuzzCheck(failure.kind == FailureKind::ConfigLine && failure.fatal,
+                  "a malformed line did not end loading", console);
+        fuzzCheck(failure.lineNumber == expected.faultLine && failure.detail == expected.fault &&
+                      failure.fileName == configPath,
+                  "the malformed line is line " + std::to_string(expected.faultLine) + ": " +
+                      expected.fault,
+                  console);
+    }
     // After a fatal error the tables are never used, but they must still be
     // what the lines before it gave.
     checkGroups(symbolTables.mapGroups, expected.mapGroups, "map groups");

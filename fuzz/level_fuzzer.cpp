@@ -6,9 +6,10 @@
 // RLEW tag and bytes 5 to 8 the level's offset (low bytes first); the rest is
 // the map data file, written to a scratch file that readLevel opens.
 //
-// Checks: readLevel returns 0 or 1 or ends the run with 1, closes the data
-// file either way, prints exactly the message that the data call for, and on
-// success holds the header and both planes that the reference reader gives.
+// Checks: readLevel prints nothing and closes the data file; it fails
+// exactly as the data call for (the kind, whether the run can go on, the file
+// and the plane named, the size of an oversized map), and on success holds
+// the header and both planes that the reference reader gives.
 #include <algorithm>
 #include <cstdio>
 
@@ -24,34 +25,28 @@ std::string dataPath;
 
 // What readLevel must do with the image.
 struct ExpectedRead {
-    std::string console;
-    int result = 0;                  // when the run goes on
-    std::optional<int> endStatus;    // when it ends
+    FailureKind kind = FailureKind::None;
+    bool fatal = false;    // nothing more can be read from the data file
+    unsigned width = 0;    // of an oversized map
+    unsigned height = 0;
+    int plane = -1;        // the block that cannot be read: 0 map, 1 objects
     std::vector<uint16_t> planes[2];
 };
-
-std::string invalidSize(unsigned width, unsigned height) {
-    char text[512];
-    std::snprintf(text, sizeof text, "Invalid map size %ux%u in file: %s\n", width, height,
-                  dataPath.c_str());
-    return text;
-}
 
 ExpectedRead expectedRead(const uint8_t* image, size_t size, uint32_t offset, bool carmack,
                           uint16_t tag) {
     ExpectedRead expected;
-    const std::string readError = "Error reading file: " + dataPath + "\n";
     if (offset > size || size - offset < 38) {  // a level header is 38 bytes
-        expected.console = readError;
-        expected.result = 1;
+        expected.kind = FailureKind::DataFileRead;
         return expected;
     }
     const uint8_t* header = image + offset;
     unsigned width = readU16(header + 18);
     unsigned height = readU16(header + 20);
     if (width * height > planeCells) {
-        expected.console = invalidSize(width, height);
-        expected.result = 1;
+        expected.kind = FailureKind::MapTooLarge;
+        expected.width = width;
+        expected.height = height;
         return expected;
     }
     for (int i = 0; i < 2; i++) {
@@ -61,13 +56,23 @@ ExpectedRead expectedRead(const uint8_t* image, size_t size, uint32_t offset, bo
         if (length != 0 && start <= size && size - start >= length)
             plane = referenceExpandBlock(image + start, length, carmack, tag);
         if (!plane) {
-            expected.console = readError;
-            expected.endStatus = 1;
+            expected.kind = FailureKind::DataFileRead;
+            expected.fatal = true;
+            expected.plane = i;
             return expected;
         }
         expected.planes[i] = *plane;
     }
     return expected;
+}
+
+std::string kindName(FailureKind kind) {
+    switch (kind) {
+    case FailureKind::None: return "none";
+    case FailureKind::DataFileRead: return "DataFileRead";
+    case FailureKind::MapTooLarge: return "MapTooLarge";
+    default: return "kind " + std::to_string(static_cast<int>(kind));
+    }
 }
 
 void checkHeader(const uint8_t* header) {
@@ -115,31 +120,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Failure failure = readLevel(header, dataFile, episode, level, levelData);
     std::string console = takeConsole();
     fuzzCheck(console.empty(), "readLevel printed to the console", console);
-    console = consoleOf(failure);
-    std::optional<int> endStatus = endStatusOf(failure);
-    int result = failure.failed() ? 1 : 0;
+    console = outcomeOf(failure).console;
     fuzzCheck(openDescriptorCount() == descriptorsBefore, "the data file was left open", console);
 
     ExpectedRead expected = expectedRead(image, imageSize, offset, carmack, tag);
-    fuzzCheck(console == expected.console, "the console differs; expected:\n" + expected.console,
+    fuzzCheck(failure.kind == expected.kind,
+              "readLevel failed with " + kindName(failure.kind) + ", expected " +
+                  kindName(expected.kind),
               console);
-    if (expected.endStatus) {
-        fuzzCheck(endStatus == expected.endStatus, "the run did not end with status 1", console);
+    if (!failure.failed()) {
+        checkHeader(image + offset);
+        const uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};
+        for (size_t i = 0; i < 2; i++)
+            for (size_t cell = 0; cell < planeCells; cell++)
+                if (planes[i][cell] != expected.planes[i][cell])
+                    fuzzFinding((i == 0 ? "map" : "object") + std::string(" plane cell ") +
+                                std::to_string(cell) + " differs from the reference");
         return 0;
     }
-    fuzzCheck(!endStatus, "the run ended where readLevel should return", console);
-    fuzzCheck(result == expected.result,
-              "readLevel gave " + std::to_string(result) + ", expected " +
-                  std::to_string(expected.result),
+    fuzzCheck(failure.fatal == expected.fatal,
+              expected.fatal ? "a plane that cannot be read lets the run go on"
+                             : "a level that cannot be read ends the run",
               console);
-    if (result != 0)
-        return 0;
-    checkHeader(image + offset);
-    const uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};
-    for (size_t i = 0; i < 2; i++)
-        for (size_t cell = 0; cell < planeCells; cell++)
-            if (planes[i][cell] != expected.planes[i][cell])
-                fuzzFinding((i == 0 ? "map" : "object") + std::string(" plane cell ") +
-                            std::to_string(cell) + " differs from the reference");
+    fuzzCheck(failure.fileName == dataPath, "the failure names " + failure.fileName, console);
+    fuzzCheck(failure.plane == expected.plane,
+              "the failure names plane " + std::to_string(failure.plane) + ", expected " +
+                  std::to_string(expected.plane),
+              console);
+    if (failure.kind == FailureKind::MapTooLarge)
+        fuzzCheck(failure.width == expected.width && failure.height == expected.height,
+                  "the oversized map has the wrong size", console);
     return 0;
 }

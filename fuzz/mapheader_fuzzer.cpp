@@ -2,11 +2,14 @@
 //
 // Input: the map header file, as bytes.
 //
-// Checks: the file is read through fmemopen, so the reader sees a real
-// stream ending where the bytes end; the tag, all 66 offsets (entries not in
+// Checks: the file is read through fmemopen over a copy of exactly the
+// input's bytes, so the reader sees a real stream ending where they end; the
+// tag, all 66 offsets (entries not in
 // the file stay 0) and the episode count agree with the reference reader;
 // the count lies in 0..6 and is 0 exactly when no valid entry follows the tag.
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "gamedata.h"
 #include "reference.h"
@@ -37,14 +40,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // fmemopen needs a buffer of at least one byte; an empty file is read
-    // from a buffer whose only byte lies beyond the stream's end.
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.push_back(0);
-    std::FILE* file = fmemopen(bytes.data(), size == 0 ? 1 : size, "rb");
+    // The stream holds the input and nothing more; an empty one (which the C
+    // library allows) still needs a buffer that is not null.
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+    std::copy_n(data, size, bytes.get());
+    std::FILE* file = fmemopen(bytes.get(), size, "rb");
     fuzzCheck(file != nullptr, "harness: fmemopen failed");
-    if (size == 0)
-        std::fgetc(file);  // the stream is now at its end, as an empty file is
 
     MapHeader header{};
     readMapHeader(file, header);

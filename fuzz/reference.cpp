@@ -103,7 +103,6 @@ ReferencePlane rlewCells(const std::vector<uint16_t>& words, uint16_t rlewLength
 
 struct ConfigState {
     std::string text;
-    std::string path;
     size_t position = 0;
     bool ended = false;
     int lineNumber = 0;
@@ -114,14 +113,9 @@ struct ConfigState {
 // Ends the loading like a fatal error of the program.
 struct LoadEnded {};
 
-void say(ConfigState& state, const std::string& message) {
-    state.result.console += message;
-}
-
 [[noreturn]] void lineFault(ConfigState& state, const char* message) {
-    say(state, "File " + state.path + ", Line " + std::to_string(state.lineNumber) + ": " +
-                   message + "\n");
-    state.result.endStatus = 1;
+    state.result.faultLine = state.lineNumber;
+    state.result.fault = message;
     throw LoadEnded{};
 }
 
@@ -317,19 +311,16 @@ ReferenceMapHeader referenceReadMapHeader(const uint8_t* bytes, size_t byteCount
     return header;
 }
 
-ReferenceConfiguration referenceLoadConfiguration(const std::string& bytes,
-                                                  const std::string& path) {
+ReferenceConfiguration referenceLoadConfiguration(const std::string& bytes) {
     ConfigState state;
     state.text = bytes.substr(0, bytes.find('\x1A'));
-    state.path = path;
     try {
         std::string line;
         while (significantLine(state, line)) {
             if (line[0] == '[')
                 section(state, line);
             else
-                say(state, "File " + path + ", Line " + std::to_string(state.lineNumber) +
-                               ": Unknown line encountered.\n");
+                state.result.warningLines.push_back(state.lineNumber);
         }
     } catch (const LoadEnded&) {
     }

@@ -50,12 +50,12 @@ struct ReferenceConfiguration {
     std::array<ReferenceGroup, 256> objectGroups;
     std::array<int, 512> mapValueGroups{};
     std::array<int, 512> objectValueGroups{};
-    std::string console;             // every message, exactly as printed
-    std::optional<int> endStatus;    // set when loading ended the run
+    std::vector<int> warningLines;  // lines outside every section, in file order
+    int faultLine = 0;              // the malformed line that ends loading; 0 for none
+    std::string fault;              // what is wrong with it
 };
 
-// Loads a configuration file's bytes; path stands in the messages.
-ReferenceConfiguration referenceLoadConfiguration(const std::string& bytes,
-                                                  const std::string& path);
+// Loads a configuration file's bytes.
+ReferenceConfiguration referenceLoadConfiguration(const std::string& bytes);
 
 #endif

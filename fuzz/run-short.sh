@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets in a build directory of their own and runs each
-# from its seed corpus for a fixed time; fails on any finding.
+# Builds the fuzz targets in a build directory of their own and runs them all
+# at once, each from its seed corpus for a fixed time; fails on any finding.
 #
 #   fuzz/run-short.sh <build directory> [seconds per target, default 60]
 #
@@ -21,7 +21,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANSCAN_BUILD_FUZZERS=ON -DPLANSCAN_BUILD_TESTS=OFF \
     >/dev/null
 fi
-cmake --build "$build_dir" -j4 --target fuzz_seeds \
+cmake --build "$build_dir" -j"$(nproc)" --target fuzz_seeds \
   fuzz_plane fuzz_mapheader fuzz_level fuzz_config fuzz_run >/dev/null
 
 fuzz_dir="$build_dir/fuzz"
@@ -42,7 +42,9 @@ targets=(
   "run 49152 run.dict"
 )
 
-failed=()
+# All targets run side by side, each for its full time; every one is waited
+# for, so that the logs of all of them are complete when one finds a fault.
+pids=()
 for entry in "${targets[@]}"; do
   read -r name max_len dictionary <<<"$entry"
   mkdir -p "$work/$name/corpus" "$work/$name/findings"
@@ -50,13 +52,20 @@ for entry in "${targets[@]}"; do
            -print_final_stats=1 -artifact_prefix="$work/$name/findings/")
   [ "$dictionary" != "-" ] && options+=(-dict="$fuzz_dir/$dictionary")
   echo "fuzz_$name: ${seconds} s from $fuzz_dir/seeds/$name"
-  if ! "$fuzz_dir/fuzz_$name" "${options[@]}" "$work/$name/corpus" "$fuzz_dir/seeds/$name" \
-       >"$work/$name/log.txt" 2>&1; then
+  "$fuzz_dir/fuzz_$name" "${options[@]}" "$work/$name/corpus" "$fuzz_dir/seeds/$name" \
+    >"$work/$name/log.txt" 2>&1 &
+  pids+=($!)
+done
+
+failed=()
+for index in "${!targets[@]}"; do
+  read -r name _ _ <<<"${targets[$index]}"
+  status=0
+  wait "${pids[$index]}" || status=$?
+  if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/$name/findings")" ]; then
     failed+=("$name")
   fi
-  if [ -n "$(ls -A "$work/$name/findings")" ]; then
-    [[ " ${failed[*]} " == *" $name "* ]] || failed+=("$name")
-  fi
+  echo "fuzz_$name:"
   grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" "$work/$name/log.txt" | tail -2 || true
 done
 
@@ -68,4 +77,4 @@ if [ ${#failed[@]} -gt 0 ]; then
   done
   exit 1
 fi
-echo "all fuzz targets ran ${seconds} s without a finding"
+echo "all fuzz targets ran ${seconds} s side by side without a finding"

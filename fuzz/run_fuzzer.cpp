@@ -15,21 +15,25 @@
 //   both, none), bit 5 its name in lower case, bit 6 an extension that is
 //   not the header's, bit 7 no configuration file.
 // Control byte 1: bits 0-1 the second header's edition (none, BS6, BS3,
-//   BS1), bit 2 the configuration file named in lower case, bits 3-4 an
-//   obstacle (none; a directory or a link to /dev/full at an output name; a
-//   directory at an input name that no input file takes).
+//   BS1), bit 2 the configuration file named in lower case, bits 3-5 an
+//   obstacle: none; at an output name a directory, a link to /dev/full, a
+//   symbolic link or a hard link to one of the input files, or a FIFO; at an
+//   input name that no input file takes a directory, or a FIFO (a link to
+//   /dev/zero with bit 6).
 // Control byte 2: the obstacle's name: at an output name, episode
 //   1 + byte % 6 and one of ten endings by byte / 6 % 10; at an input name,
-//   one of six names by byte % 6.
+//   one of six names by byte % 6. A link goes to input file byte / 60 (in
+//   the order of their names, round).
 //
-// Checks: the run returns 0 or ends with 0 or 1 and leaves no file open;
-// every file left behind is an input, unchanged, or an output of the run's
+// Checks: the run returns 0 or ends with 0 or 1 and leaves no file open (nor
+// waits on a FIFO: libFuzzer's timeout catches that); every obstacle is left
+// as it was; every file left behind is an input, unchanged, or an output of the run's
 // kind (PSCN<g>.L<nn>, PSCN<g>L<nn>.T<t><A-C>, PSCN<g>.COU, PSCN<g>.LEG) for
 // one episode and one map type; no file appears before the configuration has
 // loaded, nor in a run ended at a prompt; map files appear only for levels
 // with a progress line, and every name a progress line reports is there; a
 // run ended with 1 ends its console with a fatal message, one ended at a
-// prompt with the prompt.
+// prompt with the prompt; --version shows one line and writes no file.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,9 +58,10 @@ std::string scratch;     // the run's current directory
 std::string stdinPath;   // standard input, outside the scratch directory
 std::string homePath;    // the directory to return to
 bool haveDevFull = false;
+bool haveDevZero = false;
 bool verbose = false;    // PLANSCAN_FUZZ_VERBOSE set: show every run on standard error
 
-enum class Obstacle { None, Directory, FullDevice };
+enum class Obstacle { None, Directory, FullDevice, SymbolicLink, HardLink, Fifo, ZeroDevice };
 
 // Everything laid down for one run.
 struct RunSetup {
@@ -65,6 +70,7 @@ struct RunSetup {
     std::string standardInput;
     Obstacle obstacle = Obstacle::None;
     std::string obstacleName;
+    std::string linkTarget;  // the input file a link obstacle leads to
 };
 
 std::string lowered(std::string name) {
@@ -130,16 +136,24 @@ RunSetup setupFrom(const uint8_t* data, size_t size) {
     if (!(c0 & 0x80))
         setup.files[(c1 & 4) ? "planscan.cfg" : "PLANSCAN.CFG"] = part(parts, 5);
 
-    unsigned obstacle = (c1 >> 3) & 3;
+    unsigned obstacle = (c1 >> 3) & 7;
+    const bool atInputName = obstacle == 3 || obstacle == 7;
     if (obstacle == 1 || obstacle == 3)
         setup.obstacle = Obstacle::Directory;
     else if (obstacle == 2 && haveDevFull)
         setup.obstacle = Obstacle::FullDevice;
+    else if ((obstacle == 4 || obstacle == 5) && !setup.files.empty()) {
+        setup.obstacle = obstacle == 4 ? Obstacle::SymbolicLink : Obstacle::HardLink;
+        setup.linkTarget = std::next(setup.files.begin(), c2 / 60 % setup.files.size())->first;
+    } else if (obstacle == 6 || (obstacle == 7 && !(c1 & 0x40)))
+        setup.obstacle = Obstacle::Fifo;
+    else if (obstacle == 7 && haveDevZero)
+        setup.obstacle = Obstacle::ZeroDevice;
     static const char* const endings[] = {".L00",    ".L05",    ".L10",    "L00.T1A", "L00.T1B",
                                           "L00.T1C", "L03.T2B", "L10.T3C", ".COU",    ".LEG"};
     static const char* const inputNames[] = {"MAPHEAD.BS6", "MAPTEMP.BS6",  "GAMEMAPS.BS6",
                                              "maptemp.bs6", "PLANSCAN.CFG", "MAPHEAD.BS1"};
-    if (obstacle == 3)
+    if (atInputName)
         setup.obstacleName = inputNames[c2 % 6];
     else
         setup.obstacleName = "PSCN" + std::to_string(1 + c2 % 6) + endings[c2 / 6 % 10];
@@ -159,6 +173,16 @@ void layDown(const RunSetup& setup) {
         fuzzFinding("harness: cannot make " + obstacle);
     if (setup.obstacle == Obstacle::FullDevice && symlink("/dev/full", obstacle.c_str()) != 0)
         fuzzFinding("harness: cannot link " + obstacle);
+    if (setup.obstacle == Obstacle::ZeroDevice && symlink("/dev/zero", obstacle.c_str()) != 0)
+        fuzzFinding("harness: cannot link " + obstacle);
+    if (setup.obstacle == Obstacle::SymbolicLink &&
+        symlink(setup.linkTarget.c_str(), obstacle.c_str()) != 0)
+        fuzzFinding("harness: cannot link " + obstacle);
+    if (setup.obstacle == Obstacle::HardLink &&
+        link((scratch + "/" + setup.linkTarget).c_str(), obstacle.c_str()) != 0)
+        fuzzFinding("harness: cannot link " + obstacle);
+    if (setup.obstacle == Obstacle::Fifo && mkfifo(obstacle.c_str(), 0644) != 0)
+        fuzzFinding("harness: cannot make the FIFO " + obstacle);
     writeScratchFile(stdinPath, setup.standardInput);
 }
 
@@ -253,6 +277,28 @@ std::map<int, LevelReport> levelReports(const std::string& console) {
 
 // ---------------------------------------------------------------- checks
 
+bool linksTo(const fs::directory_entry& entry, const std::string& target) {
+    std::error_code error;
+    return entry.is_symlink() && fs::read_symlink(entry.path(), error) == target;
+}
+
+bool obstacleIntact(const RunSetup& setup, const fs::directory_entry& entry) {
+    std::error_code error;
+    switch (setup.obstacle) {
+    case Obstacle::None: return true;
+    case Obstacle::Directory:
+        return entry.is_directory() && !entry.is_symlink() && fs::is_empty(entry.path(), error);
+    case Obstacle::FullDevice: return linksTo(entry, "/dev/full");
+    case Obstacle::ZeroDevice: return linksTo(entry, "/dev/zero");
+    case Obstacle::SymbolicLink: return linksTo(entry, setup.linkTarget);
+    case Obstacle::HardLink:
+        return entry.is_regular_file() && !entry.is_symlink() &&
+               readWholeFile(entry.path().string()) == setup.files.at(setup.linkTarget);
+    case Obstacle::Fifo: return entry.symlink_status(error).type() == fs::file_type::fifo;
+    }
+    return false;
+}
+
 void checkDirectory(const RunSetup& setup, const std::string& console,
                     std::optional<int> endStatus) {
     std::set<std::string> seen;
@@ -268,11 +314,8 @@ void checkDirectory(const RunSetup& setup, const std::string& console,
             continue;
         }
         if (setup.obstacle != Obstacle::None && name == setup.obstacleName) {
-            bool intact = setup.obstacle == Obstacle::Directory
-                              ? entry.is_directory() && !entry.is_symlink() &&
-                                    fs::is_empty(entry.path(), error)
-                              : entry.is_symlink() && fs::read_symlink(entry.path(), error) == "/dev/full";
-            fuzzCheck(intact, "the obstacle " + name + " was changed", console);
+            fuzzCheck(obstacleIntact(setup, entry), "the obstacle " + name + " was changed",
+                      console);
             continue;
         }
         std::optional<OutputName> output = outputName(name);
@@ -412,6 +455,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     homePath = fs::current_path().string();
     struct stat status;
     haveDevFull = stat("/dev/full", &status) == 0;
+    haveDevZero = stat("/dev/zero", &status) == 0;
     verbose = std::getenv("PLANSCAN_FUZZ_VERBOSE") != nullptr;
     return 0;
 }
@@ -448,7 +492,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (verbose)
         showRun(setup, console, endStatus);
-    checkConsole(console, endStatus, result);
+    if (std::find(setup.arguments.begin(), setup.arguments.end(), "--version") !=
+        setup.arguments.end()) {
+        // The version alone, on one line; no file looked for or written.
+        fuzzCheck(result == 0 && console.compare(0, 9, "planscan ") == 0 &&
+                      console.find('\n') == console.size() - 1,
+                  "--version did not show the version alone", console);
+        endStatus = 0;
+    } else {
+        checkConsole(console, endStatus, result);
+    }
     checkDirectory(setup, console, endStatus);
     clearScratch();
     return 0;

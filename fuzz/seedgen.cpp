@@ -285,6 +285,15 @@ void runSeeds() {
         {"two-headers", {0x42, 0x01, 0x00}, "/L*\n/C", "", false, 1, false},
         {"data-directory", {0x18, 0x18, 0x01}, "/G1\n/L0\n/C", "", false, 6, false},
         {"config-directory", {0x80, 0x18, 0x04}, "/G1\n/L0", "", false, 6, false},
+        {"map-links-to-data", {0x00, 0x20, 60}, "/G1\n/L*\n/C", "", false, 6, false},
+        {"legend-hard-links-config", {0x00, 0x28, 174}, "/G1\n/L1", "", false, 6, false},
+        {"count-hard-links-header", {0x00, 0x28, 48}, "/G1\n/L0\n/C", "", false, 6, false},
+        {"map-fifo", {0x00, 0x30, 0x00}, "/G1\n/L*", "", false, 6, false},
+        {"data-fifo", {0x18, 0x38, 0x01}, "/G1\n/L0\n/C", "", false, 6, false},
+        {"config-fifo", {0x80, 0x38, 0x04}, "/G1\n/L0", "", false, 6, false},
+        {"header-zero-device", {0x03, 0x78, 0x00}, "/G1\n/L0", "", false, 6, false},
+        {"config-zero-device", {0x80, 0x78, 0x04}, "/G1\n/L0", "", false, 6, false},
+        {"version", {0x00, 0x00, 0x00}, "/G1\n--version\n/C", "", false, 6, false},
         {"shipped-config", {0x08, 0x00, 0x00}, "/L*\n/T0\n/C", "1\n", true, 6, true},
     };
     for (const RunSeed& seed : seeds) {

@@ -6,10 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "driver.h"
 
 namespace {
 
@@ -17,20 +13,11 @@ std::string consolePath;
 std::vector<std::string> scratchDirectories;
 
 void removeScratchDirectories() {
-    std::error_code error;
     for (const std::string& directory : scratchDirectories)
-        std::filesystem::remove_all(directory, error);
-}
-
-bool writableDirectory(const char* path) {
-    return access(path, W_OK | X_OK) == 0;
+        removeScratchFolder(directory);
 }
 
 }  // namespace
-
-std::string consoleOf(const Failure& failure) {
-    return failureMessage(failure);
-}
 
 void fuzzFinding(const std::string& what, const std::string& console) {
     std::fflush(stdout);
@@ -42,43 +29,23 @@ void fuzzFinding(const std::string& what, const std::string& console) {
 }
 
 std::string makeScratchDirectory(const char* purpose) {
-    std::string base = writableDirectory("/dev/shm") ? "/dev/shm" : "";
-    if (base.empty()) {
-        std::error_code error;
-        base = std::filesystem::temp_directory_path(error).string();
-        if (error)
-            base = "/tmp";
-    }
-    std::string pattern = base + "/planscan-fuzz-" + purpose + "-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr)
-        fuzzFinding("harness: cannot create a scratch directory under " + base);
+    std::string error;
+    std::string directory = makeScratchFolder(std::string("fuzz-") + purpose, true, error);
+    if (directory.empty())
+        fuzzFinding("harness: cannot create a scratch directory: " + error);
     if (scratchDirectories.empty())
         std::atexit(removeScratchDirectories);
-    scratchDirectories.push_back(name.data());
-    return name.data();
+    scratchDirectories.push_back(directory);
+    return directory;
 }
 
 void writeScratchFile(const std::string& path, const uint8_t* bytes, size_t byteCount) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file != nullptr &&
-                   (byteCount == 0 || std::fwrite(bytes, 1, byteCount, file) == byteCount);
-    if (file != nullptr && std::fclose(file) != 0)
-        written = false;
-    if (!written)
-        fuzzFinding("harness: cannot write the scratch file " + path);
+    writeScratchFile(path, std::string(reinterpret_cast<const char*>(bytes), byteCount));
 }
 
 void writeScratchFile(const std::string& path, const std::string& bytes) {
-    writeScratchFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (!writeWholeFile(path, bytes))
+        fuzzFinding("harness: cannot write the scratch file " + path);
 }
 
 void captureConsole(const std::string& path) {

@@ -1,6 +1,7 @@
-// support.h: what the fuzz targets share. The check that stops a target with
-// a finding, scratch files, the console captured into a file, and a failure
-// of the core as planscan's console shows it.
+// support.h: what the fuzz targets share beyond the tests' harness
+// (harness.h: scratch folders, whole files, a failure as the console shows
+// it): the check that stops a target with a finding, scratch files that must
+// be written, and the console captured into a file.
 #ifndef PLANSCAN_FUZZ_SUPPORT_H
 #define PLANSCAN_FUZZ_SUPPORT_H
 
@@ -10,17 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "failure.h"
-
-using ByteString = std::vector<uint8_t>;
-
-// The console text planscan prints for a failure ("" for none).
-std::string consoleOf(const Failure& failure);
-
-// The status planscan ends with after the failure, when it ends the run.
-inline std::optional<int> endStatusOf(const Failure& failure) {
-    return failure.fatal ? std::optional<int>(1) : std::nullopt;
-}
+#include "harness.h"
 
 // A finding: prints what went wrong (and the console of the call, when there
 // is one) to standard error and aborts, so that libFuzzer keeps the input.
@@ -32,15 +23,12 @@ inline void fuzzCheck(bool condition, const std::string& what, const std::string
 }
 
 // A new private directory for scratch files, in memory when /dev/shm can be
-// written; created once per process and removed when it ends.
+// written, removed when the process ends; a failure is a fault of the harness.
 std::string makeScratchDirectory(const char* purpose);
 
 // Writes bytes to path, replacing it; a failure is a fault of the harness.
 void writeScratchFile(const std::string& path, const uint8_t* bytes, size_t byteCount);
 void writeScratchFile(const std::string& path, const std::string& bytes);
-
-// The whole content of a file, or nothing when it does not open.
-std::optional<std::string> readWholeFile(const std::string& path);
 
 // Standard output sent into a file, so that a target can compare what the
 // program printed. beginConsole empties it; takeConsole gives what came since.

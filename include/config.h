@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "platform.h"
 
 // ---------------------------------------------------------------- constants
 
@@ -46,9 +47,10 @@ struct SymbolTables {
 // belongs to group 0. A line outside every section is a warning: its number
 // is added to warningLines, in file order, and loading goes on. Fails (fatal)
 // with ConfigOpen, ConfigRead, or ConfigLine for a malformed line (the tables
-// then hold what came before it).
+// then hold what came before it). identity, when given, is set to the file's
+// identity once it has opened.
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
-                          std::vector<int>& warningLines);
+                          std::vector<int>& warningLines, FileIdentity* identity = nullptr);
 
 // The configuration to use when none is named: PLANSCAN.CFG in folder ("" for
 // the current directory) by its exact name, then in any case, then

@@ -42,6 +42,10 @@ int runPlanscan(int argc, char** argv, const std::string& installedConfig);
 // The console text planscan shows for a failure, with its line end.
 std::string failureMessage(const Failure& failure);
 
+// The console line planscan shows for a configuration warning: line
+// lineNumber of the file at path lies outside every section.
+std::string warningMessage(const std::string& path, int lineNumber);
+
 // Sets every Options field to its value at start.
 void resetOptions();
 

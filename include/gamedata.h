@@ -10,6 +10,7 @@
 #include <string>
 
 #include "failure.h"
+#include "platform.h"
 
 // ---------------------------------------------------------------- constants
 
@@ -44,7 +45,9 @@ bool isValidOffset(uint32_t offset);
 // each name exact first, then in any case) and loads it into header; names
 // are given with the folder in front. Fails (fatal) with NoMapHeader when
 // none opens, NoMapOffsets when the one found holds no valid offset.
-Failure findMapHeader(const std::string& folder, MapHeader& header);
+// identity, when given, is set to the identity of the file opened.
+Failure findMapHeader(const std::string& folder, MapHeader& header,
+                      FileIdentity* identity = nullptr);
 
 // Reads a map header from a file positioned at its first byte: the tag and
 // up to maxEpisodes x 11 offsets, leading empty entries skipped. Sets every
@@ -61,8 +64,10 @@ struct DataFile {
 };
 
 // Finds MAPTEMP, then GAMEMAPS, with the header's extension in folder (each
-// exact first, then in any case). Fails (fatal) with NoDataFile.
-Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile);
+// exact first, then in any case). Fails (fatal) with NoDataFile. identity,
+// when given, is set to the identity of the file found.
+Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,
+                     FileIdentity* identity = nullptr);
 
 // ---------------------------------------------------------------- levels
 

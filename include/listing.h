@@ -9,6 +9,7 @@
 #include "config.h"
 #include "failure.h"
 #include "gamedata.h"
+#include "textfile.h"
 
 // The map type chosen with /T.
 enum MapType : int16_t {
@@ -83,9 +84,9 @@ void prepareListingRules(ListingRules& rules, const SymbolTables& tables,
 
 // Writes the map files of the level held in levelData (level 0..10 of
 // episode) in the order A, B, C. Fails with MapFileOpen (soft: the level's
-// later files are not written) or with MapFileWrite (fatal) when a file
-// could not be written whole.
+// later files are not written; also for a map file that is one of inputs)
+// or with MapFileWrite (fatal) when a file could not be written whole.
 Failure writeLevelMaps(const ListingRules& rules, const LevelData& levelData, int episode,
-                       int level, const LevelFileNames& names);
+                       int level, const LevelFileNames& names, const RunInputs& inputs);
 
 #endif

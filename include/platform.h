@@ -6,7 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+
+// What tells one file from every other, whatever name or link leads to it:
+// device and inode on POSIX, volume serial number and file index on Windows.
+struct FileIdentity {
+    bool known = false;  // false: no regular file was opened
+    uint64_t volume = 0;
+    uint64_t index = 0;
+};
+
+// Opens each standard stream (input, output, error) that is closed at start
+// on the null device, so that no file the run opens takes its place.
+void openClosedStandardStreams();
 
 // Puts the console streams into the byte-exact mode the program writes in.
 void preparePlatformConsole();
@@ -26,14 +39,24 @@ void waitForKeyPress();
 std::string joinPath(const std::string& folder, const std::string& name);
 
 // Opens an input file for reading as bytes; nullptr when it does not open.
-std::FILE* openInput(const std::string& path);
+// Never blocks and never reads without end: a FIFO, a socket or a device is
+// not opened but taken as a directory of that name is (on POSIX it opens and
+// every read fails; on Windows it does not open). identity, when given, is
+// set to the file's identity when a regular file opened, else to unknown.
+std::FILE* openInput(const std::string& path, FileIdentity* identity = nullptr);
 
-// Opens name in folder for reading as bytes: the exact name first, then a
-// file whose name matches it without regard to case (the first in byte
-// order). Sets openedPath to the path actually opened (joinPath of folder and
-// the name on disk). Returns nullptr when neither opens.
+// Opens name in folder for reading as bytes, as openInput does: the exact
+// name first, then a file whose name matches it without regard to case (the
+// first in byte order). Sets openedPath to the path actually opened (joinPath
+// of folder and the name on disk). Returns nullptr when neither opens.
 std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
-                            std::string& openedPath);
+                            std::string& openedPath, FileIdentity* identity = nullptr);
+
+// Creates the named file, or empties it, and opens it for writing as bytes;
+// symbolic links are followed and a device is written as it stands. Returns
+// nullptr, having changed nothing, when it cannot be opened, when it is a
+// FIFO or a socket, or when it is the same file as one of inputs.
+std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs);
 
 // Moves to an absolute byte offset, also beyond 2 GiB. Returns 0 on success.
 int seekAbsolute(std::FILE* file, uint32_t offset);

@@ -11,6 +11,7 @@
 #include "config.h"
 #include "failure.h"
 #include "gamedata.h"
+#include "textfile.h"
 
 // Counts of the values 0 to 511 of one plane kind over the levels of an
 // episode. Larger values are not counted.
@@ -39,18 +40,20 @@ void tallyLevel(LevelTallies& tallies, int level, const LevelData& levelData);
 // offset lies above the last one counted). A level that tallies already
 // holds is not read again; any other is read through dataOpen into levelData
 // and added to tallies. Returns the failures in the order they happened,
-// none on success: CountFileOpen alone (soft; nothing written); or a failure
-// of readLevel (soft, or fatal for a plane block; the file keeps what was
-// written before it), then CountFileWrite (fatal) when the file could not be
-// written whole.
+// none on success: CountFileOpen alone (soft; nothing written; also when
+// countName is one of inputs); or a failure of readLevel (soft, or fatal for
+// a plane block; the file keeps what was written before it), then
+// CountFileWrite (fatal) when the file could not be written whole.
 std::vector<Failure> writeCountFile(OpenDataFile& dataOpen, const MapHeader& header,
                                     const DataFile& dataFile, int episode,
-                                    const std::string& countName, LevelTallies& tallies,
-                                    LevelData& levelData);
+                                    const std::string& countName, const RunInputs& inputs,
+                                    LevelTallies& tallies, LevelData& levelData);
 
 // Writes PSCN<episode>.LEG with every group marked 'Y', sorted by symbol (or
 // symbol pair with twoChar) and description. Fails (fatal) with
-// LegendFileCreate when the file cannot be created or written whole.
-Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar);
+// LegendFileCreate when the file cannot be created (or is one of inputs) or
+// cannot be written whole.
+Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar,
+                    const RunInputs& inputs);
 
 #endif

@@ -8,6 +8,16 @@
 #include <cstdio>
 #include <string>
 
+#include "platform.h"
+
+// The files a run reads, each known once it has been opened. No output file
+// is ever opened over one of them, whatever name or link leads to it.
+struct RunInputs {
+    FileIdentity mapHeader;
+    FileIdentity dataFile;
+    FileIdentity config;
+};
+
 struct TextFile {
     std::FILE* handle = nullptr;  // open while the file is being written
     std::string pending;          // bytes not yet handed to the file
@@ -19,8 +29,9 @@ struct TextFile {
     ~TextFile();  // writes what is pending and closes a file left open
 };
 
-// Creates (or replaces) the named file. Returns 0, or 1 when it cannot be opened.
-int openTextFile(TextFile& file, const std::string& name);
+// Creates (or replaces) the named file. Returns 0, or 1 when it cannot be
+// opened: also when it is a FIFO, a socket or the same file as one of inputs.
+int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs);
 
 // Appends bytes as they stand; no line-end translation.
 void writeBytes(TextFile& file, const char* bytes, size_t byteCount);

@@ -6,16 +6,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "config.h"
-#include "configload.h"
+#include "harness.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -88,27 +86,26 @@ class ConfigTest : public testing::Test {
 protected:
     void SetUp() override {
         previousDirectory = fs::current_path();
-        std::random_device random;
-        do {
-            scratch = fs::temp_directory_path() / ("planscan-config-" + std::to_string(random()));
-        } while (!fs::create_directory(scratch));
+        std::string error;
+        scratch = makeScratchFolder("config", false, error);
+        ASSERT_NE(scratch, "") << error;
         fs::current_path(scratch);
     }
 
     void TearDown() override {
         fs::current_path(previousDirectory);
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
+        removeScratchFolder(scratch);
     }
 
     static void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream file(name, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(file.good()) << name;
+        ASSERT_TRUE(writeWholeFile(name, bytes)) << name;
     }
 
+    // The load as planscan's console shows it.
     static CallOutcome loadFile(const std::string& name) {
-        return loadConfigurationAsRun(name, symbolTables);
+        std::vector<int> warningLines;
+        Failure failure = loadConfiguration(name, symbolTables, warningLines);
+        return configurationOutcome(name, warningLines, failure);
     }
 
     static CallOutcome load(const std::string& bytes) {
@@ -117,7 +114,7 @@ protected:
     }
 
     fs::path previousDirectory;
-    fs::path scratch;
+    std::string scratch;
 };
 
 // ---------------------------------------------------------------- group lines
@@ -653,20 +650,24 @@ TEST(FindConfiguration, InTheGameFolderThenInstalled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::path base = fs::temp_directory_path() / ("planscan-find-" + std::to_string(::getpid()));
-        fs::remove_all(base);
+        std::string error;
+        const std::string scratch = makeScratchFolder("find", false, error);
+        ASSERT_NE(scratch, "") << error;
+        fs::path base = scratch;
         fs::path folder = base / "game";
         fs::create_directories(folder);
-        for (const std::string& name : c.names)
-            std::ofstream(folder / name) << "* a configuration\n";
+        for (const std::string& name : c.names) {
+            ASSERT_TRUE(writeWholeFile((folder / name).string(), "* a configuration\n"));
+        }
         std::string installed = std::string(c.installed).empty() ? "" : (base / "installed.cfg").string();
-        if (std::string(c.installed) == "present")
-            std::ofstream(installed) << "* installed\n";
+        if (std::string(c.installed) == "present") {
+            ASSERT_TRUE(writeWholeFile(installed, "* installed\n"));
+        }
         std::string expected = c.found.empty()            ? ""
                                : c.found == "installed" ? installed
                                                         : (folder / c.found).string();
         EXPECT_EQ(findConfiguration(folder.string(), installed), expected);
-        fs::remove_all(base);
+        removeScratchFolder(scratch);
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "config.h"
-#include "configload.h"
+#include "harness.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +29,9 @@ fs::path shippedConfigPath() {
 }
 
 std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = readWholeFile(path.string());
+    EXPECT_TRUE(text.has_value()) << "missing " << path;
+    return text.value_or("");
 }
 
 std::string pairOf(const GroupRecord& record) {
@@ -44,7 +43,10 @@ class ShippedConfig : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(fs::exists(shippedConfigPath())) << shippedConfigPath();
-        outcome = loadConfigurationAsRun(shippedConfigPath().string(), symbolTables);
+        std::vector<int> warningLines;
+        const std::string path = shippedConfigPath().string();
+        Failure failure = loadConfiguration(path, symbolTables, warningLines);
+        outcome = configurationOutcome(path, warningLines, failure);
     }
     static CallOutcome outcome;
 

@@ -46,8 +46,8 @@ Failure lineError(const ConfigReader& reader, const char* message) {
 
 // Reads the whole file into reader.storage in a few large reads, then ends
 // the text at its first Ctrl-Z.
-Failure readConfigText(ConfigReader& reader) {
-    std::FILE* file = openInput(reader.path);
+Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
+    std::FILE* file = openInput(reader.path, identity);
     if (!file)
         return fileFailure(FailureKind::ConfigOpen, reader.path, true);
     // Reads go straight into the storage, without a stream buffer between.
@@ -257,11 +257,11 @@ void resetSymbolTables(SymbolTables& tables) {
 // ---------------------------------------------------------------- operations
 
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
-                          std::vector<int>& warningLines) {
+                          std::vector<int>& warningLines, FileIdentity* identity) {
     resetSymbolTables(tables);
     ConfigReader reader;
     reader.path = path;
-    if (Failure failure = readConfigText(reader); failure.failed())
+    if (Failure failure = readConfigText(reader, identity); failure.failed())
         return failure;
     std::string_view line;
     while (readSignificantLine(reader, line)) {

@@ -8,6 +8,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    openClosedStandardStreams();
     preparePlatformConsole();
     return runPlanscan(argc, argv, PLANSCAN_INSTALLED_CONFIG);
 }

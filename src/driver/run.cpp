@@ -18,6 +18,7 @@ namespace {
 // ---------------------------------------------------------------- constants
 
 constexpr size_t answerCapacity = 254;  // characters kept of one console answer
+constexpr size_t answerLineLimit = size_t{1} << 20;  // characters of a line read as an answer
 
 // ---------------------------------------------------------------- state
 
@@ -27,6 +28,7 @@ SymbolTables symbolTables;
 LevelData levelData;  // overwritten by every level read
 ListingRules listingRules;
 LevelTallies levelTallies;  // the counts of the levels read, for the count file
+RunInputs runInputs;  // each file's identity, taken as it opens
 
 // ---------------------------------------------------------------- messages
 
@@ -60,17 +62,32 @@ int endWithFailure(const Failure& failure) {
     return 1;
 }
 
+// Flushes the console and gives the run's status, or 1 when any write to
+// standard output failed: with every message lost (a full disk), the
+// status must not say that all went well.
+int endConsole(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("planscan: error writing to standard output\n", stderr);
+        return 1;
+    }
+    return status;
+}
+
 // ---------------------------------------------------------------- console answers
 
 // Reads one answer line: its first answerCapacity characters, the rest of
-// the line discarded. Returns false only when input ended before any byte.
+// the line discarded. Returns false when input ended before any byte, and
+// when the line goes on past answerLineLimit: input without end (/dev/zero)
+// is no answer.
 bool readAnswer(std::string& answer) {
     std::fflush(stdout);
     answer.clear();
     int c = std::getchar();
     if (c == EOF)
         return false;
-    while (c != EOF && c != '\n') {
+    for (size_t lineLength = 0; c != EOF && c != '\n'; lineLength++) {
+        if (lineLength == answerLineLimit)
+            return false;
         if (answer.size() < answerCapacity)
             answer.push_back(static_cast<char>(c));
         c = std::getchar();
@@ -170,7 +187,7 @@ Failure writeLevel(OpenDataFile& dataOpen, int level, const LevelFileNames& name
         return failure;
     if (options.countFile)
         tallyLevel(levelTallies, level, levelData);
-    return writeLevelMaps(listingRules, levelData, options.episode, level, names);
+    return writeLevelMaps(listingRules, levelData, options.episode, level, names, runInputs);
 }
 
 // Writes the map files of every chosen level; stops at the first level whose
@@ -206,16 +223,18 @@ Failure loadSymbols(const std::string& installedConfig) {
     if (options.configPath.empty())
         options.configPath = "PLANSCAN.CFG";  // none: named as it was looked for
     std::vector<int> warningLines;
-    Failure failure = loadConfiguration(options.configPath, symbolTables, warningLines);
-    for (int line : warningLines)
-        std::printf("File %s, Line %d: Unknown line encountered.\n", options.configPath.c_str(),
-                    line);
+    Failure failure =
+        loadConfiguration(options.configPath, symbolTables, warningLines, &runInputs.config);
+    for (int line : warningLines) {
+        std::string message = warningMessage(options.configPath, line);
+        std::fwrite(message.data(), 1, message.size(), stdout);
+    }
     return failure;
 }
 
 // The steps from the map header on; returns the exit status.
 int runSteps(const std::string& installedConfig) {
-    if (Failure failure = findMapHeader("", mapHeader); failure.failed())
+    if (Failure failure = findMapHeader("", mapHeader, &runInputs.mapHeader); failure.failed())
         return endWithFailure(failure);
     if (Failure failure = loadSymbols(installedConfig); failure.failed())
         return endWithFailure(failure);
@@ -225,7 +244,8 @@ int runSteps(const std::string& installedConfig) {
     if (!chooseEpisode() || !chooseLevels())
         return 0;
     std::printf("\n");
-    if (Failure failure = findDataFile("", mapHeader, options.dataFile); failure.failed())
+    if (Failure failure = findDataFile("", mapHeader, options.dataFile, &runInputs.dataFile);
+        failure.failed())
         return endWithFailure(failure);
     if (options.formatOverride >= 0)
         options.dataFile.dataFormat = static_cast<DataFormat>(options.formatOverride);
@@ -248,7 +268,7 @@ int runSteps(const std::string& installedConfig) {
     if (options.countFile) {
         for (const Failure& failure :
              writeCountFile(dataOpen, mapHeader, options.dataFile, options.episode,
-                            options.countName, levelTallies, levelData)) {
+                            options.countName, runInputs, levelTallies, levelData)) {
             if (failure.fatal)
                 return endWithFailure(failure);
             printFailure(failure);
@@ -256,7 +276,8 @@ int runSteps(const std::string& installedConfig) {
         }
     }
     if (options.mapType == SymbolicSingle || options.mapType == SymbolicSet) {
-        Failure failure = writeLegend(symbolTables, options.episode, options.twoChar != 0);
+        Failure failure =
+            writeLegend(symbolTables, options.episode, options.twoChar != 0, runInputs);
         if (failure.failed())
             return endWithFailure(failure);
     }
@@ -303,13 +324,18 @@ std::string failureMessage(const Failure& failure) {
     return {};
 }
 
+std::string warningMessage(const std::string& path, int lineNumber) {
+    return formatted("File %s, Line %d: Unknown line encountered.\n", path.c_str(), lineNumber);
+}
+
 int runPlanscan(int argc, char** argv, const std::string& installedConfig) {
+    std::clearerr(stdout);  // a write error counts only when this run made it
     if (asksForVersion(argc, argv)) {
         std::printf("planscan %s\n", PLANSCAN_VERSION);
-        std::fflush(stdout);
-        return 0;
+        return endConsole(0);
     }
     resetOptions();
+    runInputs = {};
     writeBanner();
     for (int i = 1; i < argc; i++)
         if (argv[i][0] == '-' || argv[i][0] == '/')
@@ -319,6 +345,5 @@ int runPlanscan(int argc, char** argv, const std::string& installedConfig) {
         showHelp();
     else
         status = runSteps(installedConfig);
-    std::fflush(stdout);
-    return status;
+    return endConsole(status);
 }

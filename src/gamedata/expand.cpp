@@ -14,46 +14,50 @@ namespace {
 constexpr uint8_t nearTag = 0xA7;
 constexpr uint8_t farTag = 0xA8;
 constexpr size_t planeCellCount = planeCells;
-// Longest Carmack output: carmackLength / 2 words plus a last copy of 255.
-constexpr int maxCarmackWords = 32767 + 255;
+// Longest Carmack output: tokens are read while fewer than carmackLength / 2
+// (at most 32767) words are out, and the last one may copy 255 more.
+constexpr int maxCarmackWords = 32766 + 255;
 
 // ---------------------------------------------------------------- state
 
 // The Carmack output as little-endian words, word 0 being rlewLength: the
 // same layout as an RLEW-only block, so one RLEW expander serves both.
-// Allocated once for the run.
+// Allocated once for the run, no larger than the longest output, so that a
+// sanitizer sees a copy that writes past its words.
 uint8_t carmackBytes[2 * maxCarmackWords];
-static_assert(32766 + 256 <= maxCarmackWords, "a last copy rounded up to four words must fit");
 
 // ---------------------------------------------------------------- helpers
 
 // True when the token's tag byte (its high byte) is the near or the far tag.
 bool isCopyToken(uint16_t token) {
-    return static_cast<uint16_t>(token - (nearTag << 8)) < ((farTag - nearTag + 1) << 8);
+    const uint8_t tag = static_cast<uint8_t>(token >> 8);
+    return tag == nearTag || tag == farTag;
 }
 
 // count copies of value from cell on, none of them past the plane's end.
-// Eight cells go in two stores; where the plane has room the last ones may
-// reach up to seven cells past the run. Those cells lie beyond every cell
-// produced so far, so the words that follow overwrite them, or the clearing
-// after the expansion does.
+// Four or eight cells go in one or two stores; the last ones overlap cells
+// already written, so that no store reaches past the run.
 void fillRun(uint16_t* plane, size_t cell, size_t count, uint16_t value) {
     const uint64_t four = uint64_t{value} * 0x0001000100010001u;
-    const size_t room = planeCellCount - cell;
+    const size_t kept = std::min(count, planeCellCount - cell);
     uint16_t* out = plane + cell;
-    if (count + 7 <= room) {
-        for (size_t i = 0; i < count; i += 8) {
+    if (kept >= 8) {
+        for (size_t i = 0; i + 8 < kept; i += 8) {
             std::memcpy(out + i, &four, sizeof four);
             std::memcpy(out + i + 4, &four, sizeof four);
         }
-        return;
+        std::memcpy(out + kept - 8, &four, sizeof four);
+        std::memcpy(out + kept - 4, &four, sizeof four);
+    } else if (kept >= 4) {
+        std::memcpy(out, &four, sizeof four);
+        std::memcpy(out + kept - 4, &four, sizeof four);
+    } else if (kept >= 2) {
+        const uint32_t two = static_cast<uint32_t>(four);
+        std::memcpy(out, &two, sizeof two);
+        std::memcpy(out + kept - 2, &two, sizeof two);
+    } else if (kept == 1) {
+        out[0] = value;
     }
-    const size_t kept = std::min(count, room);
-    size_t i = 0;
-    for (; i + 4 <= kept; i += 4)
-        std::memcpy(out + i, &four, sizeof four);
-    for (; i < kept; i++)
-        out[i] = value;
 }
 
 // Reads the rest of a stream whose cells fall beyond the plane, from cell up
@@ -134,18 +138,23 @@ void storeU16(uint8_t* bytes, uint16_t word) {
     bytes[1] = static_cast<uint8_t>(word >> 8);
 }
 
-// Appends count words to the Carmack output that start distance words back.
-// Word by word, a source that reaches into the words being written repeats
-// them, which the format relies on for runs. From four words back, four at a
-// time give the same; the last four may reach up to three words past the
-// copy, into words that the next token overwrites or that lie past the end
-// of the output.
+// Appends count words to the Carmack output that start distance words back,
+// writing no word past them. A source that ends before the copy starts is
+// one block. Word by word, a source that reaches into the words being
+// written repeats them, which the format relies on for runs; from four words
+// back, four at a time give the same, the last four overlapping words
+// already copied.
 void copyBack(uint8_t* output, size_t produced, size_t distance, size_t count) {
     uint8_t* to = output + 2 * produced;
     const uint8_t* from = to - 2 * distance;
+    if (distance >= count) {
+        std::memcpy(to, from, 2 * count);
+        return;
+    }
     if (distance >= 4) {
-        for (size_t i = 0; i < count; i += 4)
+        for (size_t i = 0; i + 4 < count; i += 4)
             std::memcpy(to + 2 * i, from + 2 * i, 8);
+        std::memcpy(to + 2 * (count - 4), from + 2 * (count - 4), 8);
         return;
     }
     for (size_t i = 0; i < count; i++)
@@ -204,8 +213,8 @@ int expandCarmack(const uint8_t* bytes, size_t byteCount, size_t wordTarget,
                 return 1;
             distance = produced - source;
         }
-        // produced < wordTarget <= 32767 here, so a copy of up to 255 words,
-        // rounded up to four, stays inside the buffer.
+        // produced < wordTarget <= 32767 here, so a copy of up to 255 words
+        // stays inside the buffer.
         copyBack(output, produced, distance, count);
         produced += count;
     }

@@ -1,6 +1,7 @@
 // mapheader.cpp: finding the map header file and loading the RLEW tag and the
 // level-offset table from it.
 #include <cstdio>
+#include <cstring>
 
 #include "gamedata.h"
 #include "platform.h"
@@ -10,7 +11,9 @@ namespace {
 // ---------------------------------------------------------------- constants
 
 constexpr size_t entryBytes = 4;
-constexpr size_t pieceBytes = 1 << 16;  // a long run of empty entries is read in pieces
+// A long run of empty entries is read in pieces: a sparse file of gigabytes
+// takes a fraction of a second at this size, ten times that at 64 KiB.
+constexpr size_t pieceBytes = 1 << 18;
 
 // ---------------------------------------------------------------- reading
 
@@ -26,6 +29,11 @@ struct EntryReader {
 
 // Reads the next count bytes into out; false when the file ends first.
 bool readBytes(EntryReader& reader, uint8_t* out, size_t count) {
+    if (reader.pieceSize - reader.at >= count) {
+        std::memcpy(out, reader.piece + reader.at, count);
+        reader.at += count;
+        return true;
+    }
     for (size_t done = 0; done < count; done++) {
         if (reader.at == reader.pieceSize) {
             if (reader.ended)
@@ -51,14 +59,35 @@ bool readEntry(EntryReader& reader, uint32_t& entry) {
     return true;
 }
 
+// Moves past the entries wholly inside the piece when every byte of them is
+// 0, or every byte 0xFF: the empty entries of a sparse or damaged file are
+// passed over a piece at a time.
+void skipEmptyPiece(EntryReader& reader) {
+    const size_t byteCount = (reader.pieceSize - reader.at) / entryBytes * entryBytes;
+    const uint8_t* bytes = reader.piece + reader.at;
+    if (byteCount > 0 && (bytes[0] == 0x00 || bytes[0] == 0xFF) &&
+        std::memcmp(bytes, bytes + 1, byteCount - 1) == 0)
+        reader.at += byteCount;
+}
+
 // Leading empty entries are dropped altogether, so the first real level
 // becomes episode 1, level 0. Gives that first valid entry; false when the
 // file holds none.
 bool firstValidEntry(EntryReader& reader, uint32_t& entry) {
-    while (readEntry(reader, entry))
+    for (;;) {
+        skipEmptyPiece(reader);
+        while (reader.pieceSize - reader.at >= entryBytes) {
+            entry = readU32(reader.piece + reader.at);
+            reader.at += entryBytes;
+            if (isValidOffset(entry))
+                return true;
+        }
+        // An entry that runs into the next piece.
+        if (!readEntry(reader, entry))
+            return false;
         if (isValidOffset(entry))
             return true;
-    return false;
+    }
 }
 
 void clearHeader(MapHeader& header) {
@@ -115,14 +144,15 @@ void readMapHeader(std::FILE* file, MapHeader& header) {
     }
 }
 
-Failure findMapHeader(const std::string& folder, MapHeader& header) {
+Failure findMapHeader(const std::string& folder, MapHeader& header, FileIdentity* identity) {
     clearHeader(header);
     header.mapHeaderName.clear();
     header.mapHeaderVariant = 0;
     static const char digits[] = {'6', '3', '1'};
     for (char digit : digits) {
         std::string opened;
-        std::FILE* file = openIgnoringCase(folder, std::string("MAPHEAD.BS") + digit, opened);
+        std::FILE* file = openIgnoringCase(folder, std::string("MAPHEAD.BS") + digit, opened,
+                                           identity);
         if (!file)
             continue;
         readMapHeader(file, header);
@@ -136,7 +166,8 @@ Failure findMapHeader(const std::string& folder, MapHeader& header) {
     return fileFailure(FailureKind::NoMapHeader, joinPath(folder, "MAPHEAD.BS?"), true);
 }
 
-Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile) {
+Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,
+                     FileIdentity* identity) {
     const std::string& name = header.mapHeaderName;
     std::string extension = name.substr(name.rfind('.'));
     static const struct {
@@ -145,7 +176,8 @@ Failure findDataFile(const std::string& folder, const MapHeader& header, DataFil
     } kinds[] = {{"MAPTEMP", RlewOnly}, {"GAMEMAPS", CarmackRlew}};
     for (const auto& kind : kinds) {
         std::string opened;
-        std::FILE* file = openIgnoringCase(folder, kind.stem + extension, opened);
+        std::FILE* file =
+            openIgnoringCase(folder, kind.stem + extension, opened, identity);
         if (!file)
             continue;
         std::fclose(file);

@@ -36,13 +36,16 @@ PageFrame framePage(const LevelHeader& header, const ListingSettings& settings, 
                     int level);
 
 // Writes one map file of the view of the level: the frame around the body.
-// Fails with MapFileOpen (soft) or MapFileWrite (fatal).
-Failure writeFramedFile(View view, const std::string& fileName, const PageFrame& frame,
-                        const LevelData& levelData, const ListingRules& rules);
+// Fails with MapFileOpen (soft; also when fileName is one of inputs) or
+// MapFileWrite (fatal).
+Failure writeFramedFile(View view, const std::string& fileName, const RunInputs& inputs,
+                        const PageFrame& frame, const LevelData& levelData,
+                        const ListingRules& rules);
 
 // Writes one map file of the view of the level with a frame of its own.
-Failure writeMapFile(View view, const std::string& fileName, const LevelData& levelData,
-                     const ListingRules& rules, int episode, int level);
+Failure writeMapFile(View view, const std::string& fileName, const RunInputs& inputs,
+                     const LevelData& levelData, const ListingRules& rules, int episode,
+                     int level);
 
 // Writes every body line (row labels and cell texts) of the view of the level.
 void writeMapBody(View view, TextFile& file, const LevelData& levelData,

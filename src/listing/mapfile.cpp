@@ -77,10 +77,11 @@ PageFrame framePage(const LevelHeader& header, const ListingSettings& settings, 
     return frame;
 }
 
-Failure writeFramedFile(View view, const std::string& fileName, const PageFrame& frame,
-                        const LevelData& levelData, const ListingRules& rules) {
+Failure writeFramedFile(View view, const std::string& fileName, const RunInputs& inputs,
+                        const PageFrame& frame, const LevelData& levelData,
+                        const ListingRules& rules) {
     TextFile file;
-    if (openTextFile(file, fileName) != 0)
+    if (openTextFile(file, fileName, inputs) != 0)
         return fileFailure(FailureKind::MapFileOpen, fileName);
     writeBytes(file, frame.top.data(), frame.top.size());
     writeMapBody(view, file, levelData, rules);
@@ -91,10 +92,11 @@ Failure writeFramedFile(View view, const std::string& fileName, const PageFrame&
     return {};
 }
 
-Failure writeMapFile(View view, const std::string& fileName, const LevelData& levelData,
-                     const ListingRules& rules, int episode, int level) {
+Failure writeMapFile(View view, const std::string& fileName, const RunInputs& inputs,
+                     const LevelData& levelData, const ListingRules& rules, int episode,
+                     int level) {
     PageFrame frame = framePage(levelData.header, rules.settings, episode, level);
-    return writeFramedFile(view, fileName, frame, levelData, rules);
+    return writeFramedFile(view, fileName, inputs, frame, levelData, rules);
 }
 
 // ---------------------------------------------------------------- operations
@@ -124,10 +126,10 @@ LevelFileNames nameLevelFiles(int episode, int level, MapType mapType) {
 }
 
 Failure writeLevelMaps(const ListingRules& rules, const LevelData& levelData, int episode,
-                       int level, const LevelFileNames& names) {
+                       int level, const LevelFileNames& names, const RunInputs& inputs) {
     const PageFrame frame = framePage(levelData.header, rules.settings, episode, level);
     if (rules.settings.mapType == SymbolicSingle)
-        return writeFramedFile(Combined, names.combined, frame, levelData, rules);
+        return writeFramedFile(Combined, names.combined, inputs, frame, levelData, rules);
     const struct {
         View view;
         const std::string& name;
@@ -135,7 +137,7 @@ Failure writeLevelMaps(const ListingRules& rules, const LevelData& levelData, in
                  {MapOnly, names.mapOnly},
                  {ObjectsOnly, names.objectsOnly}};
     for (const auto& file : files) {
-        Failure failure = writeFramedFile(file.view, file.name, frame, levelData, rules);
+        Failure failure = writeFramedFile(file.view, file.name, inputs, frame, levelData, rules);
         if (failure.failed())
             return failure;
     }

@@ -33,8 +33,9 @@ TextFile::~TextFile() {
     }
 }
 
-int openTextFile(TextFile& file, const std::string& name) {
-    file.handle = std::fopen(name.c_str(), "wb");
+int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs) {
+    const FileIdentity inputFiles[] = {inputs.mapHeader, inputs.dataFile, inputs.config};
+    file.handle = openOutput(name, inputFiles);
     file.pending.clear();
     file.failed = false;
     if (!file.handle)

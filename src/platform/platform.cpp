@@ -1,20 +1,32 @@
-// platform.cpp: the console key press, byte-exact console streams, file
-// lookup without regard to case and 64-bit positioning. POSIX and Windows.
+// platform.cpp: the console key press, byte-exact console streams, the
+// standard streams at start, opening inputs and outputs by what they are,
+// file lookup without regard to case and 64-bit positioning. POSIX and
+// Windows.
 #include "platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
 #include "text.h"
 
 #if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
 #include <conio.h>
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #else
-#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +34,13 @@
 #endif
 
 namespace {
+
+bool isOneOf(const FileIdentity& file, std::span<const FileIdentity> inputs) {
+    for (const FileIdentity& input : inputs)
+        if (input.known && file.known && input.volume == file.volume && input.index == file.index)
+            return true;
+    return false;
+}
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
@@ -58,20 +77,16 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-std::FILE* openInput(const std::string& path) {
-    return std::fopen(path.c_str(), "rb");
-}
-
 std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
-                            std::string& openedPath) {
+                            std::string& openedPath, FileIdentity* identity) {
     std::string exact = joinPath(folder, name);
-    if (std::FILE* file = openInput(exact)) {
+    if (std::FILE* file = openInput(exact, identity)) {
         openedPath = exact;
         return file;
     }
     for (const std::string& candidate : matchingNames(folder, name)) {
         std::string path = joinPath(folder, candidate);
-        if (std::FILE* file = openInput(path)) {
+        if (std::FILE* file = openInput(path, identity)) {
             openedPath = path;
             return file;
         }
@@ -80,6 +95,72 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
 }
 
 #if defined(_WIN32)
+
+namespace {
+
+FileIdentity identityOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handle, &information))
+        return {};
+    return {true, information.dwVolumeSerialNumber,
+            (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+HANDLE handleOf(int descriptor) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+}  // namespace
+
+void openClosedStandardStreams() {
+    // A stream whose handle was closed when the process started has no
+    // descriptor (-2) or no handle behind its descriptor (-2 again): the
+    // first file the run opens could take its place.
+    const struct {
+        std::FILE* stream;
+        const char* mode;
+    } streams[] = {{stdin, "rb"}, {stdout, "wb"}, {stderr, "wb"}};
+    for (const auto& standard : streams) {
+        int descriptor = _fileno(standard.stream);
+        if (descriptor < 0 || _get_osfhandle(descriptor) < 0)
+            std::freopen("NUL", standard.mode, standard.stream);
+    }
+}
+
+// A directory does not open on Windows; a pipe or a device is taken as one.
+std::FILE* openInput(const std::string& path, FileIdentity* identity) {
+    if (identity)
+        *identity = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    HANDLE handle = handleOf(_fileno(file));
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        return nullptr;
+    }
+    if (identity)
+        *identity = identityOf(handle);
+    return file;
+}
+
+std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs) {
+    // Opened without truncation: the file is emptied only once it is known
+    // to be none of the inputs.
+    int descriptor = -1;
+    if (_sopen_s(&descriptor, path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO,
+                 _S_IREAD | _S_IWRITE) != 0)
+        return nullptr;
+    HANDLE handle = handleOf(descriptor);
+    DWORD type = GetFileType(handle);
+    bool usable = type != FILE_TYPE_PIPE;
+    if (type == FILE_TYPE_DISK)
+        usable = !isOneOf(identityOf(handle), inputs) && _chsize_s(descriptor, 0) == 0;
+    std::FILE* file = usable ? _fdopen(descriptor, "wb") : nullptr;
+    if (!file)
+        _close(descriptor);
+    return file;
+}
 
 void preparePlatformConsole() {
     // Text mode would turn every "\n" of the console into CR LF.
@@ -114,6 +195,116 @@ long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCoun
 }
 
 #else
+
+namespace {
+
+FileIdentity identityOf(const struct stat& status) {
+    return {true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+bool isFileOrDirectory(const struct stat& status) {
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+// What holds the file at path.
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A FIFO, a socket or a device is read as a directory of that name would be:
+// the stream of the folder that holds it opens, and every read from it fails.
+std::FILE* directoryStreamFor(const std::string& path) {
+    return std::fopen(folderOf(path).c_str(), "rb");
+}
+
+// An existing output name may be written over unless it is a FIFO, a
+// socket or one of the run's inputs.
+bool mayReplace(const struct stat& status, std::span<const FileIdentity> inputs) {
+    return !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode) &&
+           !(S_ISREG(status.st_mode) && isOneOf(identityOf(status), inputs));
+}
+
+// Opens an existing output name for writing and empties it; -1 when it does
+// not open or may not be replaced. The name may have changed since it was
+// looked at: the open does not wait for a FIFO's reader, and what it opened
+// is looked at again before anything is emptied.
+int openToReplace(const std::string& path, std::span<const FileIdentity> inputs) {
+    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0666);
+    if (descriptor < 0)
+        return -1;
+    struct stat status;
+    bool usable = fstat(descriptor, &status) == 0 && mayReplace(status, inputs);
+    if (usable && S_ISREG(status.st_mode))
+        usable = status.st_size == 0 || ftruncate(descriptor, 0) == 0;
+    else if (usable)  // a device: a terminal, say, is written as usual
+        usable = fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
+    if (!usable) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+}  // namespace
+
+void openClosedStandardStreams() {
+    // Descriptors are handed out lowest first: each one found closed is
+    // taken by the null device opened next.
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; descriptor++)
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+}
+
+std::FILE* openInput(const std::string& path, FileIdentity* identity) {
+    if (identity)
+        *identity = {};
+    // Opening a FIFO without O_NONBLOCK waits for a writer; a socket (or a
+    // device without a driver) does not open at all.
+    struct stat status;
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        if (errno == ENXIO && stat(path.c_str(), &status) == 0 && !isFileOrDirectory(status))
+            return directoryStreamFor(path);
+        return nullptr;
+    }
+    if (fstat(descriptor, &status) != 0 || !isFileOrDirectory(status)) {
+        close(descriptor);
+        return directoryStreamFor(path);
+    }
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (!file) {
+        close(descriptor);
+        return nullptr;
+    }
+    if (identity && S_ISREG(status.st_mode))
+        *identity = identityOf(status);
+    return file;
+}
+
+std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs) {
+    struct stat status;
+    int descriptor = -1;
+    if (stat(path.c_str(), &status) == 0) {
+        if (mayReplace(status, inputs))
+            descriptor = openToReplace(path, inputs);
+    } else {
+        // A new name is none of the inputs, and O_EXCL keeps it so. A name
+        // that appeared since, or a link to a file not made yet, is
+        // replaced as any other.
+        descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
+        if (descriptor < 0 && errno == EEXIST)
+            descriptor = openToReplace(path, inputs);
+    }
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (!file)
+        close(descriptor);
+    return file;
+}
 
 void preparePlatformConsole() {}
 

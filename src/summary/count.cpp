@@ -149,11 +149,11 @@ char* putCount(char* out, uint16_t value) {
 
 std::vector<Failure> writeCountFile(OpenDataFile& dataOpen, const MapHeader& header,
                                     const DataFile& dataFile, int episode,
-                                    const std::string& countName, LevelTallies& levelTallies,
-                                    LevelData& levelData) {
+                                    const std::string& countName, const RunInputs& inputs,
+                                    LevelTallies& levelTallies, LevelData& levelData) {
     std::vector<Failure> failures;
     TextFile file;
-    if (openTextFile(file, countName) != 0) {
+    if (openTextFile(file, countName, inputs) != 0) {
         failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
         return failures;
     }

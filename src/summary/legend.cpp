@@ -75,7 +75,8 @@ void writeEntry(TextFile& file, const LegendEntry& entry, bool twoChar, bool clo
 
 // ---------------------------------------------------------------- operations
 
-Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar) {
+Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar,
+                    const RunInputs& inputs) {
     std::vector<LegendEntry> entries = gatherEntries(tables, twoChar);
     const size_t count = entries.size();
     size_t leftCount = count;
@@ -89,7 +90,7 @@ Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%d%s", "PSCN", episode, ".LEG");
     TextFile file;
-    if (openTextFile(file, name) != 0)
+    if (openTextFile(file, name, inputs) != 0)
         return fileFailure(FailureKind::LegendFileCreate, name, true);
     writeFormat(file, "\n%20sMap Legend for Blake Stone AOG Episode %d\n", " ", episode);
     writeText(file, "\nSYM             DESCRIPTION            ");

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "harness.h"
 #include "runner.h"
 
 // ---------------------------------------------------------------- running
@@ -85,9 +85,9 @@ inline std::string countRow(const std::string& valueAndTotal,
 inline std::string goldenFile(const std::string& folder, const std::string& name) {
     std::filesystem::path path = std::filesystem::path(__FILE__).parent_path().parent_path() /
                                  "data" / folder / name;
-    std::ifstream stream(path, std::ios::binary);
-    EXPECT_TRUE(stream.good()) << "missing golden file " << path;
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    std::optional<std::string> text = readWholeFile(path.string());
+    EXPECT_TRUE(text.has_value()) << "missing golden file " << path;
+    return text.value_or("");
 }
 
 // Writes a little-endian word or double word over the bytes at `at`: how a

@@ -1,6 +1,6 @@
-// runner.cpp: the end-to-end process runner. POSIX only: fork, exec, pipes
-// and poll, so that a run that floods its output, ignores its input or hangs
-// can neither block nor outlive the test.
+// runner.cpp: the end-to-end process runner. POSIX only: fork, exec, pipes,
+// pseudo-terminals and poll, so that a run that floods its output, ignores
+// its input or hangs can neither block nor outlive the test.
 #include "runner.h"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,10 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "harness.h"
 
 // ---------------------------------------------------------------- constants
 
@@ -30,26 +30,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char keepScratchVariable[] = "PLANSCAN_KEEP_SCRATCH";
 constexpr size_t describeLimit = 4000;  // bytes of each stream shown in a failure message
+constexpr auto echoWait = std::chrono::seconds(2);  // for the program to stop echoing keys
+constexpr tcflag_t keptModes = ECHO | ICANON | ISIG;  // what a run must give back
 
 // ---------------------------------------------------------------- scratch directory
 
 std::string systemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
-}
-
-// Returns the new directory's path, or "" after setting failure.
-std::string makeScratch(std::string& failure) {
-    std::error_code error;
-    fs::path base = fs::temp_directory_path(error);
-    if (error) base = "/tmp";
-    std::string pattern = (base / "planscan-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr) {
-        failure = systemError("mkdtemp " + pattern);
-        return "";
-    }
-    return name.data();
 }
 
 // Returns "" on success, else why the setup failed.
@@ -64,10 +51,18 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
             return systemError("symlink " + name);
         }
     }
+    for (const std::string& name : request.fifos) {
+        if (mkfifo((directory + "/" + name).c_str(), 0644) != 0) return systemError("mkfifo " + name);
+    }
     for (const auto& [name, bytes] : request.files) {
         std::error_code made;
         fs::create_directories(fs::path(directory + "/" + name).parent_path(), made);
         if (writeFileBytes(directory + "/" + name, bytes) != 0) return systemError("write " + name);
+    }
+    for (const auto& [name, target] : request.hardLinks) {
+        if (link((directory + "/" + target).c_str(), (directory + "/" + name).c_str()) != 0) {
+            return systemError("link " + name);
+        }
     }
     return "";
 }
@@ -79,9 +74,9 @@ FileSet collectFiles(const std::string& directory) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory, error)) {
         if (!entry.is_symlink() && entry.is_regular_file()) {
-            std::ifstream stream(entry.path(), std::ios::binary);
+            std::string bytes = readWholeFile(entry.path().string()).value_or("");
             files[fs::relative(entry.path(), directory).generic_string()] =
-                Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+                Bytes(bytes.begin(), bytes.end());
         }
     }
     return files;
@@ -92,28 +87,67 @@ void removeScratch(const std::string& directory) {
         std::fprintf(stderr, "scratch directory kept: %s\n", directory.c_str());
         return;
     }
-    std::error_code error;
-    fs::remove_all(directory, error);
+    removeScratchFolder(directory);
 }
 
 // ---------------------------------------------------------------- the process
-
-struct Pipes {
-    int input[2] = {-1, -1};   // the child's standard input
-    int output[2] = {-1, -1};  // its standard output
-    int errors[2] = {-1, -1};  // its standard error
-};
 
 void closeFd(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
 }
 
-void closeAll(Pipes& pipes) {
-    for (int* pair : {pipes.input, pipes.output, pipes.errors}) {
-        closeFd(pair[0]);
-        closeFd(pair[1]);
+// The parent's ends of the child's streams and the child's standard
+// descriptors; -1 where a stream is not of that kind.
+struct Streams {
+    int input[2] = {-1, -1};   // a pipe for standard input
+    int output[2] = {-1, -1};  // a pipe for standard output
+    int errors[2] = {-1, -1};  // a pipe for standard error
+    int master = -1;           // the pseudo-terminal's side of the test
+    int slave = -1;            // kept open, so that its settings can be read after the run
+    std::string slaveName;
+    termios before{};
+    int child[3] = {-1, -1, -1};  // what becomes the child's descriptors 0, 1 and 2
+
+    ~Streams() {
+        for (int* pair : {input, output, errors}) {
+            closeFd(pair[0]);
+            closeFd(pair[1]);
+        }
+        closeFd(master);
+        closeFd(slave);
     }
+};
+
+std::string openTerminal(Streams& streams) {
+    streams.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (streams.master < 0 || grantpt(streams.master) != 0 || unlockpt(streams.master) != 0)
+        return systemError("posix_openpt");
+    streams.slaveName = ptsname(streams.master);
+    streams.slave = open(streams.slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (streams.slave < 0 || tcgetattr(streams.slave, &streams.before) != 0)
+        return systemError("open " + streams.slaveName);
+    return "";
+}
+
+// Returns "" on success, else why the streams could not be made.
+std::string openStreams(const RunRequest& request, Streams& streams) {
+    if (request.terminal) {
+        if (std::string failure = openTerminal(streams); !failure.empty()) return failure;
+    } else if (pipe2(streams.errors, O_CLOEXEC) != 0) {
+        return systemError("pipe");
+    }
+    if (request.stdinDescriptor < 0 && !request.terminal &&
+        pipe2(streams.input, O_CLOEXEC) != 0)
+        return systemError("pipe");
+    if (request.stdoutFile.empty() && !request.terminal && pipe2(streams.output, O_CLOEXEC) != 0)
+        return systemError("pipe");
+    // On a terminal the child opens the slave itself, to make it its
+    // controlling terminal; -1 stands for that.
+    streams.child[0] = request.stdinDescriptor >= 0 ? request.stdinDescriptor : streams.input[0];
+    streams.child[1] = streams.output[1];
+    streams.child[2] = streams.errors[1];
+    return "";
 }
 
 // A child that stops reading its input must not kill the test with SIGPIPE.
@@ -125,14 +159,7 @@ void ignoreBrokenPipes() {
     }
 }
 
-[[noreturn]] void runChild(const std::string& directory, Pipes& pipes,
-                           const std::vector<std::string>& args, const std::string& path) {
-    signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
-    setpgid(0, 0);             // its own group, so a kill takes any helper it starts too
-    if (chdir(directory.c_str()) != 0 || dup2(pipes.input[0], 0) < 0 ||
-        dup2(pipes.output[1], 1) < 0 || dup2(pipes.errors[1], 2) < 0) {
-        _exit(126);
-    }
+[[noreturn]] void execProgram(const std::vector<std::string>& args, const std::string& path) {
     std::vector<char*> argv;
     std::string program = fs::path(path).filename().string();
     argv.push_back(program.data());
@@ -146,34 +173,112 @@ void ignoreBrokenPipes() {
     _exit(127);
 }
 
+[[noreturn]] void runChild(const std::string& directory, const Streams& streams,
+                           const RunRequest& request, const std::string& path) {
+    signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
+    int fds[3] = {streams.child[0], streams.child[1], streams.child[2]};
+    if (request.terminal) {
+        setsid();  // a new session, whose controlling terminal the slave becomes
+        int tty = open(streams.slaveName.c_str(), O_RDWR);
+        if (tty < 0) _exit(126);
+        for (int& fd : fds)
+            if (fd < 0) fd = tty;
+    } else {
+        setpgid(0, 0);  // its own group, so a kill takes any helper it starts too
+    }
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    // Files of the directory (or any path) in place of a stream. The pipes
+    // not used close at exec, which the parent sees as their end.
+    if (!request.stdinFile.empty()) {
+        fds[0] = open(request.stdinFile.c_str(), O_RDONLY);
+        if (fds[0] < 0) _exit(126);
+    }
+    if (!request.stdoutFile.empty()) {
+        fds[1] = open(request.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fds[1] < 0) _exit(126);
+    }
+    for (int target = 0; target < 3; ++target)
+        if (fds[target] >= 0 && dup2(fds[target], target) < 0) _exit(126);
+    if (request.stdoutClosed && close(1) != 0) _exit(126);
+    execProgram(request.args, path);
+}
+
 int millisecondsUntil(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() <= 0 ? 0 : static_cast<int>(left.count());
 }
 
-// Feeds the input and drains both outputs at once, so that neither side can
-// fill a pipe and wait for the other. Returns false when the deadline passed.
-bool exchange(Pipes& pipes, const std::string& input, RunResult& result,
+// Waits until the program has switched the terminal out of echo, or a
+// moment has passed, so that a key typed too early cannot be echoed.
+void awaitNoEcho(int slave) {
+    auto deadline = Clock::now() + echoWait;
+    termios now;
+    while (tcgetattr(slave, &now) == 0 && (now.c_lflag & ECHO) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The child and what is known of its end.
+struct Child {
+    pid_t pid = -1;
+    bool ended = false;
+    int status = 0;
+
+    bool poll() {
+        if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+        return ended;
+    }
+};
+
+// Types every key whose text has come, in turn.
+void typeKeys(const RunRequest& request, Streams& streams, RunResult& result, size_t& searchFrom) {
+    while (result.keysTyped < request.keys.size()) {
+        const KeyPress& key = request.keys[result.keysTyped];
+        size_t found = result.stdoutText.find(key.after, searchFrom);
+        if (found == std::string::npos) return;
+        searchFrom = found + key.after.size();
+        awaitNoEcho(streams.slave);
+        if (write(streams.master, key.bytes.data(), key.bytes.size()) !=
+            static_cast<ssize_t>(key.bytes.size()))
+            return;
+        ++result.keysTyped;
+    }
+}
+
+// Feeds the input, drains every output at once (so that neither side can
+// fill a pipe and wait for the other) and types the keys. A terminal never
+// ends its output while the test holds the slave, so there the child's end
+// ends the exchange. Returns false when the deadline passed.
+bool exchange(const RunRequest& request, Streams& streams, Child& child, RunResult& result,
               Clock::time_point deadline) {
+    const std::string& input = request.stdinText;
     size_t written = 0;
-    int& in = pipes.input[1];
-    int& out = pipes.output[0];
-    int& err = pipes.errors[0];
+    size_t searchFrom = 0;
+    int& in = streams.input[1];
+    int& out = streams.output[0];
+    int& err = streams.errors[0];
+    // Closing the master would hang the terminal up: its settings are read
+    // after the run, so its end is only noted.
+    int master = streams.master;
     if (input.empty()) closeFd(in);
     char buffer[65536];
-    while (out >= 0 || err >= 0) {
-        pollfd fds[3];
+    while (out >= 0 || err >= 0 || master >= 0) {
+        if (master >= 0) typeKeys(request, streams, result, searchFrom);
+        pollfd fds[4];
         nfds_t count = 0;
-        int* owners[3];
+        int* owners[4];
         if (in >= 0) { fds[count] = {in, POLLOUT, 0}; owners[count++] = &in; }
         if (out >= 0) { fds[count] = {out, POLLIN, 0}; owners[count++] = &out; }
         if (err >= 0) { fds[count] = {err, POLLIN, 0}; owners[count++] = &err; }
+        if (master >= 0) { fds[count] = {master, POLLIN, 0}; owners[count++] = &master; }
         int wait = millisecondsUntil(deadline);
         if (wait == 0) return false;
-        int ready = poll(fds, count, wait);
+        // Polled for its end, a child on a terminal is looked at every 10 ms.
+        bool ended = master >= 0 && child.poll();
+        int ready = poll(fds, count, master >= 0 ? (ended ? 0 : std::min(wait, 10)) : wait);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return ready == 0 ? false : true;
-        for (nfds_t i = 0; i < count; ++i) {
+        if (ready < 0) return true;
+        if (ready == 0 && ended) master = -1;  // all it showed has been read
+        for (nfds_t i = 0; ready > 0 && i < count; ++i) {
             if (fds[i].revents == 0) continue;
             int& fd = *owners[i];
             if (&fd == &in) {
@@ -185,8 +290,10 @@ bool exchange(Pipes& pipes, const std::string& input, RunResult& result,
             } else {
                 ssize_t n = read(fd, buffer, sizeof buffer);
                 if (n > 0) {
-                    std::string& text = &fd == &out ? result.stdoutText : result.stderrText;
+                    std::string& text = &fd == &err ? result.stderrText : result.stdoutText;
                     text.append(buffer, static_cast<size_t>(n));
+                } else if (&fd == &master) {
+                    if (n == 0 || (errno != EAGAIN && errno != EINTR)) master = -1;
                 } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                     closeFd(fd);
                 }
@@ -198,10 +305,9 @@ bool exchange(Pipes& pipes, const std::string& input, RunResult& result,
 }
 
 // Waits for the child until the deadline, then kills it.
-void reap(pid_t child, RunResult& result, Clock::time_point deadline, bool alreadyLate) {
-    int status = 0;
+void reap(Child& child, RunResult& result, Clock::time_point deadline, bool alreadyLate) {
     if (!alreadyLate) {
-        while (waitpid(child, &status, WNOHANG) == 0) {
+        while (!child.poll()) {
             if (Clock::now() >= deadline) {
                 alreadyLate = true;
                 break;
@@ -209,42 +315,57 @@ void reap(pid_t child, RunResult& result, Clock::time_point deadline, bool alrea
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    if (alreadyLate) {
+    if (alreadyLate && !child.ended) {
         result.timedOut = true;
-        kill(-child, SIGKILL);
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+        kill(-child.pid, SIGKILL);
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &child.status, 0);
     }
-    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    if (WIFEXITED(child.status)) result.exitStatus = WEXITSTATUS(child.status);
+    if (WIFSIGNALED(child.status)) result.signal = WTERMSIG(child.status);
+}
+
+// How the run left the terminal, and what it held back: read without line
+// input, so that the bytes of a key that no Enter followed come out too.
+void inspectTerminal(const Streams& streams, RunResult& result) {
+    termios after;
+    if (tcgetattr(streams.slave, &after) != 0) return;
+    result.terminalRestored = (after.c_lflag & keptModes) == (streams.before.c_lflag & keptModes);
+    termios raw = after;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(streams.slave, TCSANOW, &raw);
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(streams.slave, buffer, sizeof buffer)) > 0)
+        result.untakenInput.append(buffer, static_cast<size_t>(got));
+    tcsetattr(streams.slave, TCSANOW, &after);
 }
 
 void runIn(const std::string& directory, const RunRequest& request, RunResult& result) {
-    Pipes pipes;
-    if (pipe2(pipes.input, O_CLOEXEC) != 0 || pipe2(pipes.output, O_CLOEXEC) != 0 ||
-        pipe2(pipes.errors, O_CLOEXEC) != 0) {
-        result.failure = systemError("pipe");
-        closeAll(pipes);
+    Streams streams;
+    if (std::string failure = openStreams(request, streams); !failure.empty()) {
+        result.failure = failure;
         return;
     }
     ignoreBrokenPipes();
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(request.timeoutSeconds);
-    pid_t child = fork();
-    if (child < 0) {
+    const std::string path = request.program.empty() ? PLANSCAN_BINARY : request.program;
+    Child child;
+    child.pid = fork();
+    if (child.pid < 0) {
         result.failure = systemError("fork");
-        closeAll(pipes);
         return;
     }
-    if (child == 0)
-        runChild(directory, pipes, request.args,
-                 request.program.empty() ? std::string(PLANSCAN_BINARY) : request.program);
-    closeFd(pipes.input[0]);
-    closeFd(pipes.output[1]);
-    closeFd(pipes.errors[1]);
-    fcntl(pipes.input[1], F_SETFL, O_NONBLOCK);
-    bool inTime = exchange(pipes, request.stdinText, result, deadline);
-    closeAll(pipes);
+    if (child.pid == 0) runChild(directory, streams, request, path);
+    closeFd(streams.input[0]);
+    closeFd(streams.output[1]);
+    closeFd(streams.errors[1]);
+    if (streams.input[1] >= 0) fcntl(streams.input[1], F_SETFL, O_NONBLOCK);
+    bool inTime = exchange(request, streams, child, result, deadline);
     reap(child, result, deadline, !inTime);
+    if (request.terminal) inspectTerminal(streams, result);
 }
 
 // ---------------------------------------------------------------- comparing
@@ -278,7 +399,7 @@ std::string shortened(const std::string& text) {
 
 RunResult runPlanscan(const RunRequest& request) {
     RunResult result;
-    std::string directory = makeScratch(result.failure);
+    std::string directory = makeScratchFolder("run", false, result.failure);
     if (directory.empty()) return result;
     result.failure = prepareScratch(directory, request);
     if (result.failure.empty()) runIn(directory, request, result);

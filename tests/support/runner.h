@@ -1,5 +1,7 @@
 // runner.h: runs the built program as a separate process in a scratch
 // directory, for the end-to-end tests, and compares what it left behind.
+// Standard input and output are pipes as a rule; a run can be given a
+// descriptor or a file for either, or a pseudo-terminal with keys typed on it.
 #ifndef PLANSCAN_TESTS_RUNNER_H
 #define PLANSCAN_TESTS_RUNNER_H
 
@@ -15,18 +17,36 @@
 
 using FileSet = std::map<std::string, Bytes>;
 
+// One key typed on the terminal of a run: once the text has been shown (after
+// what the key before waited for) and the program no longer echoes.
+struct KeyPress {
+    std::string after;  // the text to wait for
+    std::string bytes;  // what the key sends
+};
+
 // Everything one run is given. Only args, stdinText and files are needed as
 // a rule; the rest sets up the rarer conditions.
 struct RunRequest {
     std::vector<std::string> args;               // without the program name
-    std::string stdinText;                       // fed whole, then standard input is closed
+    std::string stdinText;                       // fed whole through a pipe, which then closes
     FileSet files;                               // written into the scratch directory first;
                                                  // a name may hold folders ("game/MAPHEAD.BS1")
     std::vector<std::string> directories;        // empty directories made there too
     std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
+    std::map<std::string, std::string> hardLinks; // name -> one of files
+    std::vector<std::string> fifos;              // named pipes made there too
+    std::string stdinFile;                       // set: standard input is this file, not stdinText
+    bool stdoutClosed = false;                   // standard output closed when the program starts
     int timeoutSeconds = 20;                     // then the process is killed
     std::string program;                         // the program run: "" for the planscan tested,
                                                  // or another build of it, or viewProgram
+    int stdinDescriptor = -1;  // >= 0: standard input is this descriptor (stdinText unused)
+    std::string stdoutFile;    // not "": standard output goes to this file (of the directory,
+                               // or a path such as /dev/full)
+    // A pseudo-terminal, the controlling terminal of a new session, for
+    // standard input, output and error, except a stream given above.
+    bool terminal = false;
+    std::vector<KeyPress> keys;  // typed on the terminal in turn
 };
 
 // What one run did.
@@ -35,9 +55,14 @@ struct RunResult {
     int signal = 0;           // the signal that ended the process, 0 if none
     bool timedOut = false;    // killed after timeoutSeconds
     std::string failure;      // why the run could not be made; empty when it was
-    std::string stdoutText;   // every byte written to standard output
+    std::string stdoutText;   // every byte written to standard output (on a terminal: all
+                              // it showed, standard error included, line feeds as CR LF)
     std::string stderrText;   // every byte written to standard error
     FileSet files;            // every regular file in the directory and its folders afterwards
+    // Terminal runs only:
+    size_t keysTyped = 0;           // fewer than the keys when a text never came
+    std::string untakenInput;       // bytes typed that the program never read
+    bool terminalRestored = false;  // echo, line input and signal keys as before the run
 };
 
 // planscan-view, for RunRequest::program.

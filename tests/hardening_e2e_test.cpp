@@ -1,0 +1,258 @@
+// End-to-end tests of a run whose files and streams are not what they seem:
+// an output name that leads to an input, FIFOs and devices in place of game
+// files, a header of gigabytes, closed or failing standard streams and an
+// answer line without end. Each case checks the console, the status, the
+// files left behind, and that every input still holds its bytes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_helpers.h"
+#include "gamewriter.h"
+#include "runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+using Links = std::map<std::string, std::string>;
+
+// ---------------------------------------------------------------- fixtures
+
+const char configText[] =
+    "[MAP GROUPS]\n"
+    "001 # ## 1 Y Wall\n"
+    "002 . .. 3 N Floor\n"
+    "[MAP VALUES]\n"
+    "001 001\n"
+    "002 002\n"
+    "[OBJECT GROUPS]\n"
+    "[OBJECT VALUES]\n";
+
+FixtureLevel smallLevel(const std::string& name) {
+    FixtureLevel level;
+    level.width = 3;
+    level.height = 3;
+    level.name = name;
+    level.mapPlane = {1, 1, 1, 1, 2, 1, 1, 1, 1};
+    level.objectPlane = std::vector<uint16_t>(9, 0);
+    return level;
+}
+
+// Episode 1 of two levels, MAPHEAD.BS1 and MAPTEMP.BS1, and PLANSCAN.CFG.
+FileSet gameFiles() {
+    return withConfig(oneEpisodeFiles({smallLevel("FIRST"), smallLevel("SECOND")}, false, "BS1"),
+                      configText);
+}
+
+// The same, but level 1's map plane block is empty (planeLength 0): the
+// count table stops there with the count file open.
+FileSet gameWithBrokenLevel1() {
+    FixtureLevel broken = smallLevel("SECOND");
+    broken.rawMapBlock = Bytes{};
+    return withConfig(oneEpisodeFiles({smallLevel("FIRST"), broken}, false, "BS1"), configText);
+}
+
+// The same game with its offsets after more than one read's worth of empty
+// entries (0, and one 0xFFFFFFFF), so that an entry spans two reads.
+FileSet gameAfterEmptyEntries() {
+    GameFiles game = buildGameFiles(
+        FixtureGame{0xABCD, {{smallLevel("FIRST"), smallLevel("SECOND")}}}, false);
+    std::vector<uint32_t> offsets(70000, 0);
+    offsets[65600] = 0xFFFFFFFF;
+    offsets.insert(offsets.end(), game.offsets.begin(), game.offsets.end());
+    game.mapHead = mapHeaderBytes(0xABCD, offsets);
+    return withConfig(gameFileSet(game, "BS1"), configText);
+}
+
+FileSet without(FileSet files, const std::string& name) {
+    files.erase(name);
+    return files;
+}
+
+FileSet renamed(FileSet files, const std::string& from, const std::string& to) {
+    files[to] = files.at(from);
+    files.erase(from);
+    return files;
+}
+
+// A map header of 3 GiB of zeros, outside the scratch directory (which the
+// runner reads back whole), as a sparse file: it takes no space on disk.
+const std::string& hugeHeaderPath() {
+    static const std::string path = [] {
+        std::string pattern = (fs::temp_directory_path() / "planscan-huge-XXXXXX").string();
+        int descriptor = mkstemp(pattern.data());
+        EXPECT_GE(descriptor, 0);
+        EXPECT_EQ(ftruncate(descriptor, off_t{3} << 30), 0);
+        close(descriptor);
+        return pattern;
+    }();
+    return path;
+}
+
+// True when the file at path still holds byteCount bytes, all zero.
+bool holdsOnlyZeros(const std::string& path, uintmax_t byteCount) {
+    int descriptor = open(path.c_str(), O_RDONLY);
+    if (descriptor < 0) return false;
+    const std::vector<char> zeros(size_t{1} << 20, 0);
+    std::vector<char> piece(zeros.size());
+    uintmax_t total = 0;
+    ssize_t got;
+    while ((got = read(descriptor, piece.data(), piece.size())) > 0) {
+        if (std::memcmp(piece.data(), zeros.data(), static_cast<size_t>(got)) != 0) break;
+        total += static_cast<uintmax_t>(got);
+    }
+    close(descriptor);
+    return got == 0 && total == byteCount;
+}
+
+// ---------------------------------------------------------------- expected console
+
+const std::string episodeLine = "Episode number..........: 1\n";
+const std::string allLevels = "Level numbers...........: 0 to 10\n";
+const std::string level0 = "Level number............: 0\n";
+const std::string levelPrompt = "Level # (0 to 10, *=All)? ";
+
+// The console of a run of episode 1 up to its first progress line.
+std::string head(const std::string& levelLine) {
+    return bannerText + "Found episodes: 1\n\n" + episodeLine + levelLine + "\n";
+}
+
+std::string written(int level) {
+    return progressStart(1, level) + " Filename = PSCN1.L0" + std::to_string(level) + "\n";
+}
+
+// ---------------------------------------------------------------- cases
+
+struct Case {
+    const char* what;
+    FileSet files;                // the inputs, in the scratch directory
+    Links symlinks;               // name -> target
+    Links hardLinks;              // name -> one of files
+    Strings fifos;
+    Strings args;
+    std::string stdinFile;        // "" for an empty standard input
+    std::string stdoutFile;       // "" for a pipe
+    bool stdoutClosed;
+    int status;
+    std::string console;          // standard output, when it is a pipe
+    std::string errors;           // standard error
+    Strings outputs;              // the regular files the run leaves beside its inputs
+    FileSet outputBytes;          // some of them, with their exact content
+};
+
+std::vector<Case> cases() {
+    const FileSet game = gameFiles();
+    const Strings all = {"/G1", "/L*"};
+    const Strings allCounted = {"/G1", "/L*", "/C"};
+    const Strings first = {"/G1", "/L0"};
+    const Strings firstCounted = {"/G1", "/L0", "/C"};
+    const std::string countStart = crlf("\nBlake Stone AOG:  Episode 1\n\n");
+    return {
+        // An output name that leads to an input is not opened.
+        {"a map file is a symbolic link to the map data file", game,
+         {{"PSCN1.L00", "MAPTEMP.BS1"}}, {}, {}, allCounted, "", "", false, 1,
+         head(allLevels) + progressStart(1, 0) + "Error opening file: PSCN1.L00\n", "",
+         {"PSCN1.COU", "PSCN1.LEG"}, {}},
+        {"the legend is a hard link to the configuration", game, {},
+         {{"PSCN1.LEG", "PLANSCAN.CFG"}}, {}, first, "", "", false, 1,
+         head(level0) + written(0) + "Unable to create legend file.\n", "", {"PSCN1.L00"}, {}},
+        {"the configuration is named as the legend", renamed(game, "PLANSCAN.CFG", "PSCN1.LEG"),
+         {}, {}, {}, {"/G1", "/L0", "/FCPSCN1.LEG"}, "", "", false, 1,
+         head(level0) + written(0) + "Unable to create legend file.\n", "", {"PSCN1.L00"}, {}},
+        {"the count file is a hard link to the map header", game, {},
+         {{"PSCN1.COU", "MAPHEAD.BS1"}}, {}, firstCounted, "", "", false, 1,
+         head(level0) + written(0) + "Error opening PSCN1.COU\n", "", {"PSCN1.L00", "PSCN1.LEG"},
+         {}},
+
+        // A FIFO never makes the run wait: as an input it is taken as a
+        // directory would be, as an output name it is not opened.
+        {"the map header is a FIFO", without(game, "MAPHEAD.BS1"), {}, {}, {"MAPHEAD.BS1"}, first,
+         "", "", false, 1, bannerText + "No map offsets found\n", "", {}, {}},
+        {"the map data file is a FIFO", without(game, "MAPTEMP.BS1"), {}, {}, {"MAPTEMP.BS1"}, all,
+         "", "", false, 1,
+         head(allLevels) + progressStart(1, 0) + "Error reading file: MAPTEMP.BS1\n", "",
+         {"PSCN1.LEG"}, {}},
+        {"the configuration is a FIFO", without(game, "PLANSCAN.CFG"), {}, {}, {"PLANSCAN.CFG"},
+         first, "", "", false, 1, bannerText + "Error reading PLANSCAN.CFG\n", "", {}, {}},
+        {"a map file name is a FIFO", game, {}, {}, {"PSCN1.L01"}, all, "", "", false, 1,
+         head(allLevels) + written(0) + progressStart(1, 1) + "Error opening file: PSCN1.L01\n",
+         "", {"PSCN1.L00", "PSCN1.LEG"}, {}},
+
+        // A device is never read without end.
+        {"the configuration is a link to /dev/zero", without(game, "PLANSCAN.CFG"),
+         {{"PLANSCAN.CFG", "/dev/zero"}}, {}, {}, first, "", "", false, 1,
+         bannerText + "Error reading PLANSCAN.CFG\n", "", {}, {}},
+        {"the map header is a link to /dev/zero", without(game, "MAPHEAD.BS1"),
+         {{"MAPHEAD.BS1", "/dev/zero"}}, {}, {}, first, "", "", false, 1,
+         bannerText + "No map offsets found\n", "", {}, {}},
+
+        // Gigabytes of empty entries are read in large pieces.
+        {"the map header is 3 GiB of zeros", without(game, "MAPHEAD.BS1"),
+         {{"MAPHEAD.BS1", hugeHeaderPath()}}, {}, {}, first, "", "", false, 1,
+         bannerText + "No map offsets found\n", "", {}, {}},
+        {"the levels come after 273 KiB of empty entries", gameAfterEmptyEntries(), {}, {}, {},
+         first, "", "", false, 0, head(level0) + written(0), "", {"PSCN1.L00", "PSCN1.LEG"}, {}},
+
+        // A closed standard output is the null device: no file of the run
+        // takes its place, and writing to it is no error.
+        {"standard output is closed", gameWithBrokenLevel1(), {}, {}, {}, firstCounted, "", "",
+         true, 1, "", "", {"PSCN1.COU", "PSCN1.L00"}, {{"PSCN1.COU", asBytes(countStart)}}},
+
+        // Lost console text is never success; the files are written all the same.
+        {"standard output is a full device", game, {}, {}, {}, allCounted, "", "/dev/full", false,
+         1, "", "planscan: error writing to standard output\n",
+         {"PSCN1.COU", "PSCN1.L00", "PSCN1.L01", "PSCN1.LEG"}, {}},
+
+        // An answer line without end ends the input.
+        {"standard input never ends its line", game, {}, {}, {}, {"/G1"}, "/dev/zero", "", false,
+         0, bannerText + "Found episodes: 1\n\n" + episodeLine + levelPrompt + "\n", "", {}, {}},
+    };
+}
+
+TEST(Hardening, FilesAndStreamsThatAreNotWhatTheySeem) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        RunRequest request;
+        request.files = c.files;
+        request.symlinks = c.symlinks;
+        request.hardLinks = c.hardLinks;
+        request.fifos = c.fifos;
+        request.args = c.args;
+        request.stdinFile = c.stdinFile;
+        request.stdoutFile = c.stdoutFile;
+        request.stdoutClosed = c.stdoutClosed;
+        request.timeoutSeconds = 10;
+        RunResult result = runPlanscan(request);
+
+        EXPECT_TRUE(exitedWith(result, c.status));
+        EXPECT_TRUE(sameText(result.stdoutText, c.console));
+        EXPECT_TRUE(sameText(result.stderrText, c.errors));
+        for (const auto& [name, bytes] : c.files)
+            EXPECT_TRUE(fileIs(result, name, asText(bytes)));
+        for (const auto& [name, target] : c.hardLinks)
+            EXPECT_TRUE(fileIs(result, name, asText(c.files.at(target))));
+        Strings left;
+        for (const std::string& name : newFileNames(result, c.files))
+            if (c.hardLinks.count(name) == 0) left.push_back(name);
+        EXPECT_EQ(left, c.outputs);
+        for (const auto& [name, bytes] : c.outputBytes)
+            EXPECT_TRUE(fileIs(result, name, asText(bytes)));
+        for (const auto& [name, target] : c.symlinks) {
+            if (target == hugeHeaderPath()) {
+                EXPECT_TRUE(holdsOnlyZeros(target, uintmax_t{3} << 30));
+            }
+        }
+    }
+    fs::remove(hugeHeaderPath());
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+// Reading one level of a map data file: in process for what readLevel
+// returns, end to end for how a run reports a level it cannot read.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "blocks.h"
+#include "harness.h"
+#include "e2e_helpers.h"
+#include "runner.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// ---------------------------------------------------------------- end to end
+
+const char configText[] =
+    "[MAP GROUPS]\n"
+    "001 # ## 1 Y Wall\n"
+    "[MAP VALUES]\n"
+    "001 001\n";
+
+// The console of a /G1 /L<level> run up to the dots of the level's progress line.
+std::string upToLevel(int level, const std::string& found = "1-6") {
+    return bannerText + "Found episodes: " + found + "\n\nEpisode number..........: 1\n" +
+           "Level number............: " + std::to_string(level) + "\n\n" + progressStart(1, level);
+}
+
+// A damaged block ends the run: the data file's name, status 1, and nothing
+// written for the level. Which blocks are damaged is the expanders' table
+// (expand_test.cpp); that readLevel refuses each of them is the table of
+// LevelFile.DamagedBlocksEndTheRun below; here one of each format and plane.
+TEST(DamagedData, EndTheRunWithTheDataFileName) {
+    struct Case {
+        const char* what;
+        DataFormat format;
+        Bytes block;
+        bool objectPlane;
+    };
+    const Case cases[] = {
+        {"RLEW: stream ends early, map plane", RlewOnly, words({8, 1, 2}), false},
+        {"RLEW: planeLength 0, object plane", RlewOnly, {}, true},
+        {"Carmack: near copy before the first word, object plane", CarmackRlew,
+         {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7, 0x03}, true},
+        {"Carmack: planeLength 0, map plane", CarmackRlew, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureLevel level = filledLevel(2, 2, 1, 0);
+        (c.objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
+        bool carmack = c.format == CarmackRlew;
+        FileSet files = withConfig(oneEpisodeFiles({level}, carmack), configText);
+        RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
+        ASSERT_TRUE(exitedWith(result, 1));
+        std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
+        EXPECT_TRUE(sameText(result.stdoutText,
+                             upToLevel(0) + "Error reading file: " + dataName + "\n"));
+        EXPECT_EQ(newFileNames(result, files), Strings{});
+    }
+}
+
+TEST(LevelSize, OversizedLevelsStopTheLoop) {
+    struct Case {
+        uint16_t width;
+        uint16_t height;
+    };
+    // Which sizes are too large is LevelFile.SoftFailures' table.
+    const Case cases[] = {{65, 64}, {65535, 65535}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::vector<FixtureLevel> levels = {filledLevel(2, 2, 1, 0), filledLevel(2, 2, 1, 0),
+                                            filledLevel(2, 2, 1, 0)};
+        levels[1].width = c.width;  // the planes stay small: the size alone decides
+        levels[1].height = c.height;
+        FileSet files = withConfig(oneEpisodeFiles(levels, false), configText);
+        RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
+        ASSERT_TRUE(exitedWith(result, 1));
+        std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
+                               "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
+                               " Filename = PSCN1.L00\n" + progressStart(1, 1) +
+                               "Invalid map size " + std::to_string(c.width) + "x" +
+                               std::to_string(c.height) + " in file: MAPTEMP.BS6\n";
+        EXPECT_TRUE(sameText(result.stdoutText, expected));
+        EXPECT_EQ(newFileNames(result, files), (Strings{"PSCN1.L00", "PSCN1.LEG"}));
+    }
+}
+
+TEST(LevelSize, EmptyAndLargestLevelsAreValid) {
+    struct Case {
+        uint16_t width;
+        uint16_t height;
+    };
+    const Case cases[] = {{0, 0}, {0, 100}, {100, 0}, {64, 64}, {4096, 1}, {1, 4096}};
+    for (const Case& c : cases) {
+        for (bool carmack : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                         (carmack ? " Carmack" : " RLEW"));
+            FileSet files =
+                withConfig(oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack),
+                           configText);
+            RunResult result = runPlanscan({"/G1", "/L0", "/T2"}, "", files);
+            ASSERT_TRUE(exitedWith(result, 0));
+            EXPECT_TRUE(sameText(result.stdoutText,
+                                 upToLevel(0) + "PSCN1L00.T2A, PSCN1L00.T2B, PSCN1L00.T2C\n"));
+        }
+    }
+}
+
+TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
+    struct Case {
+        const char* what;
+        std::string dataName;  // the data file as laid down
+        long offsetFromEnd;    // the level's offset, counted from the end of the file
+    };
+    // Where a header is out of reach is LevelFile.SoftFailures' table.
+    const Case cases[] = {
+        {"just past the end", "MAPTEMP.BS6", 0},
+        {"the message names the file as found", "maptemp.bs6", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFiles game = buildGameFiles(
+            [] {
+                FixtureGame g;
+                g.episodes = {{filledLevel(2, 2, 1, 0), filledLevel(2, 2, 1, 0)}};
+                return g;
+            }(),
+            false);
+        game.offsets[1] = static_cast<uint32_t>(static_cast<long>(game.mapData.size()) +
+                                                c.offsetFromEnd);
+        FileSet files = withConfig({{"MAPHEAD.BS6", mapHeaderBytes(tag, game.offsets)},
+                                    {c.dataName, game.mapData}},
+                                   configText);
+        RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
+        ASSERT_TRUE(exitedWith(result, 1));
+        std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
+                               "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
+                               " Filename = PSCN1.L00\n" + progressStart(1, 1) +
+                               "Error reading file: " + c.dataName + "\n";
+        EXPECT_TRUE(sameText(result.stdoutText, expected));
+    }
+}
+
+// ---------------------------------------------------------------- readLevel in process
+
+// A scratch directory that holds one data file for readLevel, named by path.
+class LevelFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        directory = makeScratchFolder("level", false, error);
+        ASSERT_NE(directory, "") << error;
+        dataPath = directory + "/MAPTEMP.BS6";
+        header = MapHeader{};
+        header.rlewTag = tag;
+        dataFile = {dataPath, RlewOnly};
+    }
+    void TearDown() override { removeScratchFolder(directory); }
+
+    // Lays the game down and points the offset table at it.
+    void layDown(const GameFiles& game) {
+        ASSERT_EQ(writeFileBytes(dataPath, game.mapData), 0);
+        dataFile.dataFormat = game.carmack ? CarmackRlew : RlewOnly;
+        for (int e = 0; e < maxEpisodes; ++e)
+            for (int l = 0; l < levelsPerEpisode; ++l)
+                header.levelOffsets[e][l] =
+                    game.offsets[static_cast<size_t>(e * levelsPerEpisode + l)];
+    }
+
+    Failure read(int level) { return readLevel(header, dataFile, episode, level, levelData); }
+
+    std::string directory;
+    std::string dataPath;
+    MapHeader header;
+    DataFile dataFile;
+    int episode = 1;
+    LevelData levelData;
+};
+
+FixtureGame gameOf(std::vector<std::vector<FixtureLevel>> episodes) {
+    FixtureGame game;
+    game.rlewTag = tag;
+    game.episodes = std::move(episodes);
+    return game;
+}
+
+void expectPlane(const uint16_t* plane, const std::vector<uint16_t>& cells) {
+    for (size_t i = 0; i < planeCells; ++i) {
+        uint16_t expected = i < cells.size() ? cells[i] : 0;
+        ASSERT_EQ(plane[i], expected) << "cell " << i;
+    }
+}
+
+TEST_F(LevelFile, ReadsBothPlanesOfBlocksOver8192Bytes) {
+    FixtureLevel level;
+    level.name = "SIXTEEN BYTES!!!";  // 16 bytes, stored without a NUL
+    level.mapPlane = randomPlane(planeCells, PlaneStyle::Noise, 7, tag);
+    level.objectPlane = randomPlane(planeCells, PlaneStyle::Awkward, 8, tag);
+    ASSERT_GT(encodeRlewBlock(level.mapPlane, tag).size(), 8192u);
+    for (bool carmack : {false, true}) {
+        SCOPED_TRACE(carmack ? "Carmack" : "RLEW");
+        layDown(buildGameFiles(gameOf({{filledLevel(2, 2, 1, 1), level}}), carmack));
+        ASSERT_FALSE(read(1).failed());
+        EXPECT_EQ(levelData.header.width, 64);
+        EXPECT_EQ(levelData.header.height, 64);
+        EXPECT_EQ(std::string(levelData.header.name, levelNameBytes), level.name);
+        expectPlane(levelData.mapPlane, level.mapPlane);
+        expectPlane(levelData.objectPlane, level.objectPlane);
+    }
+}
+
+TEST_F(LevelFile, ReadsTheEpisodeOfTheRun) {
+    layDown(buildGameFiles(gameOf({{filledLevel(2, 2, 1, 1, "E1")},
+                                   {filledLevel(2, 2, 2, 2, "E2"), filledLevel(3, 1, 5, 6, "E2L1")}}),
+                           false));
+    episode = 2;
+    ASSERT_FALSE(read(1).failed());
+    EXPECT_STREQ(levelData.header.name, "E2L1");
+    expectPlane(levelData.mapPlane, {5, 5, 5});
+    expectPlane(levelData.objectPlane, {6, 6, 6});
+}
+
+// The third plane is in the header only: whatever it says is never followed.
+TEST_F(LevelFile, IgnoresTheThirdPlane) {
+    GameFiles game = buildGameFiles(gameOf({{filledLevel(2, 2, 3, 4)}}), false);
+    putU32(game.mapData, game.offsets[0] + 8, 0xFFFFFF00u);
+    putU16(game.mapData, game.offsets[0] + 16, 0xFFFF);
+    layDown(game);
+    EXPECT_FALSE(read(0).failed());
+    EXPECT_EQ(levelData.header.planeStart[2], 0xFFFFFF00u);
+    expectPlane(levelData.mapPlane, {3, 3, 3, 3});
+}
+
+TEST_F(LevelFile, ClearsPlanesBetweenLevels) {
+    FixtureLevel sparse = filledLevel(64, 64, 0, 0);
+    sparse.mapPlane = {8, 9};  // fewer cells than the level's size
+    sparse.objectPlane = {};
+    layDown(buildGameFiles(gameOf({{filledLevel(64, 64, 7, 7), sparse}}), false));
+    ASSERT_FALSE(read(0).failed());
+    ASSERT_EQ(levelData.mapPlane[4095], 7);
+    ASSERT_FALSE(read(1).failed());
+    expectPlane(levelData.mapPlane, {8, 9});
+    expectPlane(levelData.objectPlane, {});
+}
+
+TEST_F(LevelFile, SoftFailures) {
+    struct Case {
+        const char* what;
+        long offsetFromEnd;  // LONG_MIN: the level's own offset
+        int width;           // -1: as laid down
+        int height;
+        bool removeFile;
+        FailureKind kind;  // a soft failure of the data file, or None
+    };
+    const Case cases[] = {
+        {"the data file does not open", LONG_MIN, -1, -1, true, FailureKind::DataFileOpen},
+        {"the offset is at the end", 0, -1, -1, false, FailureKind::DataFileRead},
+        {"the offset is far beyond the end", 1000000, -1, -1, false, FailureKind::DataFileRead},
+        {"the header is cut short", -37, -1, -1, false, FailureKind::DataFileRead},
+        {"the header is cut short by 10 bytes", -10, -1, -1, false, FailureKind::DataFileRead},
+        {"65 x 64", LONG_MIN, 65, 64, false, FailureKind::MapTooLarge},
+        {"64 x 65", LONG_MIN, 64, 65, false, FailureKind::MapTooLarge},
+        {"4097 x 1", LONG_MIN, 4097, 1, false, FailureKind::MapTooLarge},
+        {"1 x 4097", LONG_MIN, 1, 4097, false, FailureKind::MapTooLarge},
+        {"2 x 2049", LONG_MIN, 2, 2049, false, FailureKind::MapTooLarge},
+        {"256 x 256", LONG_MIN, 256, 256, false, FailureKind::MapTooLarge},
+        {"4096 x 16, whose product does not fit in 16 bits", LONG_MIN, 4096, 16, false,
+         FailureKind::MapTooLarge},
+        {"65535 x 65535", LONG_MIN, 65535, 65535, false, FailureKind::MapTooLarge},
+        {"64 x 64", LONG_MIN, 64, 64, false, FailureKind::None},
+        {"4096 x 1", LONG_MIN, 4096, 1, false, FailureKind::None},
+        {"1 x 4096", LONG_MIN, 1, 4096, false, FailureKind::None},
+        {"0 x 0", LONG_MIN, 0, 0, false, FailureKind::None},
+        {"0 x 100", LONG_MIN, 0, 100, false, FailureKind::None},
+        {"100 x 0", LONG_MIN, 100, 0, false, FailureKind::None},
+        {"0 x 65535", LONG_MIN, 0, 65535, false, FailureKind::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFiles game = buildGameFiles(gameOf({{filledLevel(2, 2, 1, 0)}}), false);
+        if (c.width >= 0) {
+            putU16(game.mapData, game.offsets[0] + 18, static_cast<unsigned>(c.width));
+            putU16(game.mapData, game.offsets[0] + 20, static_cast<unsigned>(c.height));
+        }
+        if (c.offsetFromEnd != LONG_MIN)
+            game.offsets[0] =
+                static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.offsetFromEnd);
+        layDown(game);
+        if (c.removeFile) std::filesystem::remove(dataPath);
+        Failure failure = read(0);
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_FALSE(failure.fatal);
+        if (c.kind != FailureKind::None) {
+            EXPECT_EQ(failure.fileName, dataPath);
+        }
+        if (c.kind == FailureKind::MapTooLarge) {
+            EXPECT_EQ(failure.width, unsigned(c.width));
+            EXPECT_EQ(failure.height, unsigned(c.height));
+        }
+    }
+}
+
+// A plane block that cannot be read whole is fatal: the same block would fail
+// again for every later reader.
+TEST_F(LevelFile, UnreadableBlocksEndTheRun) {
+    struct Case {
+        const char* what;
+        size_t field;   // byte of the level header to change
+        bool isLength;  // a 16-bit length, else a 32-bit start
+        long value;     // a length, or a start counted from the end of the file
+        int plane;      // the block the failure names
+    };
+    const Case cases[] = {
+        {"map plane starts beyond the end", 0, false, 10, 0},
+        {"object plane starts beyond the end", 4, false, 0, 1},
+        {"map plane longer than the rest of the file", 12, true, 60000, 0},
+        {"object plane longer than the rest of the file", 14, true, 60000, 1},
+        {"map planeLength 0", 12, true, 0, 0},
+        {"object planeLength 0", 14, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFiles game = buildGameFiles(gameOf({{filledLevel(2, 2, 1, 0)}}), false);
+        size_t at = game.offsets[0] + c.field;
+        if (c.isLength)
+            putU16(game.mapData, at, static_cast<unsigned>(c.value));
+        else
+            putU32(game.mapData, at,
+                   static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.value));
+        layDown(game);
+        Failure failure = read(0);
+        EXPECT_EQ(failure.kind, FailureKind::DataFileRead);
+        EXPECT_TRUE(failure.fatal);
+        EXPECT_EQ(failure.fileName, dataPath);
+        EXPECT_EQ(failure.plane, c.plane);
+    }
+}
+
+// Every block that the expanders refuse, on either plane, ends the run: a
+// block that cannot be expanded fails again for every later reader.
+TEST_F(LevelFile, DamagedBlocksEndTheRun) {
+    std::vector<DamagedCase> cases(std::begin(damagedCases), std::end(damagedCases));
+    cases.push_back({"RLEW: planeLength 0", RlewOnly, {}});
+    cases.push_back({"Carmack: planeLength 0", CarmackRlew, {}});
+    for (const DamagedCase& c : cases) {
+        for (bool objectPlane : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (objectPlane ? " (object plane)" : " (map plane)"));
+            FixtureLevel level = filledLevel(2, 2, 1, 0);
+            (objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
+            layDown(buildGameFiles(gameOf({{level}}), c.format == CarmackRlew));
+            Failure failure = read(0);
+            EXPECT_EQ(failure.kind, FailureKind::DataFileRead);
+            EXPECT_TRUE(failure.fatal);
+            EXPECT_EQ(failure.fileName, dataPath);
+            EXPECT_EQ(failure.plane, objectPlane ? 1 : 0);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// harness.h: what the tests and the fuzz targets share: scratch folders,
+// whole files, and the console and status that planscan ends a call of the
+// core with, so that a check of the core reads like the run it stands for.
+#ifndef PLANSCAN_TESTS_HARNESS_H
+#define PLANSCAN_TESTS_HARNESS_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "failure.h"
+
+// ---------------------------------------------------------------- files
+
+// Makes a new private folder named planscan-<purpose>-XXXXXX: in /dev/shm
+// when inMemory is set and that can be written, else in the temp folder.
+// Returns its path, or "" with error saying why there is none.
+std::string makeScratchFolder(const std::string& purpose, bool inMemory, std::string& error);
+
+// Removes the folder and everything in it; a path of "" is left alone.
+void removeScratchFolder(const std::string& path);
+
+// The whole content of a file, or nothing when it does not open.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+// Writes bytes to path, replacing it. Returns false when it cannot.
+bool writeWholeFile(const std::string& path, const std::string& bytes);
+
+// ---------------------------------------------------------------- outcomes
+
+// What planscan's console shows after a call of the core, and the status
+// the run ends with there (none when the run goes on).
+struct CallOutcome {
+    std::string console;
+    std::optional<int> endStatus;
+};
+
+// A failure (or none) as planscan prints it; a fatal one ends the run with 1.
+CallOutcome outcomeOf(const Failure& failure);
+
+// A configuration load: each warning in order, then the failure.
+CallOutcome configurationOutcome(const std::string& path, const std::vector<int>& warningLines,
+                                 const Failure& failure);
+
+#endif
