@@ -5,6 +5,7 @@
 // groups and settings do not change during a run, so what each value shows
 // is worked out once per run and view (for the values 0 to 511, and once for
 // all values above) and every cell then costs a table lookup.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -152,7 +153,7 @@ void deriveView(ViewRules& rules, View view, const ViewRules& combined,
         std::memcpy(rules.mapText, combined.mapText, sizeof rules.mapText);
     else
         std::memset(rules.mapText, ' ', sizeof rules.mapText);
-    std::memset(rules.objectShows, view == ObjectsOnly, sizeof rules.objectShows);
+    std::fill_n(rules.objectShows, valueSlots, view == ObjectsOnly);
 }
 
 // ---------------------------------------------------------------- symbolic cells

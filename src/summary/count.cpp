@@ -68,6 +68,7 @@ void tallyCells(const uint16_t* plane, size_t cellCount) {
     }
     for (; cell < cellCount; cell++)
         tallies[0][tallySlot(plane[cell])]++;
+    // The groups of eight zeros, counted apart, join the 0s of one tally.
     tallies[1][0] = static_cast<uint16_t>(tallies[1][0] + zeros);
 }
 
