@@ -76,9 +76,16 @@ ListingSettings settingsFor(int mapType, bool twoChar) {
 
 // The bytes of the file are dropped after each body, so the benchmark
 // measures the cell rules and the text, not the file system.
+// The rules of a run with these settings, worked out before the timing.
+const ListingRules& rulesFor(int mapType, bool twoChar) {
+    static ListingRules rules;
+    prepareListingRules(rules, benchTables, settingsFor(mapType, twoChar));
+    return rules;
+}
+
 void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoChar) {
     std::vector<FixtureLevel>& levels = benchLevels();
-    const ListingSettings settings = settingsFor(mapType, twoChar);
+    const ListingRules& rules = rulesFor(mapType, twoChar);
     TextFile file;
     if (openTextFile(file, "/dev/null", RunInputs{}) != 0) {
         state.SkipWithError("cannot open /dev/null");
@@ -91,7 +98,7 @@ void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoC
         loadBenchLevel(levels[next]);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        writeMapBody(view, file, benchLevelData, benchTables, settings);
+        writeMapBody(view, file, benchLevelData, rules);
         bodyBytes += file.pending.size();
         file.pending.clear();
     }
@@ -103,14 +110,14 @@ void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoC
 // close included.
 void mapFileBenchmark(benchmark::State& state, int mapType, View view) {
     std::vector<FixtureLevel>& levels = benchLevels();
-    const ListingSettings settings = settingsFor(mapType, false);
+    const ListingRules& rules = rulesFor(mapType, false);
     size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
         loadBenchLevel(levels[next]);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        writeMapFile(view, "/dev/null", RunInputs{}, benchLevelData, benchTables, settings, 1, 0);
+        writeMapFile(view, "/dev/null", RunInputs{}, benchLevelData, rules, 1, 0);
     }
 }
 

@@ -89,13 +89,31 @@ struct LevelData {
 };
 
 // Reads level (0..10) of episode (1..6) from the data file into level; the
-// caller has checked the offset with isValidOffset. Soft failures (the level
-// is not read, other levels may be): DataFileOpen, DataFileSeek, DataFileRead
+// caller has checked the offset with isValidOffset. The data file is opened
+// for this read and closed before it returns. Soft failures (the level is
+// not read, other levels may be): DataFileOpen, DataFileSeek, DataFileRead
 // for a short level header, MapTooLarge. A plane block that is short or
 // cannot be expanded is DataFileRead with fatal set and plane naming the
 // block (0 map, 1 objects). On failure level may hold parts of the level.
 Failure readLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,
                   LevelData& levelData);
+
+// The map data file of a run, held open across its level reads.
+struct OpenDataFile {
+    std::FILE* handle = nullptr;  // nullptr until a read has opened it
+
+    OpenDataFile() = default;
+    OpenDataFile(const OpenDataFile&) = delete;
+    OpenDataFile& operator=(const OpenDataFile&) = delete;
+    ~OpenDataFile();  // closes the file
+};
+
+// As readLevel, with the same results and failures, but the data file is
+// opened by the first read through dataOpen (and by each later one while it
+// does not open) and stays open for the next. Every read through one
+// OpenDataFile must name the same data file.
+Failure readLevel(OpenDataFile& dataOpen, const MapHeader& header, const DataFile& dataFile,
+                  int episode, int level, LevelData& levelData);
 
 // Expands a plane block held in memory, exactly as stored in the file, into
 // plane (planeCells cells; those the expansion does not reach hold 0).

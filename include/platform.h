@@ -3,6 +3,7 @@
 #ifndef PLANSCAN_PLATFORM_H
 #define PLANSCAN_PLATFORM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -61,5 +62,13 @@ std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inp
 
 // Moves to an absolute byte offset, also beyond 2 GiB. Returns 0 on success.
 int seekAbsolute(std::FILE* file, uint32_t offset);
+
+// Reads up to byteCount bytes at an absolute offset of an input file, in one
+// request to the system where it can (POSIX: pread; the file's position is
+// then left alone, Windows: a seek and a read). Returns the number of bytes
+// read: fewer than byteCount at the end of the file or after a read error.
+// Returns -1 when the file cannot be positioned at all (a pipe, for
+// instance), as seekAbsolute would fail.
+long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount);
 
 #endif

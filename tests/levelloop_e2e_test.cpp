@@ -117,6 +117,52 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
     }
 }
 
+// The count table takes the levels that the loop read and reads only the
+// others: a level that failed in the loop fails again, with the same message,
+// where the count reaches it; a level whose map file could not be made was
+// read, and counts as in a run that made every file.
+TEST(LevelLoop, CountTableAfterTheLoopStopped) {
+    GameFiles intact = buildGameFiles(sampleGame(1), false);
+    const uint32_t pastTheEnd = static_cast<uint32_t>(intact.mapData.size() + 100);
+    FixtureGame oversizedGame = sampleGame(1);
+    oversizedGame.episodes[0][4] = filledLevel(65, 64, 1, 0, "TOO WIDE");
+    struct Case {
+        const char* what;
+        FileSet files;
+        Strings directories;  // in the way of a file the run would write
+        std::string failure;  // the text after level 4's dots
+        bool readAgain;       // the count table meets the same failure
+    };
+    const Case cases[] = {
+        {"level 4 lies beyond the end of the data file", gameWithOffsets({{4, pastTheEnd}}), {},
+         "Error reading file: MAPTEMP.BS6\n", true},
+        {"level 4 is too large",
+         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6"), sampleConfigText), {},
+         "Invalid map size 65x64 in file: MAPTEMP.BS6\n", true},
+        {"map file of level 4 cannot be created", gameFiles(), {"PSCN1.L04"},
+         "Error opening file: PSCN1.L04\n", false},
+    };
+    RunResult whole = runPlanscan({"/G1", "/L*", "/C"}, "", gameFiles());
+    ASSERT_TRUE(exitedWith(whole, 0));
+    ASSERT_EQ(whole.files.count("PSCN1.COU"), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRequest request;
+        request.files = c.files;
+        request.directories = c.directories;
+        request.args = {"/G1", "/L*", "/C"};
+        RunResult result = runPlanscan(request);
+        ASSERT_TRUE(exitedWith(result, 1));
+        std::string console = head("1-6") + episodeLine(1) + allLevelsLine + "\n";
+        for (int level = 0; level < 4; ++level) console += progressLines(1, level, level);
+        console += progressStart(1, 4) + c.failure + (c.readAgain ? c.failure : "");
+        EXPECT_TRUE(sameText(result.stdoutText, console));
+        EXPECT_TRUE(fileIs(result, "PSCN1.COU",
+                           c.readAgain ? crlf("\nBlake Stone AOG:  Episode 1\n\n")
+                                       : asText(whole.files.at("PSCN1.COU"))));
+    }
+}
+
 TEST(LevelLoop, LegendOnlyForSymbolicMaps) {
     FileSet files = gameFiles();
     for (int mapType = 0; mapType <= 3; ++mapType) {

@@ -1,7 +1,11 @@
 // config.cpp: loading the symbol configuration. Fixed-column lines in four
 // sections; a fault in a line stops the load with the file name and line
 // number, so the user can find it.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "config.h"
 #include "platform.h"
@@ -13,20 +17,24 @@ namespace {
 
 constexpr char endOfFileMark = 0x1A;     // Ctrl-Z: the file ends there
 constexpr size_t configPieceLimit = 253;  // characters of one line read
+constexpr size_t firstReadBytes = 64 * 1024;  // the file is read in one go up to this size
 
 // The record of a value that has no group: what no line defines.
 const GroupRecord noGroup{'?', {'?', '?'}, 0, 'N', {}};
 
 // ---------------------------------------------------------------- reading
 
-// The loader's reading state: the file's text up to its first Ctrl-Z.
+// The loader's reading state: the file's text up to its first Ctrl-Z, read
+// whole, and the lines handed out as views into it.
 struct ConfigReader {
-    std::string path;     // the file's name, as given, for messages
-    std::string text;     // the whole file, as bytes
-    size_t position;      // where the next line begins
-    bool atEnd;           // a read has met the end of the file
-    int lineNumber;       // number of the last line read; 0 before the first
-    size_t lineStart;     // where the last line read begins
+    std::string path;                  // the file's name, as given, for messages
+    std::unique_ptr<char[]> storage;   // the whole file, as bytes
+    const char* text = nullptr;        // storage, up to the first Ctrl-Z
+    size_t size = 0;
+    size_t position = 0;               // where the next line begins
+    bool atEnd = false;                // a read has met the end of the file
+    int lineNumber = 0;                // number of the last line read; 0 before the first
+    size_t lineStart = 0;              // where the last line read begins
 };
 
 Failure lineError(const ConfigReader& reader, const char* message) {
@@ -36,22 +44,36 @@ Failure lineError(const ConfigReader& reader, const char* message) {
     return failure;
 }
 
-// Reads the whole file into reader.text, up to its first Ctrl-Z.
+// Reads the whole file into reader.storage in a few large reads, then ends
+// the text at its first Ctrl-Z.
 Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
     std::FILE* file = openInput(reader.path, identity);
     if (!file)
         return fileFailure(FailureKind::ConfigOpen, reader.path, true);
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        reader.text.append(chunk, got);
+    // Reads go straight into the storage, without a stream buffer between.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    size_t capacity = firstReadBytes;
+    std::unique_ptr<char[]> storage(new char[capacity]);
+    size_t size = 0;
+    for (;;) {
+        size += std::fread(storage.get() + size, 1, capacity - size, file);
+        if (size < capacity)
+            break;
+        std::unique_ptr<char[]> larger(new char[2 * capacity]);
+        std::memcpy(larger.get(), storage.get(), size);
+        storage = std::move(larger);
+        capacity *= 2;
+    }
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
         return fileFailure(FailureKind::ConfigRead, reader.path, true);
-    size_t mark = reader.text.find(endOfFileMark);
-    if (mark != std::string::npos)
-        reader.text.resize(mark);
+    const void* mark = std::memchr(storage.get(), endOfFileMark, size);
+    if (mark)
+        size = static_cast<size_t>(static_cast<const char*>(mark) - storage.get());
+    reader.storage = std::move(storage);
+    reader.text = reader.storage.get();
+    reader.size = size;
     return {};
 }
 
@@ -59,36 +81,36 @@ Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
 // or CR LF). Returns false when the read met the end of the file before a
 // line feed and before the limit: such a piece is dropped, as a line read in
 // C would drop it.
-bool readPiece(ConfigReader& reader, std::string& piece) {
-    const std::string& text = reader.text;
-    size_t at = reader.position;
-    piece.clear();
-    bool complete = true;
-    for (;;) {
-        if (piece.size() == configPieceLimit)
-            break;
-        if (at >= text.size()) {
-            complete = false;
-            break;
+bool readPiece(ConfigReader& reader, std::string_view& piece) {
+    const char* const text = reader.text;
+    const size_t at = reader.position;
+    const size_t left = reader.size - at;
+    // A line feed further on than this leaves the piece at the limit.
+    const size_t searched = std::min(left, configPieceLimit + 1);
+    const void* found = std::memchr(text + at, '\n', searched);
+    if (found) {
+        size_t lineFeed = static_cast<size_t>(static_cast<const char*>(found) - text);
+        // The CR of a CR LF ends the piece; it is not one of its characters.
+        size_t end = lineFeed > at && text[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+        if (end - at < configPieceLimit) {
+            piece = std::string_view(text + at, end - at);
+            reader.position = lineFeed + 1;
+            return true;
         }
-        if (text[at] == '\n') {
-            at += 1;
-            break;
-        }
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
-            at += 2;
-            break;
-        }
-        piece.push_back(text[at++]);
+    } else if (left < configPieceLimit) {
+        piece = std::string_view(text + at, left);
+        reader.position = reader.size;
+        return false;
     }
-    reader.position = at;
-    return complete;
+    piece = std::string_view(text + at, configPieceLimit);
+    reader.position = at + configPieceLimit;
+    return true;
 }
 
 // Gives the next line that is neither blank nor a comment, without its
 // leading spaces; returns false at the end of the file.
-bool readSignificantLine(ConfigReader& reader, std::string& line) {
-    std::string piece;
+bool readSignificantLine(ConfigReader& reader, std::string_view& line) {
+    std::string_view piece;
     for (;;) {
         if (reader.atEnd)
             return false;
@@ -100,9 +122,9 @@ bool readSignificantLine(ConfigReader& reader, std::string& line) {
             return false;
         }
         size_t first = piece.find_first_not_of(' ');
-        if (first == std::string::npos || piece[first] == '*')
+        if (first == std::string_view::npos || piece[first] == '*')
             continue;
-        line.assign(piece, first, std::string::npos);
+        line = piece.substr(first);
         return true;
     }
 }
@@ -142,13 +164,14 @@ int parseDecimalField(const char* field, size_t length) {
 
 // ---------------------------------------------------------------- lines
 
-Failure parseGroupLine(const ConfigReader& reader, const std::string& line, GroupRecord* groups) {
+Failure parseGroupLine(const ConfigReader& reader, std::string_view line, GroupRecord* groups) {
     if (line.size() < 11)
         return lineError(reader, "Not enough characters on line.");
     int group = parseDecimalField(line.data(), 3);
     if (group < 0 || group >= groupCount)
         return lineError(reader, "Group number out of range.");
-    GroupRecord record;
+    // The line replaces the whole record; its text reuses the room of the old one.
+    GroupRecord& record = groups[group];
     record.symbol = line[4];
     record.symbolPair[0] = line[6];
     record.symbolPair[1] = line[7];
@@ -156,12 +179,13 @@ Failure parseGroupLine(const ConfigReader& reader, const std::string& line, Grou
     char legend = line.size() > 11 ? line[11] : 'N';
     record.legend = (legend == 'Y' || legend == 'y') ? 'Y' : 'N';
     if (line.size() > 13)
-        record.description = line.substr(13, descriptionLimit);
-    groups[group] = record;
+        record.description.assign(line.substr(13, descriptionLimit));
+    else
+        record.description.clear();
     return {};
 }
 
-Failure parseValueLine(const ConfigReader& reader, const std::string& line,
+Failure parseValueLine(const ConfigReader& reader, std::string_view line,
                        uint16_t* valueGroups) {
     if (line.size() < 6)
         return lineError(reader, "Not enough characters on line.");
@@ -179,7 +203,7 @@ Failure parseValueLine(const ConfigReader& reader, const std::string& line,
 // A section runs until the next header, which goes back to the main loop.
 template <typename ParseLine>
 Failure readSectionBody(ConfigReader& reader, ParseLine parseLine) {
-    std::string line;
+    std::string_view line;
     while (readSignificantLine(reader, line)) {
         if (line[0] == '[') {
             handBack(reader);
@@ -193,19 +217,19 @@ Failure readSectionBody(ConfigReader& reader, ParseLine parseLine) {
 
 Failure readGroupSection(ConfigReader& reader, GroupRecord* groups) {
     return readSectionBody(reader,
-                           [&](const std::string& line) { return parseGroupLine(reader, line, groups); });
+                           [&](std::string_view line) { return parseGroupLine(reader, line, groups); });
 }
 
 Failure readValueSection(ConfigReader& reader, uint16_t* valueGroups) {
     return readSectionBody(
-        reader, [&](const std::string& line) { return parseValueLine(reader, line, valueGroups); });
+        reader, [&](std::string_view line) { return parseValueLine(reader, line, valueGroups); });
 }
 
-Failure enterSection(ConfigReader& reader, const std::string& line, SymbolTables& tables) {
+Failure enterSection(ConfigReader& reader, std::string_view line, SymbolTables& tables) {
     size_t close = line.find(']');
-    if (close == std::string::npos)
+    if (close == std::string_view::npos)
         return lineError(reader, "Invalid section header.");
-    std::string name = line.substr(0, close + 1);
+    std::string_view name = line.substr(0, close + 1);
     if (name == "[MAP GROUPS]")
         return readGroupSection(reader, tables.mapGroups);
     if (name == "[MAP VALUES]")
@@ -235,10 +259,11 @@ void resetSymbolTables(SymbolTables& tables) {
 Failure loadConfiguration(const std::string& path, SymbolTables& tables,
                           std::vector<int>& warningLines, FileIdentity* identity) {
     resetSymbolTables(tables);
-    ConfigReader reader{path, {}, 0, false, 0, 0};
+    ConfigReader reader;
+    reader.path = path;
     if (Failure failure = readConfigText(reader, identity); failure.failed())
         return failure;
-    std::string line;
+    std::string_view line;
     while (readSignificantLine(reader, line)) {
         if (line[0] != '[') {
             warningLines.push_back(reader.lineNumber);

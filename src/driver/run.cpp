@@ -26,6 +26,8 @@ constexpr size_t answerLineLimit = size_t{1} << 20;  // characters of a line rea
 MapHeader mapHeader;
 SymbolTables symbolTables;
 LevelData levelData;  // overwritten by every level read
+ListingRules listingRules;
+LevelTallies levelTallies;  // the counts of the levels read, for the count file
 RunInputs runInputs;  // each file's identity, taken as it opens
 
 // ---------------------------------------------------------------- messages
@@ -176,10 +178,23 @@ ListingSettings listingSettings() {
     return settings;
 }
 
+// Reads a level and writes its map files; a level read for them is counted
+// too when the run writes the count file, which then need not read it again.
+Failure writeLevel(OpenDataFile& dataOpen, int level, const LevelFileNames& names) {
+    Failure failure =
+        readLevel(dataOpen, mapHeader, options.dataFile, options.episode, level, levelData);
+    if (failure.failed())
+        return failure;
+    if (options.countFile)
+        tallyLevel(levelTallies, level, levelData);
+    return writeLevelMaps(listingRules, levelData, options.episode, level, names, runInputs);
+}
+
 // Writes the map files of every chosen level; stops at the first level whose
 // files could not be written. Returns that level's failure, if any.
-Failure writeLevels() {
+Failure writeLevels(OpenDataFile& dataOpen) {
     const ListingSettings settings = listingSettings();
+    prepareListingRules(listingRules, symbolTables, settings);
     for (int level = options.levelFirst - 1;
          level < options.levelLimit && level < levelsPerEpisode; level++) {
         std::printf("Creating map for Episode %d, Level %2d...", options.episode, level);
@@ -187,9 +202,7 @@ Failure writeLevels() {
         if (!isValidOffset(mapHeader.levelOffsets[options.episode - 1][level])) {
             std::printf("Invalid file offset.");
         } else {
-            Failure failure = writeLevelMaps(mapHeader, options.dataFile, symbolTables, settings,
-                                             options.episode, level, names, runInputs,
-                                             levelData);
+            Failure failure = writeLevel(dataOpen, level, names);
             if (failure.failed())
                 return failure;
             if (settings.mapType == SymbolicSingle)
@@ -238,20 +251,24 @@ int runSteps(const std::string& installedConfig) {
         options.dataFile.dataFormat = static_cast<DataFormat>(options.formatOverride);
     options.countName = "PSCN" + std::to_string(options.episode) + ".COU";
 
+    // The data file stays open for every level read of the run.
+    OpenDataFile dataOpen;
+    for (bool& held : levelTallies.held)
+        held = false;
     // A level that fails ends the loop, not the run; only a fatal failure
     // ends the run. The rest is still written, but a run that failed
     // somewhere never ends as a success.
     bool softFailure = false;
-    if (Failure failure = writeLevels(); failure.failed()) {
+    if (Failure failure = writeLevels(dataOpen); failure.failed()) {
         if (failure.fatal)
             return endWithFailure(failure);
         printFailure(failure);
         softFailure = true;
     }
     if (options.countFile) {
-        for (const Failure& failure : writeCountFile(mapHeader, options.dataFile, options.episode,
-                                                     options.countName, runInputs,
-                                                     levelData)) {
+        for (const Failure& failure :
+             writeCountFile(dataOpen, mapHeader, options.dataFile, options.episode,
+                            options.countName, runInputs, levelTallies, levelData)) {
             if (failure.fatal)
                 return endWithFailure(failure);
             printFailure(failure);

@@ -14,8 +14,9 @@ constexpr int maxBlockBytes = 65535;  // planeLength is 16-bit
 
 // ---------------------------------------------------------------- state
 
-// One plane block as stored; planeLength is 16-bit, so it always fits.
-uint8_t blockBytes[maxBlockBytes];
+// The two plane blocks as stored, read together when they lie one after the
+// other; planeLength is 16-bit, so each always fits.
+uint8_t blockBytes[2 * maxBlockBytes];
 
 // ---------------------------------------------------------------- helpers
 
@@ -39,22 +40,31 @@ Failure seekFailure(uint32_t offset) {
     return failure;
 }
 
-// Reads the plane block of byteCount bytes at the file position and expands
-// it into plane. A length of 0 is fatal as well: every plane holds at least
-// its length word.
-bool expandPlane(std::FILE* file, const MapHeader& header, DataFormat format, uint16_t* plane,
-                 uint16_t byteCount) {
-    return byteCount != 0 && std::fread(blockBytes, 1, byteCount, file) == byteCount &&
-           expandPlaneBlock(blockBytes, byteCount, format, header.rlewTag, plane) == 0;
+// A plane block (plane 0 the map, 1 the objects) that is short or damaged.
+Failure damagedPlane(const DataFile& dataFile, int plane) {
+    Failure failure = fileFailure(FailureKind::DataFileRead, dataFile.dataPath, true);
+    failure.plane = plane;
+    return failure;
 }
 
-// Reads the header and both planes of the level at offset from the open file.
+// Expands a plane block of byteCount bytes of which got were read. A length
+// of 0 fails as well: every plane holds at least its length word.
+bool expandPlane(const uint8_t* block, long long got, uint16_t byteCount, const MapHeader& header,
+                 DataFormat format, uint16_t* plane) {
+    return byteCount != 0 && got >= byteCount &&
+           expandPlaneBlock(block, byteCount, format, header.rlewTag, plane) == 0;
+}
+
+// Reads the header and both planes of the level at offset from the open
+// file, each piece with one positioned read; two plane blocks that lie one
+// after the other are read together.
 Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& dataFile,
                       uint32_t offset, LevelData& levelData) {
     uint8_t headerBytes[levelHeaderBytes];
-    if (seekAbsolute(file, offset) != 0)
+    long long got = readAt(file, offset, headerBytes, sizeof headerBytes);
+    if (got < 0)
         return seekFailure(offset);
-    if (std::fread(headerBytes, 1, sizeof headerBytes, file) != sizeof headerBytes)
+    if (got != levelHeaderBytes)
         return fileFailure(FailureKind::DataFileRead, dataFile.dataPath);
     levelData.header = decodeLevelHeader(headerBytes);
     const LevelHeader& level = levelData.header;
@@ -65,15 +75,28 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
         failure.height = level.height;
         return failure;
     }
+    const DataFormat format = dataFile.dataFormat;
+    const uint16_t firstLength = level.planeLength[0];
+    const uint16_t secondLength = level.planeLength[1];
+    if (firstLength != 0 && secondLength != 0 &&
+        uint64_t{level.planeStart[0]} + firstLength == level.planeStart[1]) {
+        got = readAt(file, level.planeStart[0], blockBytes, size_t{firstLength} + secondLength);
+        if (got < 0)
+            return seekFailure(level.planeStart[0]);
+        if (!expandPlane(blockBytes, got, firstLength, header, format, levelData.mapPlane))
+            return damagedPlane(dataFile, 0);
+        if (!expandPlane(blockBytes + firstLength, got - firstLength, secondLength, header,
+                         format, levelData.objectPlane))
+            return damagedPlane(dataFile, 1);
+        return {};
+    }
     uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};
     for (int i = 0; i < 2; i++) {
-        if (seekAbsolute(file, level.planeStart[i]) != 0)
+        got = readAt(file, level.planeStart[i], blockBytes, level.planeLength[i]);
+        if (got < 0)
             return seekFailure(level.planeStart[i]);
-        if (!expandPlane(file, header, dataFile.dataFormat, planes[i], level.planeLength[i])) {
-            Failure failure = fileFailure(FailureKind::DataFileRead, dataFile.dataPath, true);
-            failure.plane = i;
-            return failure;
-        }
+        if (!expandPlane(blockBytes, got, level.planeLength[i], header, format, planes[i]))
+            return damagedPlane(dataFile, i);
     }
     return {};
 }
@@ -82,13 +105,23 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
 
 // ---------------------------------------------------------------- operations
 
+OpenDataFile::~OpenDataFile() {
+    if (handle)
+        std::fclose(handle);
+}
+
+Failure readLevel(OpenDataFile& dataOpen, const MapHeader& header, const DataFile& dataFile,
+                  int episode, int level, LevelData& levelData) {
+    if (!dataOpen.handle)
+        dataOpen.handle = openInput(dataFile.dataPath);
+    if (!dataOpen.handle)
+        return fileFailure(FailureKind::DataFileOpen, dataFile.dataPath);
+    return readLevelFrom(dataOpen.handle, header, dataFile,
+                         header.levelOffsets[episode - 1][level], levelData);
+}
+
 Failure readLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,
                   LevelData& levelData) {
-    std::FILE* file = openInput(dataFile.dataPath);
-    if (!file)
-        return fileFailure(FailureKind::DataFileOpen, dataFile.dataPath);
-    Failure failure =
-        readLevelFrom(file, header, dataFile, header.levelOffsets[episode - 1][level], levelData);
-    std::fclose(file);
-    return failure;
+    OpenDataFile dataOpen;
+    return readLevel(dataOpen, header, dataFile, episode, level, levelData);
 }

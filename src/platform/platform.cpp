@@ -264,6 +264,12 @@ int seekAbsolute(std::FILE* file, uint32_t offset) {
     return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0 ? 0 : 1;
 }
 
+long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount) {
+    if (seekAbsolute(file, offset) != 0)
+        return -1;
+    return static_cast<long long>(std::fread(buffer, 1, byteCount, file));
+}
+
 #else
 
 namespace {
@@ -475,6 +481,30 @@ void waitForKeyPress() {
 
 int seekAbsolute(std::FILE* file, uint32_t offset) {
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 ? 0 : 1;
+}
+
+long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount) {
+    // The descriptor is read directly: the stream's buffer would cost a
+    // second copy and a read of a whole buffer around every block.
+    const int descriptor = fileno(file);
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    size_t done = 0;
+    while (done < byteCount) {
+        ssize_t got = pread(descriptor, bytes + done, byteCount - done,
+                            static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got > 0) {
+            done += static_cast<size_t>(got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        // What cannot be positioned fails as a seek would; any other error
+        // is a short read, as a read after a seek would be.
+        if (got < 0 && done == 0 && errno == ESPIPE)
+            return -1;
+        break;
+    }
+    return static_cast<long long>(done);
 }
 
 #endif

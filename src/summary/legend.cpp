@@ -13,6 +13,7 @@ namespace {
 // One group listed in the legend.
 struct LegendEntry {
     const GroupRecord* group;
+    unsigned sortKey;  // the symbol (or symbol pair) without regard to ASCII case
 };
 
 // ---------------------------------------------------------------- constants
@@ -26,34 +27,31 @@ unsigned char sortKeyChar(char c) {
     return static_cast<unsigned char>(asciiUpper(c));
 }
 
-// Symbols without regard to ASCII case, then the description bytes.
-bool sortsBefore(const LegendEntry& a, const LegendEntry& b, bool twoChar) {
-    const GroupRecord& x = *a.group;
-    const GroupRecord& y = *b.group;
-    unsigned char keyX[2] = {sortKeyChar(x.symbol), 0};
-    unsigned char keyY[2] = {sortKeyChar(y.symbol), 0};
-    if (twoChar) {
-        keyX[0] = sortKeyChar(x.symbolPair[0]);
-        keyX[1] = sortKeyChar(x.symbolPair[1]);
-        keyY[0] = sortKeyChar(y.symbolPair[0]);
-        keyY[1] = sortKeyChar(y.symbolPair[1]);
-    }
-    for (int i = 0; i < 2; i++)
-        if (keyX[i] != keyY[i])
-            return keyX[i] < keyY[i];
-    return std::lexicographical_compare(
-        x.description.begin(), x.description.end(), y.description.begin(), y.description.end(),
-        [](char p, char q) { return static_cast<unsigned char>(p) < static_cast<unsigned char>(q); });
+// The key that sorts a group's symbol: the symbol, or the symbol pair, as
+// upper case.
+unsigned sortKeyOf(const GroupRecord& group, bool twoChar) {
+    const unsigned first = sortKeyChar(twoChar ? group.symbolPair[0] : group.symbol);
+    const unsigned second = twoChar ? sortKeyChar(group.symbolPair[1]) : 0u;
+    return first << 8 | second;
 }
 
-std::vector<LegendEntry> gatherEntries(const SymbolTables& tables) {
+// Symbols without regard to ASCII case, then the description bytes (compared
+// as unsigned, a shorter text before a longer one that it begins).
+bool sortsBefore(const LegendEntry& a, const LegendEntry& b) {
+    if (a.sortKey != b.sortKey)
+        return a.sortKey < b.sortKey;
+    return a.group->description < b.group->description;
+}
+
+std::vector<LegendEntry> gatherEntries(const SymbolTables& tables, bool twoChar) {
     std::vector<LegendEntry> entries;
+    entries.reserve(2 * groupCount);
     for (const GroupRecord& group : tables.mapGroups)
         if (group.legend == 'Y')
-            entries.push_back({&group});
+            entries.push_back({&group, sortKeyOf(group, twoChar)});
     for (const GroupRecord& group : tables.objectGroups)
         if (group.legend == 'Y')
-            entries.push_back({&group});
+            entries.push_back({&group, sortKeyOf(group, twoChar)});
     return entries;
 }
 
@@ -79,7 +77,7 @@ void writeEntry(TextFile& file, const LegendEntry& entry, bool twoChar, bool clo
 
 Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar,
                     const RunInputs& inputs) {
-    std::vector<LegendEntry> entries = gatherEntries(tables);
+    std::vector<LegendEntry> entries = gatherEntries(tables, twoChar);
     const size_t count = entries.size();
     size_t leftCount = count;
     if (count >= evenSplitFrom)
@@ -87,10 +85,7 @@ Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar,
     else if (count > oneColumnLimit)
         leftCount = oneColumnLimit;
     const size_t rightCount = count - leftCount;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [twoChar](const LegendEntry& a, const LegendEntry& b) {
-                         return sortsBefore(a, b, twoChar);
-                     });
+    std::stable_sort(entries.begin(), entries.end(), sortsBefore);
 
     char name[32];
     std::snprintf(name, sizeof name, "%s%d%s", "PSCN", episode, ".LEG");
