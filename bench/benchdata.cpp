@@ -78,8 +78,8 @@ void loadBenchLevel(const FixtureLevel& level) {
     std::fill_n(benchLevelData.objectPlane, planeCells, uint16_t{0});
     std::copy_n(level.mapPlane.begin(), std::min<size_t>(level.mapPlane.size(), planeCells),
                 benchLevelData.mapPlane);
-    std::copy_n(level.objectPlane.begin(),
-                std::min<size_t>(level.objectPlane.size(), planeCells), benchLevelData.objectPlane);
+    std::copy_n(level.objectPlane.begin(), std::min<size_t>(level.objectPlane.size(), planeCells),
+                benchLevelData.objectPlane);
 }
 
 std::string benchConfiguration() {

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     size_t storedBytes = 0;
     for (const Bytes& block : blocks)
         storedBytes += block.size();
-    std::printf("%s %s: %ld planes, %zu bytes stored per plane on average, checksum %lu\n",
-                argv[1], argv[2], planeCount, storedBytes / blocks.size(), checksum);
+    std::printf("%s %s: %ld planes, %zu bytes stored per plane on average, checksum %lu\n", argv[1],
+                argv[2], planeCount, storedBytes / blocks.size(), checksum);
     return 0;
 }

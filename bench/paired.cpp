@@ -65,8 +65,9 @@ double quantile(std::vector<double> values, double fraction) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: planscan_paired ROUNDS DIRECTORY NAME COMMAND... "
-                         "[-- NAME COMMAND...]...\n");
+    std::fprintf(stderr,
+                 "usage: planscan_paired ROUNDS DIRECTORY NAME COMMAND... "
+                 "[-- NAME COMMAND...]...\n");
     return 2;
 }
 

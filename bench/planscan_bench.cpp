@@ -5,9 +5,9 @@
 // over and over would let branch prediction learn it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,8 +134,7 @@ void registerMapFiles() {
     benchmark::RegisterBenchmark("mapbody/T0/combined/2char", mapBodyBenchmark, 0, Combined, true);
     for (int mapType = 1; mapType <= 3; mapType++)
         for (View view : {Combined, MapOnly, ObjectsOnly}) {
-            std::string name =
-                "mapbody/T" + std::to_string(mapType) + "/" + viewName(view);
+            std::string name = "mapbody/T" + std::to_string(mapType) + "/" + viewName(view);
             benchmark::RegisterBenchmark(name.c_str(), mapBodyBenchmark, mapType, view, false);
         }
     benchmark::RegisterBenchmark("mapbody/T1/combined/2char", mapBodyBenchmark, 1, Combined, true);

@@ -9,8 +9,7 @@
 namespace {
 
 // Reads a whole file as bytes.
-bool readDemoFile(const std::filesystem::path& path, std::string& text,
-                  std::string& error) {
+bool readDemoFile(const std::filesystem::path& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + ": cannot be read";
@@ -179,8 +178,8 @@ bool parseDemoKey(const std::string& text, const std::string& fileName, DemoKey&
 }
 
 // Reads one level file; the level's own key lines win over sharedKey.
-bool parseDemoLevel(const std::string& text, const std::string& fileName,
-                    const DemoKey& sharedKey, FixtureLevel& level, std::string& error) {
+bool parseDemoLevel(const std::string& text, const std::string& fileName, const DemoKey& sharedKey,
+                    FixtureLevel& level, std::string& error) {
     std::vector<std::string> lines = splitLines(text);
     DemoKey key = sharedKey;
     std::vector<std::string> mapRows;

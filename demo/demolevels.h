@@ -49,10 +49,10 @@ struct DemoKey {
     std::map<char, uint16_t> objects;
 };
 
-inline constexpr int demoLevelLimit = 11;        // levels 00 to 10
-inline constexpr int demoAreaLimit = 44;         // area codes 1 to 44
-inline constexpr uint16_t demoFloorBase = 0x6C;  // floor of area a: 0x6C + a
-inline constexpr uint16_t demoHiddenBase = 0xA2; // hidden floor of area a: 0xA2 + a
+inline constexpr int demoLevelLimit = 11;         // levels 00 to 10
+inline constexpr int demoAreaLimit = 44;          // area codes 1 to 44
+inline constexpr uint16_t demoFloorBase = 0x6C;   // floor of area a: 0x6C + a
+inline constexpr uint16_t demoHiddenBase = 0xA2;  // hidden floor of area a: 0xA2 + a
 
 // ---------------------------------------------------------------- operations
 // Each returns true on success; on failure it sets error to a message that
@@ -63,12 +63,11 @@ bool parseDemoKey(const std::string& text, const std::string& fileName, DemoKey&
                   std::string& error);
 
 // Reads one level file; the level's own key lines win over sharedKey.
-bool parseDemoLevel(const std::string& text, const std::string& fileName,
-                    const DemoKey& sharedKey, FixtureLevel& level, std::string& error);
+bool parseDemoLevel(const std::string& text, const std::string& fileName, const DemoKey& sharedKey,
+                    FixtureLevel& level, std::string& error);
 
 // Reads directory/key.txt and every directory/levelNN.txt into episode 1 of
 // game; level numbers without a file stay absent.
-bool loadDemoEpisode(const std::filesystem::path& directory, FixtureGame& game,
-                     std::string& error);
+bool loadDemoEpisode(const std::filesystem::path& directory, FixtureGame& game, std::string& error);
 
 #endif

@@ -26,10 +26,10 @@ std::string dataPath;
 // What readLevel must do with the image.
 struct ExpectedRead {
     FailureKind kind = FailureKind::None;
-    bool fatal = false;    // nothing more can be read from the data file
-    unsigned width = 0;    // of an oversized map
+    bool fatal = false;  // nothing more can be read from the data file
+    unsigned width = 0;  // of an oversized map
     unsigned height = 0;
-    int plane = -1;        // the block that cannot be read: 0 map, 1 objects
+    int plane = -1;  // the block that cannot be read: 0 map, 1 objects
     std::vector<uint16_t> planes[2];
 };
 
@@ -124,10 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(openDescriptorCount() == descriptorsBefore, "the data file was left open", console);
 
     ExpectedRead expected = expectedRead(image, imageSize, offset, carmack, tag);
-    fuzzCheck(failure.kind == expected.kind,
-              "readLevel failed with " + kindName(failure.kind) + ", expected " +
-                  kindName(expected.kind),
-              console);
+    fuzzCheck(
+        failure.kind == expected.kind,
+        "readLevel failed with " + kindName(failure.kind) + ", expected " + kindName(expected.kind),
+        console);
     if (!failure.failed()) {
         checkHeader(image + offset);
         const uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};

@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(count >= 0 && count <= maxEpisodes, "episode count " + std::to_string(count));
     fuzzCheck((count == 0) == !holdsValidEntry(data, size),
               "episode count 0 does not match the absence of valid entries");
-    fuzzCheck(count == expected.episodeCount,
-              "episode count " + std::to_string(count) + ", the reference gives " +
-                  std::to_string(expected.episodeCount));
+    fuzzCheck(count == expected.episodeCount, "episode count " + std::to_string(count) +
+                                                  ", the reference gives " +
+                                                  std::to_string(expected.episodeCount));
     if (size >= 2)
         fuzzCheck(header.rlewTag == expected.tag, "wrong RLEW tag");
     for (int row = 0; row < maxEpisodes; row++)

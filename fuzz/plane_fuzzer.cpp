@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint16_t* plane = cells.get() + canaryCells;
     std::fill_n(plane, planeCells, staleCell);
 
-    int result = expandPlaneBlock(block.get(), blockSize, carmack ? CarmackRlew : RlewOnly, tag,
-                                  plane);
+    int result =
+        expandPlaneBlock(block.get(), blockSize, carmack ? CarmackRlew : RlewOnly, tag, plane);
 
     fuzzCheck(result == 0 || result == 1, "expandPlaneBlock gave " + std::to_string(result));
     for (size_t i = 0; i < canaryCells; i++) {

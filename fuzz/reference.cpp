@@ -247,8 +247,7 @@ void section(ConfigState& state, const std::string& line) {
     else if (name == "[OBJECT GROUPS]")
         sectionBody(state, [&](const std::string& l) { groupLine(state, l, r.objectGroups); });
     else if (name == "[OBJECT VALUES]")
-        sectionBody(state,
-                    [&](const std::string& l) { valueLine(state, l, r.objectValueGroups); });
+        sectionBody(state, [&](const std::string& l) { valueLine(state, l, r.objectValueGroups); });
     else
         lineFault(state, "Unknown section header encountered.");
 }
@@ -286,7 +285,8 @@ ReferenceMapHeader referenceReadMapHeader(const uint8_t* bytes, size_t byteCount
     header.tag = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
     std::vector<uint32_t> entries;
     for (size_t at = 2; byteCount - at >= 4; at += 4)
-        entries.push_back(static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+        entries.push_back(static_cast<uint32_t>(bytes[at]) |
+                          static_cast<uint32_t>(bytes[at + 1]) << 8 |
                           static_cast<uint32_t>(bytes[at + 2]) << 16 |
                           static_cast<uint32_t>(bytes[at + 3]) << 24);
     auto valid = [](uint32_t entry) { return entry != 0 && entry != 0xFFFFFFFFu; };

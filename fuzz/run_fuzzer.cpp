@@ -54,12 +54,12 @@ namespace fs = std::filesystem;
 const std::string partSeparator = "\x01PART\x01";
 constexpr size_t maxArguments = 16;
 
-std::string scratch;     // the run's current directory
-std::string stdinPath;   // standard input, outside the scratch directory
-std::string homePath;    // the directory to return to
+std::string scratch;    // the run's current directory
+std::string stdinPath;  // standard input, outside the scratch directory
+std::string homePath;   // the directory to return to
 bool haveDevFull = false;
 bool haveDevZero = false;
-bool verbose = false;    // PLANSCAN_FUZZ_VERBOSE set: show every run on standard error
+bool verbose = false;  // PLANSCAN_FUZZ_VERBOSE set: show every run on standard error
 
 enum class Obstacle { None, Directory, FullDevice, SymbolicLink, HardLink, Fifo, ZeroDevice };
 
@@ -253,7 +253,8 @@ std::map<int, LevelReport> levelReports(const std::string& console) {
         int level = 0;
         int used = 0;
         if (std::sscanf(line.c_str(), "Creating map for Episode %d, Level %d...%n", &episode,
-                        &level, &used) != 2 || used == 0)
+                        &level, &used) != 2 ||
+            used == 0)
             fuzzFinding("a malformed progress line: " + line, console);
         LevelReport report{static_cast<char>('0' + episode), {}};
         std::string rest = line.substr(static_cast<size_t>(used));
@@ -263,7 +264,8 @@ std::map<int, LevelReport> levelReports(const std::string& console) {
         } else if (rest.compare(0, 4, "PSCN") == 0) {
             for (size_t from = 0;;) {
                 size_t comma = rest.find(", ", from);
-                report.written.push_back(rest.substr(from, comma == std::string::npos ? comma : comma - from));
+                report.written.push_back(
+                    rest.substr(from, comma == std::string::npos ? comma : comma - from));
                 if (comma == std::string::npos)
                     break;
                 from = comma + 2;
@@ -402,10 +404,10 @@ bool endsWithFatalMessage(const std::string& console) {
 
 // A message of a failure after which the run goes on and ends with status 1.
 bool holdsSoftFailure(const std::string& console) {
-    static const char* const messages[] = {"...Error opening file: ", "...Error reading file: ",
-                                           "...Invalid map size ", "...Error seeking to offset ",
-                                           "\nError opening PSCN", "\nError reading file: ",
-                                           "\nInvalid map size ", "\nError seeking to offset "};
+    static const char* const messages[] = {
+        "...Error opening file: ",     "...Error reading file: ",   "...Invalid map size ",
+        "...Error seeking to offset ", "\nError opening PSCN",      "\nError reading file: ",
+        "\nInvalid map size ",         "\nError seeking to offset "};
     for (const char* message : messages)
         if (console.find(message) != std::string::npos)
             return true;

@@ -159,8 +159,9 @@ void planeSeeds() {
     // The format's worked example: literals 8 and 5, then a near copy of 3.
     writeSeed("plane", "example.carmack",
               planeSeed(true, defaultTag, {0x0A, 0x00, 0x08, 0x00, 0x05, 0x00, 0x03, 0xA7, 0x01}));
-    writeSeed("plane", "run.rlew",
-              planeSeed(false, defaultTag, {0x08, 0x00, 0xCD, 0xAB, 0x03, 0x00, 0x07, 0x00, 0x09, 0x00}));
+    writeSeed(
+        "plane", "run.rlew",
+        planeSeed(false, defaultTag, {0x08, 0x00, 0xCD, 0xAB, 0x03, 0x00, 0x07, 0x00, 0x09, 0x00}));
 }
 
 // ---------------------------------------------------------------- games
@@ -183,9 +184,10 @@ FixtureGame smallGame(int episodes, uint16_t tag) {
     game.rlewTag = tag;
     for (int e = 0; e < episodes; e++) {
         std::vector<FixtureLevel> levels;
-        levels.push_back(styledLevel(16, 16, PlaneStyle::Walls, 10u + static_cast<uint64_t>(e), "ENTRY"));
         levels.push_back(
-            styledLevel(8, 4, PlaneStyle::Awkward, 20u + static_cast<uint64_t>(e), "SIXTEEN BYTES!!!", tag));
+            styledLevel(16, 16, PlaneStyle::Walls, 10u + static_cast<uint64_t>(e), "ENTRY"));
+        levels.push_back(styledLevel(8, 4, PlaneStyle::Awkward, 20u + static_cast<uint64_t>(e),
+                                     "SIXTEEN BYTES!!!", tag));
         FixtureLevel absent;
         absent.present = false;
         levels.push_back(absent);
@@ -204,7 +206,8 @@ void mapHeaderSeeds() {
     for (uint32_t i = 0; i < 70; i++)
         counting.push_back(1000 + 50 * i);
     writeSeed("mapheader", "seventy", mapHeaderBytes(defaultTag, counting));
-    Bytes truncated = mapHeaderBytes(defaultTag, std::vector<uint32_t>(counting.begin(), counting.begin() + 20));
+    Bytes truncated =
+        mapHeaderBytes(defaultTag, std::vector<uint32_t>(counting.begin(), counting.begin() + 20));
     truncated.resize(truncated.size() - 2);
     writeSeed("mapheader", "truncated", truncated);
     writeSeed("mapheader", "backwards",
@@ -227,8 +230,8 @@ void levelSeeds() {
         GameFiles small = buildGameFiles(smallGame(1, defaultTag), carmack);
         for (int level : {0, 1, 3})
             writeSeed("level", std::string(format) + "-level" + std::to_string(level),
-                      levelSeed(carmack, 1, level, defaultTag, small.offsets[static_cast<size_t>(level)],
-                                small.mapData));
+                      levelSeed(carmack, 1, level, defaultTag,
+                                small.offsets[static_cast<size_t>(level)], small.mapData));
 
         FixtureGame big;
         big.rlewTag = 0x7777;
@@ -251,8 +254,9 @@ void levelSeeds() {
         damaged.episodes = {{filledLevel(8, 8, 2, 0)}};
         damaged.episodes[0][0].rawObjectBlock = Bytes{0x80, 0x00, 0x01};
         GameFiles damagedFiles = buildGameFiles(damaged, carmack);
-        writeSeed("level", std::string(format) + "-damaged",
-                  levelSeed(carmack, 1, 0, defaultTag, damagedFiles.offsets[0], damagedFiles.mapData));
+        writeSeed(
+            "level", std::string(format) + "-damaged",
+            levelSeed(carmack, 1, 0, defaultTag, damagedFiles.offsets[0], damagedFiles.mapData));
     }
 }
 

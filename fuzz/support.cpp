@@ -75,7 +75,8 @@ int openDescriptorCount() {
     return count;
 }
 
-std::vector<std::string> splitParts(const uint8_t* data, size_t size, const std::string& separator) {
+std::vector<std::string> splitParts(const uint8_t* data, size_t size,
+                                    const std::string& separator) {
     std::string whole(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> parts;
     size_t start = 0;

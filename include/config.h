@@ -13,8 +13,8 @@
 // ---------------------------------------------------------------- constants
 
 inline constexpr int groupCount = 256;
-inline constexpr int valueCount = 512;        // values 0x000 to 0x1FF have a group
-inline constexpr int descriptionLimit = 35;   // characters of a description
+inline constexpr int valueCount = 512;       // values 0x000 to 0x1FF have a group
+inline constexpr int descriptionLimit = 35;  // characters of a description
 
 // Type numbers that the map writers test.
 inline constexpr int16_t wallType = 1;     // map groups

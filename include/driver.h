@@ -12,22 +12,22 @@
 // Every setting of the run. One instance, set up by resetOptions, changed by
 // the command line and the prompts, read-only from the level loop on.
 struct Options {
-    int16_t episode;          // 1 to 6 once chosen; 0 = not chosen yet
-    int16_t levelFirst;       // first level to write, counted from 1; 0 = not chosen
-    int16_t levelLimit;       // last level to write, counted from 1; 0 = not chosen
-    int16_t mapType;          // 0 to 3 (/T)
-    int16_t objectMode;       // an ObjectMode (/O)
-    int16_t showEnemies;      // 0 after /E-
-    int16_t twoChar;          // two characters per symbolic cell (/2)
-    int16_t xScale;           // column scale above and below each map (/X)
-    int16_t yScale;           // row labels on each map (/Y)
-    int16_t countFile;        // write the count table (/C)
-    std::string configPath;   // configuration file; as found unless /FC names one
-    int16_t formatOverride;   // -1: none; else the DataFormat forced by /D
-    int16_t helpRequested;    // /? or /H
-    int16_t helpPaging;       // pause the help every 23 lines (off after /?-)
-    DataFile dataFile;        // the map data file found and how its planes are expanded
-    std::string countName;    // the count file, e.g. PSCN1.COU
+    int16_t episode;         // 1 to 6 once chosen; 0 = not chosen yet
+    int16_t levelFirst;      // first level to write, counted from 1; 0 = not chosen
+    int16_t levelLimit;      // last level to write, counted from 1; 0 = not chosen
+    int16_t mapType;         // 0 to 3 (/T)
+    int16_t objectMode;      // an ObjectMode (/O)
+    int16_t showEnemies;     // 0 after /E-
+    int16_t twoChar;         // two characters per symbolic cell (/2)
+    int16_t xScale;          // column scale above and below each map (/X)
+    int16_t yScale;          // row labels on each map (/Y)
+    int16_t countFile;       // write the count table (/C)
+    std::string configPath;  // configuration file; as found unless /FC names one
+    int16_t formatOverride;  // -1: none; else the DataFormat forced by /D
+    int16_t helpRequested;   // /? or /H
+    int16_t helpPaging;      // pause the help every 23 lines (off after /?-)
+    DataFile dataFile;       // the map data file found and how its planes are expanded
+    std::string countName;   // the count file, e.g. PSCN1.COU
 };
 
 extern Options options;

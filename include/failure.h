@@ -29,14 +29,14 @@ enum class FailureKind {
 
 struct Failure {
     FailureKind kind = FailureKind::None;
-    bool fatal = false;        // true: nothing that reads the same data can go on
-    std::string fileName;      // the file concerned, as it was opened or named
-    uint32_t offset = 0;       // DataFileSeek
-    unsigned width = 0;        // MapTooLarge
-    unsigned height = 0;       // MapTooLarge
-    int lineNumber = 0;        // ConfigLine, counted from 1
-    int plane = -1;            // DataFileRead of a plane block: 0 map, 1 objects
-    const char* detail = "";   // ConfigLine: what is wrong with the line
+    bool fatal = false;       // true: nothing that reads the same data can go on
+    std::string fileName;     // the file concerned, as it was opened or named
+    uint32_t offset = 0;      // DataFileSeek
+    unsigned width = 0;       // MapTooLarge
+    unsigned height = 0;      // MapTooLarge
+    int lineNumber = 0;       // ConfigLine, counted from 1
+    int plane = -1;           // DataFileRead of a plane block: 0 map, 1 objects
+    const char* detail = "";  // ConfigLine: what is wrong with the line
 
     bool failed() const { return kind != FailureKind::None; }
 };

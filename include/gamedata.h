@@ -14,9 +14,9 @@
 
 // ---------------------------------------------------------------- constants
 
-inline constexpr int levelsPerEpisode = 11;       // levels 0 to 10
+inline constexpr int levelsPerEpisode = 11;  // levels 0 to 10
 inline constexpr int maxEpisodes = 6;
-inline constexpr int planeCells = 4096;           // 64 x 64 cells of a plane
+inline constexpr int planeCells = 4096;  // 64 x 64 cells of a plane
 inline constexpr int levelNameBytes = 16;
 
 // How the planes of the map data file are stored.
@@ -119,8 +119,8 @@ Failure readLevel(OpenDataFile& dataOpen, const MapHeader& header, const DataFil
 // plane (planeCells cells; those the expansion does not reach hold 0).
 // Returns 0, or 1 when the data are damaged (truncated, or a copy that points
 // outside the output). Reads no byte past byteCount.
-int expandPlaneBlock(const uint8_t* block, size_t byteCount, DataFormat format,
-                     uint16_t tag, uint16_t* plane);
+int expandPlaneBlock(const uint8_t* block, size_t byteCount, DataFormat format, uint16_t tag,
+                     uint16_t* plane);
 
 // Reads a little-endian number from a byte pointer.
 inline uint16_t readU16(const uint8_t* bytes) {

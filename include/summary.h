@@ -53,7 +53,6 @@ std::vector<Failure> writeCountFile(OpenDataFile& dataOpen, const MapHeader& hea
 // symbol pair with twoChar) and description. Fails (fatal) with
 // LegendFileCreate when the file cannot be created (or is one of inputs) or
 // cannot be written whole.
-Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar,
-                    const RunInputs& inputs);
+Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar, const RunInputs& inputs);
 
 #endif

@@ -185,8 +185,7 @@ TEST_F(ConfigTest, GroupLineFillsItsRecord) {
 
             const GroupRecord* filled =
                 objects ? symbolTables.objectGroups : symbolTables.mapGroups;
-            const GroupRecord* other =
-                objects ? symbolTables.mapGroups : symbolTables.objectGroups;
+            const GroupRecord* other = objects ? symbolTables.mapGroups : symbolTables.objectGroups;
             const GroupRecord& record = filled[row.group];
             EXPECT_EQ(record.symbol, row.symbol);
             EXPECT_EQ(record.symbolPair[0], row.symbolPair[0]);
@@ -218,13 +217,16 @@ TEST_F(ConfigTest, LaterGroupLineReplacesTheWholeRecord) {
     };
     const std::vector<Case> cases = {
         {"shorter line clears legend and description",
-         "005 A BC 3 Y first description\n005 Z YX 0 N\n", {'Z', {'Y', 'X'}, 0, 'N', ""}},
-        {"11-character line", "005 A BC 3 Y first description\n005 Z YX 0 \n",
+         "005 A BC 3 Y first description\n005 Z YX 0 N\n",
+         {'Z', {'Y', 'X'}, 0, 'N', ""}},
+        {"11-character line",
+         "005 A BC 3 Y first description\n005 Z YX 0 \n",
          {'Z', {'Y', 'X'}, 0, 'N', ""}},
         {"shorter description leaves nothing of the longer",
          "005 A BC 3 Y a much longer first description\n005 A BC 3 Y short\n",
          {'A', {'B', 'C'}, 3, 'Y', "short"}},
-        {"legend N then Y", "005 A BC 3 N first\n005 A BC 3 Y second\n",
+        {"legend N then Y",
+         "005 A BC 3 N first\n005 A BC 3 Y second\n",
          {'A', {'B', 'C'}, 3, 'Y', "second"}},
         {"replaced in a repeated section",
          "005 A BC 3 Y first\n[MAP VALUES]\n005 005\n[MAP GROUPS]\n005 Q QQ 1 N\n",
@@ -270,7 +272,10 @@ std::vector<ValueCase> valueCases() {
         {"group 255", "019 255\n", 0x019, 255},
         {"indented line", "   01A 27\n", 0x01A, 27},
         {"tab in column 0", "\t1B 028\n", 0x01B, 28},
-        {"NUL as separator", "01C\0" "029\n"s, 0x01C, 29},
+        {"NUL as separator",
+         "01C\0"
+         "029\n"s,
+         0x01C, 29},
         {"NUL in the group field", "01D 3\0\n"s, 0x01D, 3},
         {"lone CR as separator", "01E\r030\n", 0x01E, 30},
         {"CR LF line end", "01F 031\r\n", 0x01F, 31},
@@ -289,9 +294,8 @@ TEST_F(ConfigTest, ValueLineSetsItsEntry) {
         std::snprintf(earlier, sizeof earlier, "%03X 200\n", static_cast<unsigned>(row.value));
         for (bool objects : {false, true}) {
             SCOPED_TRACE(objects ? "[OBJECT VALUES]" : "[MAP VALUES]");
-            CallOutcome outcome =
-                load((objects ? "[OBJECT VALUES]\n" : "[MAP VALUES]\n") + std::string(earlier) +
-                     row.line);
+            CallOutcome outcome = load((objects ? "[OBJECT VALUES]\n" : "[MAP VALUES]\n") +
+                                       std::string(earlier) + row.line);
             EXPECT_EQ(outcome.console, "");
             EXPECT_FALSE(outcome.endStatus.has_value());
 
@@ -333,8 +337,10 @@ std::vector<FileCase> fileCases() {
     return {
         // Warnings before the first header.
         {"data line before the first header", "junk\n[MAP GROUPS]\n", at(1, unknownLine), {}},
-        {"warnings count blank and comment lines", "* c\n\njunk\n   more junk\n   * c\n",
-         at(3, unknownLine) + at(4, unknownLine), {}},
+        {"warnings count blank and comment lines",
+         "* c\n\njunk\n   more junk\n   * c\n",
+         at(3, unknownLine) + at(4, unknownLine),
+         {}},
         {"tab line before the first header", "* c\n\t\n", at(2, unknownLine), {}},
         {"NUL line before the first header", "\0\n"s, at(1, unknownLine), {}},
         {"warning, then a fatal error", "junk\n[MAP GROUPS]\nx\n",
@@ -376,8 +382,10 @@ std::vector<FileCase> fileCases() {
         {"error after 40000 blank lines", blankLines40000 + "[X]\n", at(40001, unknownHeader), 1},
         {"hand-back after 40000 comment lines", "[MAP VALUES]\n" + comments40000 + "[X]\n",
          at(40002, unknownHeader), 1},
-        {"warning after 70000 blank lines", std::string(70000, '\n') + "junk\n",
-         at(70001, unknownLine), {}},
+        {"warning after 70000 blank lines",
+         std::string(70000, '\n') + "junk\n",
+         at(70001, unknownLine),
+         {}},
 
         // Group line faults.
         {"group line of 10 characters", "[MAP GROUPS]\n001 A BC 1\n", at(2, notEnough), 1},
@@ -387,8 +395,8 @@ std::vector<FileCase> fileCases() {
         {"group line short before CR LF", "[MAP GROUPS]\r\n001 A BC 1\r\n", at(2, notEnough), 1},
         {"group 256", "[MAP GROUPS]\n256 A BC 1 Y\n", at(2, groupRange), 1},
         {"group -01", "[OBJECT GROUPS]\n-01 A BC 1 Y\n", at(2, groupRange), 1},
-        {"group 999 on a short line is too short first", "[MAP GROUPS]\n999 A\n",
-         at(2, notEnough), 1},
+        {"group 999 on a short line is too short first", "[MAP GROUPS]\n999 A\n", at(2, notEnough),
+         1},
         {"comment and blank lines in a section", "[MAP GROUPS]\n*\n  \n  * x\n", "", {}},
 
         // Value line faults.
@@ -402,8 +410,8 @@ std::vector<FileCase> fileCases() {
         {"group 256 on a value line", "[MAP VALUES]\n1ff 256\n", at(2, groupRange), 1},
         {"group -01 on a value line", "[OBJECT VALUES]\n1ff -01\n", at(2, groupRange), 1},
         {"group -1 on a 6-character line", "[MAP VALUES]\n000 -1\n", at(2, groupRange), 1},
-        {"first fatal error ends the run", "[MAP VALUES]\n200 01\n300 01\n[X]\n",
-         at(2, valueRange), 1},
+        {"first fatal error ends the run", "[MAP VALUES]\n200 01\n300 01\n[X]\n", at(2, valueRange),
+         1},
 
         // Final lines without a line feed.
         {"final data line dropped", "[MAP GROUPS]\n001", "", {}},
@@ -427,17 +435,22 @@ std::vector<FileCase> fileCases() {
          at(4, unknownHeader), 1},
         {"253 characters and CR LF give an extra empty piece",
          "[MAP GROUPS]\n" + group253 + "\r\n[X]\n", at(4, unknownHeader), 1},
-        {"second piece parsed as a line", "[MAP GROUPS]\n" + group253 + "x\n", at(3, notEnough),
-         1},
+        {"second piece parsed as a line", "[MAP GROUPS]\n" + group253 + "x\n", at(3, notEnough), 1},
         {"second piece as a header, handed back", "[MAP GROUPS]\n" + group253 + "[X]\n",
          at(3, unknownHeader), 1},
-        {"300 characters before the first header", std::string(300, 'x') + "\n",
-         at(1, unknownLine) + at(2, unknownLine), {}},
+        {"300 characters before the first header",
+         std::string(300, 'x') + "\n",
+         at(1, unknownLine) + at(2, unknownLine),
+         {}},
         {"506 characters make three pieces", std::string(506, 'x') + "\n[X]\n",
          at(1, unknownLine) + at(2, unknownLine) + at(4, unknownHeader), 1},
 
         // Ctrl-Z ends the file; NUL does not.
-        {"nothing after Ctrl-Z", "junk\n\x1a" "junk\n[X]\n", at(1, unknownLine), {}},
+        {"nothing after Ctrl-Z",
+         "junk\n\x1a"
+         "junk\n[X]\n",
+         at(1, unknownLine),
+         {}},
         {"unterminated line before Ctrl-Z dropped", "[MAP GROUPS]\n001\x1a\n", "", {}},
         {"header before Ctrl-Z dropped", "[X]\x1a\n", "", {}},
         {"Ctrl-Z first", "\x1a[X]\n", "", {}},
@@ -555,8 +568,7 @@ TEST_F(ConfigTest, SectionsInAnyOrderAndRepeated) {
     EXPECT_EQ(symbolTables.mapValueGroups[2], 2);
     EXPECT_EQ(symbolTables.mapValueGroups[3], 0);
     expectSameRecord(symbolTables.mapGroups[1], {'#', {'#', '#'}, 1, 'Y', "Wall"}, "map group", 1);
-    expectSameRecord(symbolTables.mapGroups[2], {'.', {'.', '.'}, 3, 'N', "Floor"}, "map group",
-                     2);
+    expectSameRecord(symbolTables.mapGroups[2], {'.', {'.', '.'}, 3, 'N', "Floor"}, "map group", 2);
     expectSameRecord(symbolTables.objectGroups[4], {'E', {'E', 'E'}, 3, 'Y', "Enemy"},
                      "object group", 4);
     EXPECT_TRUE(isDefault(symbolTables.mapGroups[4]));
@@ -592,13 +604,15 @@ TEST_F(ConfigTest, SecondPieceOfLongLineIsItsOwnGroupLine) {
     EXPECT_FALSE(outcome.endStatus.has_value());
     expectSameRecord(symbolTables.mapGroups[8], {'A', {'B', 'C'}, 1, 'Y', std::string(35, 'd')},
                      "map group", 8);
-    expectSameRecord(symbolTables.mapGroups[9],
-                     {'Z', {'Z', 'Z'}, 2, 'Y', description}, "map group", 9);
+    expectSameRecord(symbolTables.mapGroups[9], {'Z', {'Z', 'Z'}, 2, 'Y', description}, "map group",
+                     9);
 }
 
 // Lines after a Ctrl-Z are never read, and lines before it load normally.
 TEST_F(ConfigTest, CtrlZEndsTheFile) {
-    CallOutcome outcome = load("[MAP GROUPS]\n001 # ## 1 Y Wall\n\x1a" "002 . .. 3 Y Floor\n");
+    CallOutcome outcome = load(
+        "[MAP GROUPS]\n001 # ## 1 Y Wall\n\x1a"
+        "002 . .. 3 Y Floor\n");
     EXPECT_EQ(outcome.console, "");
     EXPECT_FALSE(outcome.endStatus.has_value());
     EXPECT_EQ(symbolTables.mapGroups[1].description, "Wall");
@@ -659,11 +673,12 @@ TEST(FindConfiguration, InTheGameFolderThenInstalled) {
         for (const std::string& name : c.names) {
             ASSERT_TRUE(writeWholeFile((folder / name).string(), "* a configuration\n"));
         }
-        std::string installed = std::string(c.installed).empty() ? "" : (base / "installed.cfg").string();
+        std::string installed =
+            std::string(c.installed).empty() ? "" : (base / "installed.cfg").string();
         if (std::string(c.installed) == "present") {
             ASSERT_TRUE(writeWholeFile(installed, "* installed\n"));
         }
-        std::string expected = c.found.empty()            ? ""
+        std::string expected = c.found.empty()          ? ""
                                : c.found == "installed" ? installed
                                                         : (folder / c.found).string();
         EXPECT_EQ(findConfiguration(folder.string(), installed), expected);

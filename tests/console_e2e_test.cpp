@@ -84,7 +84,8 @@ TEST(EpisodePrompt, TableOfAnswers) {
             expected += levelLine(0) + "\n" + progressLines(c.episode, 0, 0);
             EXPECT_EQ(newFileNames(result, files), mapType0Files(c.episode, 0, 0));
         } else {
-            if (c.inputEnds) expected += "\n";
+            if (c.inputEnds)
+                expected += "\n";
             EXPECT_EQ(newFileNames(result, files), Strings{});
         }
         EXPECT_TRUE(sameText(result.stdoutText, expected));
@@ -118,8 +119,7 @@ const LevelPromptCase levelPromptCases[] = {
     {"end of input at once", "", 1, -1, -1, true},
     {"end of input after an invalid answer", "11\n", 2, -1, -1, true},
     {"a 254-character answer is whole", std::string(253, ' ') + "5\n", 1, 5, 5, false},
-    {"characters after the 254th are discarded", std::string(254, ' ') + "5\n", 1, 0, 0,
-     false},
+    {"characters after the 254th are discarded", std::string(254, ' ') + "5\n", 1, 0, 0, false},
     {"the rest of a long line is not the next answer", "11" + longFiller + "-1\n6\n", 2, 6, 6,
      false},
 };
@@ -135,7 +135,8 @@ TEST(LevelPrompt, TableOfAnswers) {
             expected += "\n" + progressLines(1, c.first, c.last);
             EXPECT_EQ(newFileNames(result, files), mapType0Files(1, c.first, c.last));
         } else {
-            if (c.inputEnds) expected += "\n";
+            if (c.inputEnds)
+                expected += "\n";
             EXPECT_EQ(newFileNames(result, files), Strings{});
         }
         EXPECT_TRUE(sameText(result.stdoutText, expected));
@@ -182,13 +183,28 @@ TEST(Editions, EpisodeRangeAndChoice) {
     const Case cases[] = {
         {".BS1 never asks", "BS1", 1, {"/L0"}, "", episodeLine(1) + levelLine(0) + "\n", 1},
         {".BS1 with /G4", "BS1", 1, {"/G4", "/L0"}, "", episodeLine(1) + levelLine(0) + "\n", 1},
-        {".BS1 asks only for the level", "BS1", 1, {}, "0\n",
-         episodeLine(1) + levelPrompt + "\n", 1},
-        {".BS3 with /G5 takes episode 1", "BS3", 3, {"/G5", "/L0"}, "",
-         episodeLine(1) + levelLine(0) + "\n", 1},
+        {".BS1 asks only for the level",
+         "BS1",
+         1,
+         {},
+         "0\n",
+         episodeLine(1) + levelPrompt + "\n",
+         1},
+        {".BS3 with /G5 takes episode 1",
+         "BS3",
+         3,
+         {"/G5", "/L0"},
+         "",
+         episodeLine(1) + levelLine(0) + "\n",
+         1},
         {".BS3 with /G2", "BS3", 3, {"/G2", "/L0"}, "", episodeLine(2) + levelLine(0) + "\n", 2},
-        {".BS3 asks 1 to 3, 4 asks again", "BS3", 3, {"/L0"}, "4\n3\n",
-         "Episode number  (1 to 3)? Episode number  (1 to 3)? " + levelLine(0) + "\n", 3},
+        {".BS3 asks 1 to 3, 4 asks again",
+         "BS3",
+         3,
+         {"/L0"},
+         "4\n3\n",
+         "Episode number  (1 to 3)? Episode number  (1 to 3)? " + levelLine(0) + "\n",
+         3},
         {".BS6 with /G6", "BS6", 6, {"/G6", "/L0"}, "", episodeLine(6) + levelLine(0) + "\n", 6},
     };
     for (const Case& c : cases) {

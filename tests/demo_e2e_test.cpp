@@ -183,15 +183,17 @@ TEST(DemoGame, DrawingsUseTheGameValues) {
     // Map: walls, doors of several kinds, an elevator, floors with area
     // codes, hidden floors, ambush spots, exit and win tiles, no tile.
     for (int value : {0x000, 0x001, 0x015, 0x01E, 0x020, 0x02D, 0x05A, 0x05B, 0x05E, 0x05F,
-                           0x061, 0x064, 0x066, 0x069, 0x06A, 0x06C, 0x06D, 0x06E, 0x09D, 0x09E})
-        EXPECT_EQ(mapValues.count(static_cast<uint16_t>(value)), 1u) << "map value 0x" << std::hex << value;
+                      0x061, 0x064, 0x066, 0x069, 0x06A, 0x06C, 0x06D, 0x06E, 0x09D, 0x09E})
+        EXPECT_EQ(mapValues.count(static_cast<uint16_t>(value)), 1u)
+            << "map value 0x" << std::hex << value;
     auto hiddenFloor = mapValues.lower_bound(0xA3);
     EXPECT_TRUE(hiddenFloor != mapValues.end() && *hiddenFloor <= 0xCE) << "a hidden floor";
     // Objects: a player start, enemies at several skills, cards, weapons,
     // health, treasure, a push wall, a path arrow, and words beyond 0x1FF.
-    for (int value : {0x013, 0x037, 0x03B, 0x032, 0x034, 0x056, 0x062, 0x05A, 0x06F, 0x093,
-                           0x0FF, 0x1F8, 0x0E8, 0x07C, 0x230, 0xFB00})
-        EXPECT_EQ(objectValues.count(static_cast<uint16_t>(value)), 1u) << "object value 0x" << std::hex << value;
+    for (int value : {0x013, 0x037, 0x03B, 0x032, 0x034, 0x056, 0x062, 0x05A, 0x06F, 0x093, 0x0FF,
+                      0x1F8, 0x0E8, 0x07C, 0x230, 0xFB00})
+        EXPECT_EQ(objectValues.count(static_cast<uint16_t>(value)), 1u)
+            << "object value 0x" << std::hex << value;
 }
 
 // The groups of one plane of the shipped configuration, and the group each
@@ -392,7 +394,8 @@ TEST(DemoReadme, ExcerptsAreWhatTheDemoMakes) {
         for (const std::string& line : excerpt.lines)
             shown += line + "\n";
         EXPECT_TRUE(listingShows(textLines(listing), excerpt))
-            << "README.md shows what the demo does not make:\n" << shown;
+            << "README.md shows what the demo does not make:\n"
+            << shown;
     }
 }
 
@@ -403,29 +406,31 @@ TEST(DemoReadme, ExcerptsAreWhatTheDemoMakes) {
 TEST(DemoDrawings, RoomsGetTheirOwnAreaCodes) {
     DemoKey key;
     std::string error;
-    ASSERT_TRUE(parseDemoKey("map '#' 001 wall\n"
-                             "map '|' 05A door\n"
-                             "map ' ' area floor\n"
-                             "map '.' hidden-area hidden floor\n"
-                             "map '!' 06A ambush\n"
-                             "objects ' ' 000 nothing\n"
-                             "objects 'P' 06F patrol\n",
-                             "key.txt", key, error))
+    ASSERT_TRUE(
+        parseDemoKey("map '#' 001 wall\n"
+                     "map '|' 05A door\n"
+                     "map ' ' area floor\n"
+                     "map '.' hidden-area hidden floor\n"
+                     "map '!' 06A ambush\n"
+                     "objects ' ' 000 nothing\n"
+                     "objects 'P' 06F patrol\n",
+                     "key.txt", key, error))
         << error;
     FixtureLevel level;
-    ASSERT_TRUE(parseDemoLevel("name: Two rooms\n"
-                               "map:\n"
-                               "#######\n"
-                               "# #  .#\n"
-                               "# |!  #\n"
-                               "#######\n"
-                               "\n"
-                               "objects:\n"
-                               "       \n"
-                               "   P   \n"
-                               "       \n"
-                               "       \n",
-                               "level00.txt", key, level, error))
+    ASSERT_TRUE(
+        parseDemoLevel("name: Two rooms\n"
+                       "map:\n"
+                       "#######\n"
+                       "# #  .#\n"
+                       "# |!  #\n"
+                       "#######\n"
+                       "\n"
+                       "objects:\n"
+                       "       \n"
+                       "   P   \n"
+                       "       \n"
+                       "       \n",
+                       "level00.txt", key, level, error))
         << error;
     EXPECT_EQ(level.name, "Two rooms");
     EXPECT_EQ(level.width, 7);
@@ -451,7 +456,8 @@ TEST(DemoDrawings, FaultsAreRefusedWithTheirPlace) {
     const Case cases[] = {
         {"name: A\nmap:\n###\n# #\n\nobjects:\n   \n  \n",
          "level00.txt, line 8: a row of 2 cells, not 3"},
-        {"name: A\nmap:\n###\n#x#\n\nobjects:\n   \n   \n", "level00.txt, line 4: no map key for 'x'"},
+        {"name: A\nmap:\n###\n#x#\n\nobjects:\n   \n   \n",
+         "level00.txt, line 4: no map key for 'x'"},
         {"name: A\nmap:\n###\n\nobjects:\n P \n", "level00.txt, line 6: no objects key for 'P'"},
         {"name: A\nmap:\n###\n\nobjects:\n   \n   \n",
          "level00.txt: the object drawing has 2 rows, the map drawing 1"},
@@ -486,8 +492,7 @@ TEST(DemoDrawings, MoreRoomsThanAreaCodesAreRefused) {
         std::string row = "#";
         for (int room = 0; room < roomCount; room++)
             row += " #";
-        return "name: Cells\nmap:\n" + row + "\n\nobjects:\n" + std::string(row.size(), ' ') +
-               "\n";
+        return "name: Cells\nmap:\n" + row + "\n\nobjects:\n" + std::string(row.size(), ' ') + "\n";
     };
     FixtureLevel level;
     EXPECT_TRUE(parseDemoLevel(cells(44), "level00.txt", key, level, error)) << error;

@@ -61,7 +61,8 @@ Bytes wordBytes(const std::vector<uint16_t>& words) {
 // near copy.
 Bytes farCopyRlewBlock() {
     std::vector<uint16_t> words = {606};
-    for (uint16_t i = 0; i < 300; ++i) words.push_back(static_cast<uint16_t>(0x1000 + i));
+    for (uint16_t i = 0; i < 300; ++i)
+        words.push_back(static_cast<uint16_t>(0x1000 + i));
     words.insert(words.end(), {0x1001, 0x1002, 0x1003});
     return wordBytes(words);
 }
@@ -97,8 +98,7 @@ TEST(RlewEncoder, WritesRunsAndTheTagAsRuns) {
     const uint16_t tag = 0xABCD;
     // A run of 4, the tag alone, a run of 3 kept as words.
     std::vector<uint16_t> cells = {7, 7, 7, 7, tag, 9, 9, 9};
-    EXPECT_EQ(encodeRlewBlock(cells, tag),
-              wordBytes({16, tag, 4, 7, tag, 1, tag, 9, 9, 9}));
+    EXPECT_EQ(encodeRlewBlock(cells, tag), wordBytes({16, tag, 4, 7, tag, 1, tag, 9, 9, 9}));
     EXPECT_EQ(encodeRlewBlock({}, tag), wordBytes({0}));
 }
 
@@ -110,8 +110,8 @@ const uint16_t tags[] = {0xABCD, 0x0000, 0xA7A7, 0xA800, 0x006C, 0xFFFF};
 
 // Edge sizes, then sizes past a plane's capacity, whose extra cells the
 // expander must drop.
-const size_t edgeSizes[] = {0, 1, 2, 3, 4, 5, 63, 64, 65, 255, 256, 257, 1000, 4095, 4096,
-                            4097, 6000};
+const size_t edgeSizes[] = {0,   1,   2,   3,    4,    5,    63,   64,  65,
+                            255, 256, 257, 1000, 4095, 4096, 4097, 6000};
 
 constexpr uint64_t randomSeeds = 64;
 
@@ -129,7 +129,8 @@ TEST_P(RoundTrip, ExpanderGivesBackEveryEncodedPlane) {
                      ", tag " + std::to_string(tag));
         EXPECT_TRUE(expandsTo(encodePlane(cells, format, tag), format, tag, cells));
     };
-    for (size_t size : edgeSizes) check(size, size);
+    for (size_t size : edgeSizes)
+        check(size, size);
     for (uint64_t seed = 100; seed < 100 + randomSeeds; ++seed) {
         FixtureRandom random(seed);
         check(random.below(planeCells + 1), seed);
@@ -143,13 +144,12 @@ std::string roundTripName(const ::testing::TestParamInfo<RoundTripParam>& info) 
            (format == RlewOnly ? "_RlewOnly" : "_CarmackRlew");
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, RoundTrip,
-                         ::testing::Combine(::testing::Values(PlaneStyle::Walls,
-                                                              PlaneStyle::SparseObjects,
-                                                              PlaneStyle::Noise,
-                                                              PlaneStyle::Awkward),
-                                            ::testing::Values(RlewOnly, CarmackRlew)),
-                         roundTripName);
+INSTANTIATE_TEST_SUITE_P(
+    Styles, RoundTrip,
+    ::testing::Combine(::testing::Values(PlaneStyle::Walls, PlaneStyle::SparseObjects,
+                                         PlaneStyle::Noise, PlaneStyle::Awkward),
+                       ::testing::Values(RlewOnly, CarmackRlew)),
+    roundTripName);
 
 // A degenerate encoder (literals only, or no far copies) would pass the
 // round trips; this makes sure they exercised every token of the expander.
@@ -159,11 +159,11 @@ TEST(CarmackEncoder, RoundTripPlanesUseEveryKindOfToken) {
     for (uint64_t seed = 0; seed < 8; ++seed) {
         uint16_t tag = tags[seed % std::size(tags)];
         std::vector<uint16_t> cells = randomPlane(planeCells, PlaneStyle::Awkward, seed, tag);
-        EXPECT_TRUE(expandsTo(encodePlane(cells, CarmackRlew, tag, &awkward), CarmackRlew, tag,
-                              cells));
+        EXPECT_TRUE(
+            expandsTo(encodePlane(cells, CarmackRlew, tag, &awkward), CarmackRlew, tag, cells));
         cells = randomPlane(planeCells, PlaneStyle::Walls, seed);
-        EXPECT_TRUE(expandsTo(encodePlane(cells, CarmackRlew, 0xABCD, &walls), CarmackRlew,
-                              0xABCD, cells));
+        EXPECT_TRUE(
+            expandsTo(encodePlane(cells, CarmackRlew, 0xABCD, &walls), CarmackRlew, 0xABCD, cells));
     }
     EXPECT_GT(awkward.literalCount, 0);
     EXPECT_GT(awkward.escapedCount, 0);

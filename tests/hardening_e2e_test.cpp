@@ -64,8 +64,8 @@ FileSet gameWithBrokenLevel1() {
 // The same game with its offsets after more than one read's worth of empty
 // entries (0, and one 0xFFFFFFFF), so that an entry spans two reads.
 FileSet gameAfterEmptyEntries() {
-    GameFiles game = buildGameFiles(
-        FixtureGame{0xABCD, {{smallLevel("FIRST"), smallLevel("SECOND")}}}, false);
+    GameFiles game =
+        buildGameFiles(FixtureGame{0xABCD, {{smallLevel("FIRST"), smallLevel("SECOND")}}}, false);
     std::vector<uint32_t> offsets(70000, 0);
     offsets[65600] = 0xFFFFFFFF;
     offsets.insert(offsets.end(), game.offsets.begin(), game.offsets.end());
@@ -101,13 +101,15 @@ const std::string& hugeHeaderPath() {
 // True when the file at path still holds byteCount bytes, all zero.
 bool holdsOnlyZeros(const std::string& path, uintmax_t byteCount) {
     int descriptor = open(path.c_str(), O_RDONLY);
-    if (descriptor < 0) return false;
+    if (descriptor < 0)
+        return false;
     const std::vector<char> zeros(size_t{1} << 20, 0);
     std::vector<char> piece(zeros.size());
     uintmax_t total = 0;
     ssize_t got;
     while ((got = read(descriptor, piece.data(), piece.size())) > 0) {
-        if (std::memcmp(piece.data(), zeros.data(), static_cast<size_t>(got)) != 0) break;
+        if (std::memcmp(piece.data(), zeros.data(), static_cast<size_t>(got)) != 0)
+            break;
         total += static_cast<uintmax_t>(got);
     }
     close(descriptor);
@@ -134,19 +136,19 @@ std::string written(int level) {
 
 struct Case {
     const char* what;
-    FileSet files;                // the inputs, in the scratch directory
-    Links symlinks;               // name -> target
-    Links hardLinks;              // name -> one of files
+    FileSet files;    // the inputs, in the scratch directory
+    Links symlinks;   // name -> target
+    Links hardLinks;  // name -> one of files
     Strings fifos;
     Strings args;
-    std::string stdinFile;        // "" for an empty standard input
-    std::string stdoutFile;       // "" for a pipe
+    std::string stdinFile;   // "" for an empty standard input
+    std::string stdoutFile;  // "" for a pipe
     bool stdoutClosed;
     int status;
-    std::string console;          // standard output, when it is a pipe
-    std::string errors;           // standard error
-    Strings outputs;              // the regular files the run leaves beside its inputs
-    FileSet outputBytes;          // some of them, with their exact content
+    std::string console;  // standard output, when it is a pipe
+    std::string errors;   // standard error
+    Strings outputs;      // the regular files the run leaves beside its inputs
+    FileSet outputBytes;  // some of them, with their exact content
 };
 
 std::vector<Case> cases() {
@@ -158,63 +160,230 @@ std::vector<Case> cases() {
     const std::string countStart = crlf("\nBlake Stone AOG:  Episode 1\n\n");
     return {
         // An output name that leads to an input is not opened.
-        {"a map file is a symbolic link to the map data file", game,
-         {{"PSCN1.L00", "MAPTEMP.BS1"}}, {}, {}, allCounted, "", "", false, 1,
-         head(allLevels) + progressStart(1, 0) + "Error opening file: PSCN1.L00\n", "",
-         {"PSCN1.COU", "PSCN1.LEG"}, {}},
-        {"the legend is a hard link to the configuration", game, {},
-         {{"PSCN1.LEG", "PLANSCAN.CFG"}}, {}, first, "", "", false, 1,
-         head(level0) + written(0) + "Unable to create legend file.\n", "", {"PSCN1.L00"}, {}},
-        {"the configuration is named as the legend", renamed(game, "PLANSCAN.CFG", "PSCN1.LEG"),
-         {}, {}, {}, {"/G1", "/L0", "/FCPSCN1.LEG"}, "", "", false, 1,
-         head(level0) + written(0) + "Unable to create legend file.\n", "", {"PSCN1.L00"}, {}},
-        {"the count file is a hard link to the map header", game, {},
-         {{"PSCN1.COU", "MAPHEAD.BS1"}}, {}, firstCounted, "", "", false, 1,
-         head(level0) + written(0) + "Error opening PSCN1.COU\n", "", {"PSCN1.L00", "PSCN1.LEG"},
+        {"a map file is a symbolic link to the map data file",
+         game,
+         {{"PSCN1.L00", "MAPTEMP.BS1"}},
+         {},
+         {},
+         allCounted,
+         "",
+         "",
+         false,
+         1,
+         head(allLevels) + progressStart(1, 0) + "Error opening file: PSCN1.L00\n",
+         "",
+         {"PSCN1.COU", "PSCN1.LEG"},
+         {}},
+        {"the legend is a hard link to the configuration",
+         game,
+         {},
+         {{"PSCN1.LEG", "PLANSCAN.CFG"}},
+         {},
+         first,
+         "",
+         "",
+         false,
+         1,
+         head(level0) + written(0) + "Unable to create legend file.\n",
+         "",
+         {"PSCN1.L00"},
+         {}},
+        {"the configuration is named as the legend",
+         renamed(game, "PLANSCAN.CFG", "PSCN1.LEG"),
+         {},
+         {},
+         {},
+         {"/G1", "/L0", "/FCPSCN1.LEG"},
+         "",
+         "",
+         false,
+         1,
+         head(level0) + written(0) + "Unable to create legend file.\n",
+         "",
+         {"PSCN1.L00"},
+         {}},
+        {"the count file is a hard link to the map header",
+         game,
+         {},
+         {{"PSCN1.COU", "MAPHEAD.BS1"}},
+         {},
+         firstCounted,
+         "",
+         "",
+         false,
+         1,
+         head(level0) + written(0) + "Error opening PSCN1.COU\n",
+         "",
+         {"PSCN1.L00", "PSCN1.LEG"},
          {}},
 
         // A FIFO never makes the run wait: as an input it is taken as a
         // directory would be, as an output name it is not opened.
-        {"the map header is a FIFO", without(game, "MAPHEAD.BS1"), {}, {}, {"MAPHEAD.BS1"}, first,
-         "", "", false, 1, bannerText + "No map offsets found\n", "", {}, {}},
-        {"the map data file is a FIFO", without(game, "MAPTEMP.BS1"), {}, {}, {"MAPTEMP.BS1"}, all,
-         "", "", false, 1,
-         head(allLevels) + progressStart(1, 0) + "Error reading file: MAPTEMP.BS1\n", "",
-         {"PSCN1.LEG"}, {}},
-        {"the configuration is a FIFO", without(game, "PLANSCAN.CFG"), {}, {}, {"PLANSCAN.CFG"},
-         first, "", "", false, 1, bannerText + "Error reading PLANSCAN.CFG\n", "", {}, {}},
-        {"a map file name is a FIFO", game, {}, {}, {"PSCN1.L01"}, all, "", "", false, 1,
+        {"the map header is a FIFO",
+         without(game, "MAPHEAD.BS1"),
+         {},
+         {},
+         {"MAPHEAD.BS1"},
+         first,
+         "",
+         "",
+         false,
+         1,
+         bannerText + "No map offsets found\n",
+         "",
+         {},
+         {}},
+        {"the map data file is a FIFO",
+         without(game, "MAPTEMP.BS1"),
+         {},
+         {},
+         {"MAPTEMP.BS1"},
+         all,
+         "",
+         "",
+         false,
+         1,
+         head(allLevels) + progressStart(1, 0) + "Error reading file: MAPTEMP.BS1\n",
+         "",
+         {"PSCN1.LEG"},
+         {}},
+        {"the configuration is a FIFO",
+         without(game, "PLANSCAN.CFG"),
+         {},
+         {},
+         {"PLANSCAN.CFG"},
+         first,
+         "",
+         "",
+         false,
+         1,
+         bannerText + "Error reading PLANSCAN.CFG\n",
+         "",
+         {},
+         {}},
+        {"a map file name is a FIFO",
+         game,
+         {},
+         {},
+         {"PSCN1.L01"},
+         all,
+         "",
+         "",
+         false,
+         1,
          head(allLevels) + written(0) + progressStart(1, 1) + "Error opening file: PSCN1.L01\n",
-         "", {"PSCN1.L00", "PSCN1.LEG"}, {}},
+         "",
+         {"PSCN1.L00", "PSCN1.LEG"},
+         {}},
 
         // A device is never read without end.
-        {"the configuration is a link to /dev/zero", without(game, "PLANSCAN.CFG"),
-         {{"PLANSCAN.CFG", "/dev/zero"}}, {}, {}, first, "", "", false, 1,
-         bannerText + "Error reading PLANSCAN.CFG\n", "", {}, {}},
-        {"the map header is a link to /dev/zero", without(game, "MAPHEAD.BS1"),
-         {{"MAPHEAD.BS1", "/dev/zero"}}, {}, {}, first, "", "", false, 1,
-         bannerText + "No map offsets found\n", "", {}, {}},
+        {"the configuration is a link to /dev/zero",
+         without(game, "PLANSCAN.CFG"),
+         {{"PLANSCAN.CFG", "/dev/zero"}},
+         {},
+         {},
+         first,
+         "",
+         "",
+         false,
+         1,
+         bannerText + "Error reading PLANSCAN.CFG\n",
+         "",
+         {},
+         {}},
+        {"the map header is a link to /dev/zero",
+         without(game, "MAPHEAD.BS1"),
+         {{"MAPHEAD.BS1", "/dev/zero"}},
+         {},
+         {},
+         first,
+         "",
+         "",
+         false,
+         1,
+         bannerText + "No map offsets found\n",
+         "",
+         {},
+         {}},
 
         // Gigabytes of empty entries are read in large pieces.
-        {"the map header is 3 GiB of zeros", without(game, "MAPHEAD.BS1"),
-         {{"MAPHEAD.BS1", hugeHeaderPath()}}, {}, {}, first, "", "", false, 1,
-         bannerText + "No map offsets found\n", "", {}, {}},
-        {"the levels come after 273 KiB of empty entries", gameAfterEmptyEntries(), {}, {}, {},
-         first, "", "", false, 0, head(level0) + written(0), "", {"PSCN1.L00", "PSCN1.LEG"}, {}},
+        {"the map header is 3 GiB of zeros",
+         without(game, "MAPHEAD.BS1"),
+         {{"MAPHEAD.BS1", hugeHeaderPath()}},
+         {},
+         {},
+         first,
+         "",
+         "",
+         false,
+         1,
+         bannerText + "No map offsets found\n",
+         "",
+         {},
+         {}},
+        {"the levels come after 273 KiB of empty entries",
+         gameAfterEmptyEntries(),
+         {},
+         {},
+         {},
+         first,
+         "",
+         "",
+         false,
+         0,
+         head(level0) + written(0),
+         "",
+         {"PSCN1.L00", "PSCN1.LEG"},
+         {}},
 
         // A closed standard output is the null device: no file of the run
         // takes its place, and writing to it is no error.
-        {"standard output is closed", gameWithBrokenLevel1(), {}, {}, {}, firstCounted, "", "",
-         true, 1, "", "", {"PSCN1.COU", "PSCN1.L00"}, {{"PSCN1.COU", asBytes(countStart)}}},
+        {"standard output is closed",
+         gameWithBrokenLevel1(),
+         {},
+         {},
+         {},
+         firstCounted,
+         "",
+         "",
+         true,
+         1,
+         "",
+         "",
+         {"PSCN1.COU", "PSCN1.L00"},
+         {{"PSCN1.COU", asBytes(countStart)}}},
 
         // Lost console text is never success; the files are written all the same.
-        {"standard output is a full device", game, {}, {}, {}, allCounted, "", "/dev/full", false,
-         1, "", "planscan: error writing to standard output\n",
-         {"PSCN1.COU", "PSCN1.L00", "PSCN1.L01", "PSCN1.LEG"}, {}},
+        {"standard output is a full device",
+         game,
+         {},
+         {},
+         {},
+         allCounted,
+         "",
+         "/dev/full",
+         false,
+         1,
+         "",
+         "planscan: error writing to standard output\n",
+         {"PSCN1.COU", "PSCN1.L00", "PSCN1.L01", "PSCN1.LEG"},
+         {}},
 
         // An answer line without end ends the input.
-        {"standard input never ends its line", game, {}, {}, {}, {"/G1"}, "/dev/zero", "", false,
-         0, bannerText + "Found episodes: 1\n\n" + episodeLine + levelPrompt + "\n", "", {}, {}},
+        {"standard input never ends its line",
+         game,
+         {},
+         {},
+         {},
+         {"/G1"},
+         "/dev/zero",
+         "",
+         false,
+         0,
+         bannerText + "Found episodes: 1\n\n" + episodeLine + levelPrompt + "\n",
+         "",
+         {},
+         {}},
     };
 }
 
@@ -242,7 +411,8 @@ void checkRun(const Case& c) {
         EXPECT_TRUE(fileIs(result, name, asText(c.files.at(target))));
     Strings left;
     for (const std::string& name : newFileNames(result, c.files))
-        if (c.hardLinks.count(name) == 0) left.push_back(name);
+        if (c.hardLinks.count(name) == 0)
+            left.push_back(name);
     EXPECT_EQ(left, c.outputs);
     for (const auto& [name, bytes] : c.outputBytes)
         EXPECT_TRUE(fileIs(result, name, asText(bytes)));

@@ -27,7 +27,8 @@ std::string helpScreen(bool paging) {
         size_t end = screen.find('\n', start);
         end = end == std::string::npos ? screen.size() : end + 1;
         text += screen.substr(start, end - start);
-        if (paging && ++line % 23 == 0) text += pausePrompt + pauseBlanking;
+        if (paging && ++line % 23 == 0)
+            text += pausePrompt + pauseBlanking;
         start = end;
     }
     return text;
@@ -49,22 +50,15 @@ TEST(HelpScreen, ShowsHelpAndDoesNothingElse) {
         bool paging;
     };
     const Case cases[] = {
-        {{"/?"}, "abc", true},
-        {{"/?"}, "", true},           // no wait at the end of input
-        {{"/?"}, "\n", true},         // a single byte for three pauses
-        {{"/?"}, "2\n3\n", true},     // answers for prompts that never come
-        {{"/?-"}, "", false},
-        {{"-?"}, "", true},
-        {{"/?+"}, "", true},
-        {{"/H"}, "", true},
-        {{"/h"}, "", true},
-        {{"/H-"}, "", false},
-        {{"/h-"}, "", false},
-        {{"/?", "/T2"}, "", true},
-        {{"/T2", "/?"}, "", true},
-        {{"/G2", "/L3", "/C", "/?"}, "", true},
-        {{"/?-", "/?"}, "", true},
-        {{"/?", "/?-"}, "", false},
+        {{"/?"}, "abc", true},     {{"/?"}, "", true},  // no wait at the end of input
+        {{"/?"}, "\n", true},                           // a single byte for three pauses
+        {{"/?"}, "2\n3\n", true},                       // answers for prompts that never come
+        {{"/?-"}, "", false},      {{"-?"}, "", true},
+        {{"/?+"}, "", true},       {{"/H"}, "", true},
+        {{"/h"}, "", true},        {{"/H-"}, "", false},
+        {{"/h-"}, "", false},      {{"/?", "/T2"}, "", true},
+        {{"/T2", "/?"}, "", true}, {{"/G2", "/L3", "/C", "/?"}, "", true},
+        {{"/?-", "/?"}, "", true}, {{"/?", "/?-"}, "", false},
         {{"/Z?"}, "", true},
     };
     FileSet files = gameFiles();
@@ -147,11 +141,12 @@ TEST(HelpScreen, PauseOnATerminal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runPlanscan(helpOnATerminal(
-            {{pausePrompt, c.key}, {pausePrompt, c.key}, {pausePrompt, c.key}}));
-        if (!result.failure.empty()) GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
-        EXPECT_EQ(result.keysTyped, 3u) << "a pause waited for more than one key; seen: "
-                                        << visible(result.stdoutText);
+        RunResult result = runPlanscan(
+            helpOnATerminal({{pausePrompt, c.key}, {pausePrompt, c.key}, {pausePrompt, c.key}}));
+        if (!result.failure.empty())
+            GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
+        EXPECT_EQ(result.keysTyped, 3u)
+            << "a pause waited for more than one key; seen: " << visible(result.stdoutText);
         EXPECT_TRUE(exitedWith(result, 0)) << "the program did not end after the third key";
         // A key whose bytes were taken one per pause would leave the later keys.
         EXPECT_EQ(visible(result.untakenInput), "") << "one key went for several pauses";
@@ -169,7 +164,8 @@ TEST(HelpScreen, InterruptAtAPauseRestoresTheTerminal) {
     if (testingWindowsProgram())
         GTEST_SKIP() << windowsConsoleOnATerminal;
     RunResult result = runPlanscan(helpOnATerminal({{pausePrompt, "\x03"}}));
-    if (!result.failure.empty()) GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
+    if (!result.failure.empty())
+        GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
     EXPECT_EQ(result.keysTyped, 1u);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.signal, SIGINT) << describe(result);
@@ -189,7 +185,8 @@ TEST(HelpScreen, PauseWithOneSideATerminal) {
     RunRequest pipedKeys = helpOnATerminal({});
     pipedKeys.stdinDescriptor = pipeFds[0];
     RunResult result = runPlanscan(pipedKeys);
-    if (!result.failure.empty()) GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
+    if (!result.failure.empty())
+        GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText, crlf(helpScreen(true))));
     char rest[16] = {};

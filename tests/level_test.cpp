@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "blocks.h"
-#include "harness.h"
 #include "e2e_helpers.h"
+#include "harness.h"
 #include "runner.h"
 
 namespace {
@@ -44,8 +44,10 @@ TEST(DamagedData, EndTheRunWithTheDataFileName) {
     const Case cases[] = {
         {"RLEW: stream ends early, map plane", RlewOnly, words({8, 1, 2}), false},
         {"RLEW: planeLength 0, object plane", RlewOnly, {}, true},
-        {"Carmack: near copy before the first word, object plane", CarmackRlew,
-         {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7, 0x03}, true},
+        {"Carmack: near copy before the first word, object plane",
+         CarmackRlew,
+         {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7, 0x03},
+         true},
         {"Carmack: planeLength 0, map plane", CarmackRlew, {}, false},
     };
     for (const Case& c : cases) {
@@ -57,8 +59,8 @@ TEST(DamagedData, EndTheRunWithTheDataFileName) {
         RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
-        EXPECT_TRUE(sameText(result.stdoutText,
-                             upToLevel(0) + "Error reading file: " + dataName + "\n"));
+        EXPECT_TRUE(
+            sameText(result.stdoutText, upToLevel(0) + "Error reading file: " + dataName + "\n"));
         EXPECT_EQ(newFileNames(result, files), Strings{});
     }
 }
@@ -99,9 +101,8 @@ TEST(LevelSize, EmptyAndLargestLevelsAreValid) {
         for (bool carmack : {false, true}) {
             SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
                          (carmack ? " Carmack" : " RLEW"));
-            FileSet files =
-                withConfig(oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack),
-                           configText);
+            FileSet files = withConfig(
+                oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack), configText);
             RunResult result = runPlanscan({"/G1", "/L0", "/T2"}, "", files);
             ASSERT_TRUE(exitedWith(result, 0));
             EXPECT_TRUE(sameText(result.stdoutText,
@@ -130,11 +131,11 @@ TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
                 return g;
             }(),
             false);
-        game.offsets[1] = static_cast<uint32_t>(static_cast<long>(game.mapData.size()) +
-                                                c.offsetFromEnd);
-        FileSet files = withConfig({{"MAPHEAD.BS6", mapHeaderBytes(tag, game.offsets)},
-                                    {c.dataName, game.mapData}},
-                                   configText);
+        game.offsets[1] =
+            static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.offsetFromEnd);
+        FileSet files = withConfig(
+            {{"MAPHEAD.BS6", mapHeaderBytes(tag, game.offsets)}, {c.dataName, game.mapData}},
+            configText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
@@ -214,9 +215,10 @@ TEST_F(LevelFile, ReadsBothPlanesOfBlocksOver8192Bytes) {
 }
 
 TEST_F(LevelFile, ReadsTheEpisodeOfTheRun) {
-    layDown(buildGameFiles(gameOf({{filledLevel(2, 2, 1, 1, "E1")},
-                                   {filledLevel(2, 2, 2, 2, "E2"), filledLevel(3, 1, 5, 6, "E2L1")}}),
-                           false));
+    layDown(
+        buildGameFiles(gameOf({{filledLevel(2, 2, 1, 1, "E1")},
+                               {filledLevel(2, 2, 2, 2, "E2"), filledLevel(3, 1, 5, 6, "E2L1")}}),
+                       false));
     episode = 2;
     ASSERT_FALSE(read(1).failed());
     EXPECT_STREQ(levelData.header.name, "E2L1");
@@ -290,7 +292,8 @@ TEST_F(LevelFile, SoftFailures) {
             game.offsets[0] =
                 static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.offsetFromEnd);
         layDown(game);
-        if (c.removeFile) std::filesystem::remove(dataPath);
+        if (c.removeFile)
+            std::filesystem::remove(dataPath);
         Failure failure = read(0);
         EXPECT_EQ(failure.kind, c.kind);
         EXPECT_FALSE(failure.fatal);

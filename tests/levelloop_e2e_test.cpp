@@ -16,7 +16,8 @@ namespace {
 // Episode 1 of the sample game with some header entries changed.
 FileSet gameWithOffsets(const std::vector<std::pair<size_t, uint32_t>>& changes) {
     GameFiles game = buildGameFiles(sampleGame(1), false);
-    for (const auto& [level, offset] : changes) game.offsets[level] = offset;
+    for (const auto& [level, offset] : changes)
+        game.offsets[level] = offset;
     game.mapHead = mapHeaderBytes(0xABCD, game.offsets);
     return withConfig(gameFileSet(game, "BS6"), sampleConfigText);
 }
@@ -64,15 +65,30 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
         Strings levelFiles;   // files written for level 4 before the failure
     };
     const Case cases[] = {
-        {"map file of level 4 cannot be created", gameFiles(), {"PSCN1.L04"}, {},
-         "Error opening file: PSCN1.L04\n", {}},
-        {"second file of a map set cannot be created", gameFiles(), {"PSCN1L04.T1B"}, {"/T1"},
-         "Error opening file: PSCN1L04.T1B\n", {"PSCN1L04.T1A"}},
-        {"level 4 lies beyond the end of the data file", gameWithOffsets({{4, pastTheEnd}}), {},
-         {}, "Error reading file: MAPTEMP.BS6\n", {}},
+        {"map file of level 4 cannot be created",
+         gameFiles(),
+         {"PSCN1.L04"},
+         {},
+         "Error opening file: PSCN1.L04\n",
+         {}},
+        {"second file of a map set cannot be created",
+         gameFiles(),
+         {"PSCN1L04.T1B"},
+         {"/T1"},
+         "Error opening file: PSCN1L04.T1B\n",
+         {"PSCN1L04.T1A"}},
+        {"level 4 lies beyond the end of the data file",
+         gameWithOffsets({{4, pastTheEnd}}),
+         {},
+         {},
+         "Error reading file: MAPTEMP.BS6\n",
+         {}},
         {"level 4 is too large",
-         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6"), sampleConfigText), {}, {},
-         "Invalid map size 65x64 in file: MAPTEMP.BS6\n", {}},
+         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6"), sampleConfigText),
+         {},
+         {},
+         "Invalid map size 65x64 in file: MAPTEMP.BS6\n",
+         {}},
     };
     for (const Case& c : cases) {
         for (bool counting : {false, true}) {
@@ -82,7 +98,8 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
             request.directories = c.directories;
             request.args = {"/G1", "/L*"};
             request.args.insert(request.args.end(), c.args.begin(), c.args.end());
-            if (counting) request.args.push_back("/C");
+            if (counting)
+                request.args.push_back("/C");
             RunResult result = runPlanscan(request);
             ASSERT_TRUE(exitedWith(result, 1));
 
@@ -93,8 +110,7 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
                 if (mapSet) {
                     Strings set = {mapSetName(1, level, 1, 'A'), mapSetName(1, level, 1, 'B'),
                                    mapSetName(1, level, 1, 'C')};
-                    loop += progressStart(1, level) + set[0] + ", " + set[1] + ", " + set[2] +
-                            "\n";
+                    loop += progressStart(1, level) + set[0] + ", " + set[1] + ", " + set[2] + "\n";
                     made.insert(made.end(), set.begin(), set.end());
                 } else {
                     loop += progressLines(1, level, level);
@@ -103,7 +119,8 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
             }
             loop += progressStart(1, 4) + c.failure;
             made.push_back(legendName(1));
-            if (counting) made.push_back("PSCN1.COU");
+            if (counting)
+                made.push_back("PSCN1.COU");
             std::sort(made.begin(), made.end());
             EXPECT_EQ(newFileNames(result, c.files), made);
             if (counting) {
@@ -134,13 +151,21 @@ TEST(LevelLoop, CountTableAfterTheLoopStopped) {
         bool readAgain;       // the count table meets the same failure
     };
     const Case cases[] = {
-        {"level 4 lies beyond the end of the data file", gameWithOffsets({{4, pastTheEnd}}), {},
-         "Error reading file: MAPTEMP.BS6\n", true},
+        {"level 4 lies beyond the end of the data file",
+         gameWithOffsets({{4, pastTheEnd}}),
+         {},
+         "Error reading file: MAPTEMP.BS6\n",
+         true},
         {"level 4 is too large",
-         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6"), sampleConfigText), {},
-         "Invalid map size 65x64 in file: MAPTEMP.BS6\n", true},
-        {"map file of level 4 cannot be created", gameFiles(), {"PSCN1.L04"},
-         "Error opening file: PSCN1.L04\n", false},
+         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6"), sampleConfigText),
+         {},
+         "Invalid map size 65x64 in file: MAPTEMP.BS6\n",
+         true},
+        {"map file of level 4 cannot be created",
+         gameFiles(),
+         {"PSCN1.L04"},
+         "Error opening file: PSCN1.L04\n",
+         false},
     };
     RunResult whole = runPlanscan({"/G1", "/L*", "/C"}, "", gameFiles());
     ASSERT_TRUE(exitedWith(whole, 0));
@@ -154,7 +179,8 @@ TEST(LevelLoop, CountTableAfterTheLoopStopped) {
         RunResult result = runPlanscan(request);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string console = head("1-6") + episodeLine(1) + allLevelsLine + "\n";
-        for (int level = 0; level < 4; ++level) console += progressLines(1, level, level);
+        for (int level = 0; level < 4; ++level)
+            console += progressLines(1, level, level);
         console += progressStart(1, 4) + c.failure + (c.readAgain ? c.failure : "");
         EXPECT_TRUE(sameText(result.stdoutText, console));
         EXPECT_TRUE(fileIs(result, "PSCN1.COU",
@@ -167,8 +193,7 @@ TEST(LevelLoop, LegendOnlyForSymbolicMaps) {
     FileSet files = gameFiles();
     for (int mapType = 0; mapType <= 3; ++mapType) {
         SCOPED_TRACE(mapType);
-        RunResult result =
-            runPlanscan({"/G5", "/L2", "/T" + std::to_string(mapType)}, "", files);
+        RunResult result = runPlanscan({"/G5", "/L2", "/T" + std::to_string(mapType)}, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(result.files.count("PSCN5.LEG"), mapType <= 1 ? 1u : 0u);
         EXPECT_EQ(result.files.count("PSCN5.COU"), 0u);

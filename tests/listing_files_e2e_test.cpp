@@ -48,10 +48,10 @@ TEST(FileSet, NamesPerMapType) {
         SCOPED_TRACE(c.what);
         RunResult result = run({"/G3", "/L10", c.mapType}, files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_TRUE(sameText(result.stdoutText,
-                             consoleHead("Episode number..........: 3",
-                                         "Level number............: 10") +
-                                 "Creating map for Episode 3, Level 10..." + c.progress + "\n"));
+        EXPECT_TRUE(
+            sameText(result.stdoutText,
+                     consoleHead("Episode number..........: 3", "Level number............: 10") +
+                         "Creating map for Episode 3, Level 10..." + c.progress + "\n"));
         EXPECT_EQ(newFileNames(result, files), c.newFiles);
         for (const std::string& name : c.newFiles) {
             if (name.find(".LEG") != std::string::npos)
@@ -81,11 +81,10 @@ TEST(FileSet, MapOnlyFileCannotBeOpened) {
     request.directories = {"PSCN1L00.T1B"};
     RunResult result = runPlanscan(request);
     ASSERT_TRUE(exitedWith(result, 1));
-    EXPECT_TRUE(sameText(result.stdoutText,
-                         consoleHead("Episode number..........: 1",
-                                     "Level numbers...........: 0 to 10") +
-                             "Creating map for Episode 1, Level  0..."
-                             "Error opening file: PSCN1L00.T1B\n"));
+    EXPECT_TRUE(sameText(result.stdoutText, consoleHead("Episode number..........: 1",
+                                                        "Level numbers...........: 0 to 10") +
+                                                "Creating map for Episode 1, Level  0..."
+                                                "Error opening file: PSCN1L00.T1B\n"));
     EXPECT_EQ(newFileNames(result, request.files),
               (std::vector<std::string>{"PSCN1.COU", "PSCN1.LEG", "PSCN1L00.T1A"}));
     EXPECT_TRUE(fileIs(result, "PSCN1L00.T1A",
@@ -157,7 +156,8 @@ TEST(FileSet, MapFileWriteFailureEndsTheRun) {
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_EQ(newFileNames(result, request.files), c.newFiles);
         const std::string& out = result.stdoutText;
-        const std::string ending = "Creating map for Episode 1, Level  3...Error creating map file.\n";
+        const std::string ending =
+            "Creating map for Episode 1, Level  3...Error creating map file.\n";
         ASSERT_GE(out.size(), ending.size());
         EXPECT_EQ(visible(out.substr(out.size() - ending.size())), visible(ending));
     }

@@ -29,8 +29,7 @@ TEST(Title, NameAndCentring) {
         {"16-byte name without a NUL", "ABCDEFGHIJKLMNOP", 1,
          "ABCDEFGHIJKLMNOP (Episode 1, Level 0)"},
         {"empty name: the title begins with a blank", "", 1, " (Episode 1, Level 0)"},
-        {"the name ends at its first NUL", std::string("AB\0CD", 5), 1,
-         "AB (Episode 1, Level 0)"},
+        {"the name ends at its first NUL", std::string("AB\0CD", 5), 1, "AB (Episode 1, Level 0)"},
         {"a raw line feed in the name is written as it stands", "Up\nDown", 1,
          "Up\nDown (Episode 1, Level 0)"},
         {"bytes above 0x7F are written as they stand", "Caf\xE9 \x80\xFF", 1,
@@ -44,8 +43,8 @@ TEST(Title, NameAndCentring) {
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(visible(titleLine(result, "PSCN1.L00")), visible(c.expectedTitle));
         // Nothing of the title reaches the body line that follows it.
-        std::string expectedFile = "\r\n" + c.expectedTitle + "\r\n\r\n00 " +
-                                   std::string(c.width, ',') + " 00\r\n";
+        std::string expectedFile =
+            "\r\n" + c.expectedTitle + "\r\n\r\n00 " + std::string(c.width, ',') + " 00\r\n";
         EXPECT_TRUE(fileIs(result, "PSCN1.L00", expectedFile));
     }
 }
@@ -152,18 +151,66 @@ TEST(XScale, SixteenColumnsOnHexMaps) {
     RunResult result = run({"/L0", "/T2"}, gameOf({level}));
     ASSERT_TRUE(exitedWith(result, 0));
     const std::string zeros =
-        "    " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 "
-        "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "\n";
+        "    "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "   0 "
+        "\n";
     const std::string units =
-        "    " "   0 " "   1 " "   2 " "   3 " "   4 " "   5 " "   6 " "   7 "
-        "   8 " "   9 " "   a " "   b " "   c " "   d " "   e " "   f " "\n";
+        "    "
+        "   0 "
+        "   1 "
+        "   2 "
+        "   3 "
+        "   4 "
+        "   5 "
+        "   6 "
+        "   7 "
+        "   8 "
+        "   9 "
+        "   a "
+        "   b "
+        "   c "
+        "   d "
+        "   e "
+        "   f "
+        "\n";
     const std::string body =
-        "00  " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff "
-        " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 00\n";
+        "00  "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 1ff "
+        " 00\n";
     // 80 cell characters, a 22-character title: 29 blanks.
     EXPECT_TRUE(fileIs(result, "PSCN1L00.T2B",
-                       crlf("\n" + std::string(29, ' ') + "W (Episode 1, Level 0)\n" +
-                            "\n" + zeros + units + "\n" + body + "\n" + zeros + units)));
+                       crlf("\n" + std::string(29, ' ') + "W (Episode 1, Level 0)\n" + "\n" +
+                            zeros + units + "\n" + body + "\n" + zeros + units)));
 }
 
 // Widths 255 and 256: two and three scale lines, the 256th column giving a
@@ -202,7 +249,8 @@ TEST(XScale, FourLinesFromWidth4096) {
         // row, empty line, 4 scale lines.
         ASSERT_EQ(lines.size(), 13u);
         EXPECT_EQ(lines[0], "");
-        EXPECT_EQ(lines[1], std::string(width == 4096 ? 2037 : 32756, ' ') + "W (Episode 1, Level 0)");
+        EXPECT_EQ(lines[1],
+                  std::string(width == 4096 ? 2037 : 32756, ' ') + "W (Episode 1, Level 0)");
         EXPECT_EQ(lines[2], "");
         EXPECT_EQ(lines[7], "");
         EXPECT_EQ(lines[8], "");

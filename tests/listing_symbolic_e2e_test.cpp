@@ -229,21 +229,20 @@ TEST(MapTypeOne, ObjectValueZeroOfTheTrivialType) {
         RunResult result = run(c.args, deckGame(false, trivialZeroConfigText));
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1L03.T1C", c.objects));
-        EXPECT_TRUE(
-            fileIs(result, "PSCN1L03.T1B", symbolicDeck(",#.D??", ".#.#.#", "..D,?#")));
+        EXPECT_TRUE(fileIs(result, "PSCN1L03.T1B", symbolicDeck(",#.D??", ".#.#.#", "..D,?#")));
     }
 }
 
 // ---------------------------------------------------------------- skip runs
 
 std::string allLevelsConsole(const std::string& level0, const std::string& level1) {
-    std::string console = consoleHead("Episode number..........: 1",
-                                      "Level numbers...........: 0 to 10") +
-                          "Creating map for Episode 1, Level  0..." + level0 + "\n" +
-                          "Creating map for Episode 1, Level  1..." + level1 + "\n";
+    std::string console =
+        consoleHead("Episode number..........: 1", "Level numbers...........: 0 to 10") +
+        "Creating map for Episode 1, Level  0..." + level0 + "\n" +
+        "Creating map for Episode 1, Level  1..." + level1 + "\n";
     for (const char* level : {" 2", " 3", " 4", " 5", " 6", " 7", " 8", " 9", "10"})
-        console += std::string("Creating map for Episode 1, Level ") + level +
-                   "...Invalid file offset.\n";
+        console +=
+            std::string("Creating map for Episode 1, Level ") + level + "...Invalid file offset.\n";
     return console;
 }
 
@@ -289,12 +288,15 @@ TEST(SkipRun, MapTypeOneSet) {
                                                      "PSCN1L01.T1A, PSCN1L01.T1B, PSCN1L01.T1C")));
     const std::string frame0 = "\nSkip (Episode 1, Level 0)\n\n   0123\n\n";
     const std::string frame1 = "\nNext (Episode 1, Level 1)\n\n   01\n\n";
-    EXPECT_TRUE(fileIs(result, "PSCN1L00.T1A",
-                       crlf(frame0 + "00 .... 00\n01 .E.. 01\n02 ..E. 02\n03 ..E. 03\n\n   0123\n")));
-    EXPECT_TRUE(fileIs(result, "PSCN1L00.T1B",
-                       crlf(frame0 + "00 .... 00\n01 .... 01\n02 .... 02\n03 .... 03\n\n   0123\n")));
-    EXPECT_TRUE(fileIs(result, "PSCN1L00.T1C",
-                       crlf(frame0 + "00 ---  00\n01  E   01\n02   E- 02\n03   E  03\n\n   0123\n")));
+    EXPECT_TRUE(
+        fileIs(result, "PSCN1L00.T1A",
+               crlf(frame0 + "00 .... 00\n01 .E.. 01\n02 ..E. 02\n03 ..E. 03\n\n   0123\n")));
+    EXPECT_TRUE(
+        fileIs(result, "PSCN1L00.T1B",
+               crlf(frame0 + "00 .... 00\n01 .... 01\n02 .... 02\n03 .... 03\n\n   0123\n")));
+    EXPECT_TRUE(
+        fileIs(result, "PSCN1L00.T1C",
+               crlf(frame0 + "00 ---  00\n01  E   01\n02   E- 02\n03   E  03\n\n   0123\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1L01.T1A", crlf(frame1 + "00 E. 00\n\n   01\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1L01.T1B", crlf(frame1 + "00 .. 00\n\n   01\n")));
     EXPECT_TRUE(fileIs(result, "PSCN1L01.T1C", crlf(frame1 + "00 E- 00\n\n   01\n")));

@@ -19,8 +19,10 @@ using Strings = std::vector<std::string>;
 // A file holding the bytes, positioned at its first byte.
 std::FILE* fileOf(const Bytes& bytes) {
     std::FILE* file = std::tmpfile();
-    if (file == nullptr) return nullptr;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (file == nullptr)
+        return nullptr;
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
     return file;
 }
@@ -37,13 +39,15 @@ struct HeaderCase {
 
 std::vector<uint32_t> rising(size_t count, uint32_t first = 1000, uint32_t step = 10) {
     std::vector<uint32_t> entries;
-    for (size_t i = 0; i < count; ++i) entries.push_back(first + static_cast<uint32_t>(i) * step);
+    for (size_t i = 0; i < count; ++i)
+        entries.push_back(first + static_cast<uint32_t>(i) * step);
     return entries;
 }
 
 std::vector<uint32_t> concat(std::vector<std::vector<uint32_t>> parts) {
     std::vector<uint32_t> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -70,10 +74,16 @@ std::vector<HeaderCase> headerCases() {
     return {
         {"leading 0 and 0xFFFFFFFF entries are dropped", mapHeaderBytes(tag, leading), tag, 2,
          rising(13)},
-        {"a 0 after the first valid entry keeps its place", mapHeaderBytes(tag, {0, 500, 0, 600}),
-         tag, 1, {500, 0, 600}},
+        {"a 0 after the first valid entry keeps its place",
+         mapHeaderBytes(tag, {0, 500, 0, 600}),
+         tag,
+         1,
+         {500, 0, 600}},
         {"0xFFFFFFFF after the first valid entry keeps its place",
-         mapHeaderBytes(tag, {500, none, 600}), tag, 1, {500, none, 600}},
+         mapHeaderBytes(tag, {500, none, 600}),
+         tag,
+         1,
+         {500, none, 600}},
         {"70 entries: the last four are not used", mapHeaderBytes(tag, seventy), tag, 6,
          rising(66)},
         {"after skipped entries still only 66 are used",
@@ -84,8 +94,11 @@ std::vector<HeaderCase> headerCases() {
          joined(mapHeaderBytes(tag, lowerSecond), {0x01, 0x02}), tag, 1, lowerSecond},
         {"episode 2 entries below episode 1's highest", mapHeaderBytes(tag, backwards), tag, 1,
          backwards},
-        {"one valid entry after many empty ones", mapHeaderBytes(tag, concat({zeros(20), {777}})),
-         tag, 1, {777}},
+        {"one valid entry after many empty ones",
+         mapHeaderBytes(tag, concat({zeros(20), {777}})),
+         tag,
+         1,
+         {777}},
         {"six rising episodes", mapHeaderBytes(tag, rising(66)), tag, 6, rising(66)},
         {"a row that repeats the highest offset", mapHeaderBytes(tag, repeatedRow), tag, 2,
          repeatedRow},
@@ -95,17 +108,26 @@ std::vector<HeaderCase> headerCases() {
         {"offsets compare unsigned", mapHeaderBytes(tag, unsignedOrder), tag, 3, unsignedOrder},
         {"a row the file ends inside still counts", mapHeaderBytes(tag, rowEndsInFile), tag, 2,
          rowEndsInFile},
-        {"leading empty entry, then a cut-off one", joined(mapHeaderBytes(tag, {none, 5}), {1, 2, 3}),
-         tag, 1, {5}},
+        {"leading empty entry, then a cut-off one",
+         joined(mapHeaderBytes(tag, {none, 5}), {1, 2, 3}),
+         tag,
+         1,
+         {5}},
         {"the tag is little-endian", mapHeaderBytes(0x1234, {8}), 0x1234, 1, {8}},
         {"an empty file", {}, 0, 0, {}},
         {"a single byte", {0xCD}, 0, 0, {}},
         {"only the tag", {0x34, 0x12}, 0x1234, 0, {}},
         {"only empty entries", mapHeaderBytes(tag, concat({zeros(30), {none, none}})), tag, 0, {}},
-        {"the file ends inside a skipped entry", joined(mapHeaderBytes(tag, {0}), {0, 0}), tag, 0,
+        {"the file ends inside a skipped entry",
+         joined(mapHeaderBytes(tag, {0}), {0, 0}),
+         tag,
+         0,
          {}},
-        {"the file ends inside the first entry", joined(mapHeaderBytes(tag, {}), {5, 0, 0}), tag,
-         0, {}},
+        {"the file ends inside the first entry",
+         joined(mapHeaderBytes(tag, {}), {5, 0, 0}),
+         tag,
+         0,
+         {}},
     };
 }
 
@@ -138,7 +160,6 @@ TEST(MapHeaderReading, ValidOffsets) {
     EXPECT_TRUE(isValidOffset(0x80000000u));
 }
 
-
 const char configText[] =
     "[MAP GROUPS]\n"
     "001 # ## 1 Y Wall\n"
@@ -165,10 +186,12 @@ DiscoveryGame discoveryGame() {
     const Strings names = {"SIX", "THREE", "ONE", "LOWER", "MIXED"};
     FixtureGame game;
     game.episodes.resize(1);
-    for (const std::string& name : names) game.episodes[0].push_back(filledLevel(2, 2, 1, 0, name));
+    for (const std::string& name : names)
+        game.episodes[0].push_back(filledLevel(2, 2, 1, 0, name));
     GameFiles files = buildGameFiles(game, false);
     DiscoveryGame result{files.mapData, {}};
-    for (size_t i = 0; i < names.size(); ++i) result.offsetOf[names[i]] = files.offsets[i];
+    for (size_t i = 0; i < names.size(); ++i)
+        result.offsetOf[names[i]] = files.offsets[i];
     return result;
 }
 
@@ -184,22 +207,36 @@ void checkHeaderDiscovery(bool caseVariants) {
     const Case cases[] = {
         {".BS6 before .BS1", {{"MAPHEAD.BS6", "SIX"}, {"MAPHEAD.BS1", "ONE"}}, "1-6", "SIX", {}},
         {".BS1 alone", {{"MAPHEAD.BS1", "ONE"}}, "1", "ONE", {}},
-        {".BS3 before .BS1", {{"MAPHEAD.BS3", "THREE"}, {"MAPHEAD.BS1", "ONE"}}, "1-3", "THREE",
+        {".BS3 before .BS1",
+         {{"MAPHEAD.BS3", "THREE"}, {"MAPHEAD.BS1", "ONE"}},
+         "1-3",
+         "THREE",
          {}},
-        {"all three", {{"MAPHEAD.BS1", "ONE"}, {"MAPHEAD.BS3", "THREE"}, {"MAPHEAD.BS6", "SIX"}},
-         "1-6", "SIX", {}},
+        {"all three",
+         {{"MAPHEAD.BS1", "ONE"}, {"MAPHEAD.BS3", "THREE"}, {"MAPHEAD.BS6", "SIX"}},
+         "1-6",
+         "SIX",
+         {}},
         {"lower-case .bs6 before exact .BS3",
-         {{"maphead.bs6", "LOWER"}, {"MAPHEAD.BS3", "THREE"}}, "1-6", "LOWER", {}},
-        {"of several case variants the first in byte order",
-         {{"maphead.bs6", "LOWER"}, {"MapHead.Bs6", "MIXED"}, {"MAPHEAD.BS3", "THREE"}}, "1-6",
-         "MIXED", {}, true},
-        {"exact name before a case variant", {{"MAPHEAD.BS6", "SIX"}, {"maphead.bs6", "LOWER"}},
-         "1-6", "SIX", {}, true},
-        {"lower-case .bs3", {{"mapHEAD.bs3", "THREE"}, {"MAPHEAD.BS1", "ONE"}}, "1-3", "THREE",
+         {{"maphead.bs6", "LOWER"}, {"MAPHEAD.BS3", "THREE"}},
+         "1-6",
+         "LOWER",
          {}},
+        {"of several case variants the first in byte order",
+         {{"maphead.bs6", "LOWER"}, {"MapHead.Bs6", "MIXED"}, {"MAPHEAD.BS3", "THREE"}},
+         "1-6",
+         "MIXED",
+         {},
+         true},
+        {"exact name before a case variant",
+         {{"MAPHEAD.BS6", "SIX"}, {"maphead.bs6", "LOWER"}},
+         "1-6",
+         "SIX",
+         {},
+         true},
+        {"lower-case .bs3", {{"mapHEAD.bs3", "THREE"}, {"MAPHEAD.BS1", "ONE"}}, "1-3", "THREE", {}},
         {"lower-case .bs1 alone", {{"maphead.bs1", "ONE"}}, "1", "ONE", {}},
-        {"lower-case header and data", {{"maphead.bs6", "LOWER"}}, "1-6", "LOWER",
-         {"maptemp.bs6"}},
+        {"lower-case header and data", {{"maphead.bs6", "LOWER"}}, "1-6", "LOWER", {"maptemp.bs6"}},
     };
     DiscoveryGame game = discoveryGame();
     for (const Case& c : cases) {
@@ -208,14 +245,15 @@ void checkHeaderDiscovery(bool caseVariants) {
         SCOPED_TRACE(c.what);
         FileSet files = withConfig({}, configText);
         Strings dataNames = c.dataNames;
-        if (dataNames.empty()) dataNames = {"MAPTEMP.BS6", "MAPTEMP.BS3", "MAPTEMP.BS1"};
-        for (const std::string& name : dataNames) files[name] = game.data;
+        if (dataNames.empty())
+            dataNames = {"MAPTEMP.BS6", "MAPTEMP.BS3", "MAPTEMP.BS1"};
+        for (const std::string& name : dataNames)
+            files[name] = game.data;
         for (const auto& [name, level] : c.headers)
             files[name] = mapHeaderBytes(tag, {game.offsetOf.at(level)});
         RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_TRUE(sameText(result.stdoutText,
-                             upToLevel(0, c.found) + " Filename = PSCN1.L00\n"));
+        EXPECT_TRUE(sameText(result.stdoutText, upToLevel(0, c.found) + " Filename = PSCN1.L00\n"));
         auto map = result.files.find("PSCN1.L00");
         ASSERT_NE(map, result.files.end());
         EXPECT_NE(asText(map->second).find(c.levelName + " (Episode 1, Level 0)"),
@@ -260,9 +298,9 @@ TEST(HeaderDiscovery, NoHeaderFile) {
         SCOPED_TRACE(c.what);
         RunResult result = runPlanscan({}, c.input, c.files);
         ASSERT_TRUE(exitedWith(result, 1));
-        EXPECT_TRUE(sameText(result.stdoutText,
-                             bannerText +
-                                 "Unable to locate MAPHEAD.BS6, MAPHEAD.BS3, or MAPHEAD.BS1\n"));
+        EXPECT_TRUE(
+            sameText(result.stdoutText,
+                     bannerText + "Unable to locate MAPHEAD.BS6, MAPHEAD.BS3, or MAPHEAD.BS1\n"));
         EXPECT_EQ(newFileNames(result, c.files), Strings{});
     }
 }
@@ -281,11 +319,13 @@ TEST(HeaderDiscovery, NoMapOffsets) {
         {"only the tag", {{"MAPHEAD.BS6", {0xCD, 0xAB}}}, true},
         {"tag and a 0 entry", {{"MAPHEAD.BS6", mapHeaderBytes(tag, {0})}}, true},
         {"only 0 and 0xFFFFFFFF entries",
-         {{"MAPHEAD.BS6", mapHeaderBytes(tag, {0, none, 0, none})}}, true},
+         {{"MAPHEAD.BS6", mapHeaderBytes(tag, {0, none, 0, none})}},
+         true},
         {"tag and three bytes", {{"MAPHEAD.BS6", {0xCD, 0xAB, 0x10, 0x00, 0x00}}}, true},
         {"66 empty entries", {{"MAPHEAD.BS6", mapHeaderBytes(tag, zeros(66))}}, true},
         {"an empty .BS6 hides a valid .BS3",
-         {{"MAPHEAD.BS6", {}}, {"MAPHEAD.BS3", validHeader}}, true},
+         {{"MAPHEAD.BS6", {}}, {"MAPHEAD.BS3", validHeader}},
+         true},
         {"an empty .BS1", {{"MAPHEAD.BS1", {}}}, true},
         {"reported before the configuration is read", {{"MAPHEAD.BS6", {0xCD, 0xAB}}}, false},
     };
@@ -295,7 +335,8 @@ TEST(HeaderDiscovery, NoMapOffsets) {
         files["MAPTEMP.BS6"] = game.data;
         files["MAPTEMP.BS3"] = game.data;
         files["MAPTEMP.BS1"] = game.data;
-        if (c.withConfiguration) files = withConfig(files, configText);
+        if (c.withConfiguration)
+            files = withConfig(files, configText);
         RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_TRUE(sameText(result.stdoutText, bannerText + "No map offsets found\n"));

@@ -28,22 +28,22 @@ const NumberCase numberCases[] = {
     {"+2", 2},
     {"+", 0},
     {"-", 0},
-    {"- 2", 0},             // a blank after the sign ends the number
-    {"+-2", 0},             // one sign only
-    {" \t 6", 6},           // blanks and tabs first
+    {"- 2", 0},    // a blank after the sign ends the number
+    {"+-2", 0},    // one sign only
+    {" \t 6", 6},  // blanks and tabs first
     {"\t 9", 9},
-    {"3x", 3},              // digits up to the first other character
+    {"3x", 3},  // digits up to the first other character
     {"-1x", -1},
     {"7 8", 7},
-    {"5\r", 5},             // the CR of a CR LF answer
-    {"x3", 0},              // text before the digits: no number
+    {"5\r", 5},  // the CR of a CR LF answer
+    {"x3", 0},   // text before the digits: no number
     {"*", 0},
     {"*5", 0},
-    {"\n3", 0},             // a line feed is no blank
+    {"\n3", 0},  // a line feed is no blank
     {"007", 7},
     {"32767", 32767},
-    {"32768", 32767},       // saturates instead of wrapping
-    {"65538", 32767},       // a wrap round to 2 would be a valid episode
+    {"32768", 32767},  // saturates instead of wrapping
+    {"65538", 32767},  // a wrap round to 2 would be a valid episode
     {"65539", 32767},
     {"99999", 32767},
     {"-32768", -32768},
@@ -73,11 +73,17 @@ TEST(NumberReading, WithinTheFieldLength) {
     const Case cases[] = {
         {"12345", 3, 123},
         {"12345", 0, 0},
-        {"  5", 2, 0},            // only blanks within the field
+        {"  5", 2, 0},  // only blanks within the field
         {" 5 ", 2, 5},
-        {"-5", 1, 0},             // the sign alone
-        {std::string("1\0" "2", 3), 3, 1},  // a NUL ends the digits
-        {std::string("\0" "12", 3), 3, 0},
+        {"-5", 1, 0},  // the sign alone
+        {std::string("1\0"
+                     "2",
+                     3),
+         3, 1},  // a NUL ends the digits
+        {std::string("\0"
+                     "12",
+                     3),
+         3, 0},
         {"99999", 4, 9999},
         {"+9999999", 8, 32767},
     };

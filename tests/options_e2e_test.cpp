@@ -42,8 +42,8 @@ TEST(Options, LevelOption) {
     };
     // What every spelling of /L gives is OptionLetters' table (options_test.cpp).
     const Case cases[] = {
-        {{"/L5"}, 5, 5}, {{"/L0"}, 0, 0}, {{"/L10"}, 10, 10}, {{"/L99"}, 10, 10},
-        {{"/L-5"}, 0, 0}, {{"/L*"}, 0, 10},
+        {{"/L5"}, 5, 5},    {{"/L0"}, 0, 0},  {{"/L10"}, 10, 10},
+        {{"/L99"}, 10, 10}, {{"/L-5"}, 0, 0}, {{"/L*"}, 0, 10},
     };
     FileSet files = gameFiles();
     for (const Case& c : cases) {
@@ -83,10 +83,11 @@ TEST(Options, MapTypeOption) {
                     mapSetName(1, 0, c.mapType, 'C')};
             tail = made[0] + ", " + made[1] + ", " + made[2];
         }
-        if (c.mapType <= 1) made.push_back("PSCN1.LEG");  // symbolic maps only
+        if (c.mapType <= 1)
+            made.push_back("PSCN1.LEG");  // symbolic maps only
         std::sort(made.begin(), made.end());
-        EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + episodeLine(1) + levelLine(0) +
-                                                    "\n" + progressStart(1, 0) + tail + "\n"));
+        EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + episodeLine(1) + levelLine(0) + "\n" +
+                                                    progressStart(1, 0) + tail + "\n"));
         EXPECT_EQ(newFileNames(result, files), made);
     }
 }
@@ -172,8 +173,7 @@ void checkConfigurationFileName(bool caseVariants) {
         {"/FC alone leaves the default", {"/FC"}, {"PLANSCAN.CFG"}, ""},
         {"a later /FC wins", {"/FCother.cfg", "/FCmy.cfg"}, {"my.cfg"}, ""},
         {"the name is taken as typed", {"/FCMy.Cfg"}, {"my.cfg"}, "Error opening My.Cfg\n", true},
-        {"/F without C changes nothing", {"/Fmy.cfg"}, {"my.cfg"},
-         "Error opening PLANSCAN.CFG\n"},
+        {"/F without C changes nothing", {"/Fmy.cfg"}, {"my.cfg"}, "Error opening PLANSCAN.CFG\n"},
         {"a missing file", {"/FCnone.cfg"}, {"PLANSCAN.CFG"}, "Error opening none.cfg\n"},
         {"a name longer than 255 characters", {"/FC" + longPath}, {longPath}, ""},
     };
@@ -183,7 +183,8 @@ void checkConfigurationFileName(bool caseVariants) {
         SCOPED_TRACE(c.what);
         RunRequest request;
         request.files = gameFileSet(buildGameFiles(sampleGame(1), false), "BS6");
-        for (const std::string& name : c.configNames) request.files[name] = asBytes(sampleConfigText);
+        for (const std::string& name : c.configNames)
+            request.files[name] = asBytes(sampleConfigText);
         request.directories = {longDirectory};
         request.args = {"/G1", "/L0"};
         request.args.insert(request.args.end(), c.args.begin(), c.args.end());

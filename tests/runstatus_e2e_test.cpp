@@ -42,29 +42,70 @@ TEST(ExitStatus, EveryOutcome) {
         const char* what;
         Strings args;
         std::string input;
-        Strings directories;      // in the way of a file the run would write
-        uint32_t level1Offset;    // 0: as built
+        Strings directories;    // in the way of a file the run would write
+        uint32_t level1Offset;  // 0: as built
         int status;
         std::string consoleTail;  // how the console ends
         Strings newFiles;
     };
     const Case cases[] = {
-        {"a clean run", {"/L*", "/C"}, "", {}, 0, 0, "Level 10...Invalid file offset.\n",
+        {"a clean run",
+         {"/L*", "/C"},
+         "",
+         {},
+         0,
+         0,
+         "Level 10...Invalid file offset.\n",
          {"PSCN1.COU", "PSCN1.L00", "PSCN1.L01", "PSCN1.L02", "PSCN1.LEG"}},
-        {"an absent level is no failure", {"/L5"}, "", {}, 0, 0,
-         "Level  5...Invalid file offset.\n", {"PSCN1.LEG"}},
-        {"a level that cannot be read", {"/L*", "/C"}, "", {}, 100000, 1,
+        {"an absent level is no failure",
+         {"/L5"},
+         "",
+         {},
+         0,
+         0,
+         "Level  5...Invalid file offset.\n",
+         {"PSCN1.LEG"}},
+        {"a level that cannot be read",
+         {"/L*", "/C"},
+         "",
+         {},
+         100000,
+         1,
          "Level  1...Error reading file: MAPTEMP.BS1\nError reading file: MAPTEMP.BS1\n",
          {"PSCN1.COU", "PSCN1.L00", "PSCN1.LEG"}},
-        {"a map file that cannot be opened", {"/L0"}, "", {"PSCN1.L00"}, 0, 1,
-         "Level  0...Error opening file: PSCN1.L00\n", {"PSCN1.LEG"}},
-        {"a map file of a set that cannot be opened", {"/L0", "/T2"}, "", {"PSCN1L00.T2A"}, 0, 1,
-         "Level  0...Error opening file: PSCN1L00.T2A\n", {}},
-        {"a count file that cannot be opened", {"/L0", "/C"}, "", {"PSCN1.COU"}, 0, 1,
-         " Filename = PSCN1.L00\nError opening PSCN1.COU\n", {"PSCN1.L00", "PSCN1.LEG"}},
+        {"a map file that cannot be opened",
+         {"/L0"},
+         "",
+         {"PSCN1.L00"},
+         0,
+         1,
+         "Level  0...Error opening file: PSCN1.L00\n",
+         {"PSCN1.LEG"}},
+        {"a map file of a set that cannot be opened",
+         {"/L0", "/T2"},
+         "",
+         {"PSCN1L00.T2A"},
+         0,
+         1,
+         "Level  0...Error opening file: PSCN1L00.T2A\n",
+         {}},
+        {"a count file that cannot be opened",
+         {"/L0", "/C"},
+         "",
+         {"PSCN1.COU"},
+         0,
+         1,
+         " Filename = PSCN1.L00\nError opening PSCN1.COU\n",
+         {"PSCN1.L00", "PSCN1.LEG"}},
         {"the user quits at the level prompt", {}, "-1\n", {}, 0, 0, "*=All)? ", {}},
         {"input ends at the level prompt", {}, "", {}, 0, 0, "*=All)? \n", {}},
-        {"the help screen", {"/?-"}, "", {}, 0, 0, "         <nn> = level number (00 to 10)\n \n",
+        {"the help screen",
+         {"/?-"},
+         "",
+         {},
+         0,
+         0,
+         "         <nn> = level number (00 to 10)\n \n",
          {}},
     };
     for (const Case& c : cases) {
@@ -136,16 +177,36 @@ TEST(InstalledConfiguration, UsedWhenTheFolderHasNone) {
         std::string message;  // after the banner
     };
     const Case cases[] = {
-        {"the folder's own, exact name", {}, {"PLANSCAN.CFG"}, true, 0,
+        {"the folder's own, exact name",
+         {},
+         {"PLANSCAN.CFG"},
+         true,
+         0,
          "File PLANSCAN.CFG, Line 1: Unknown line encountered.\n"},
-        {"the folder's own, in any case", {}, {"planscan.cfg"}, true, 0,
+        {"the folder's own, in any case",
+         {},
+         {"planscan.cfg"},
+         true,
+         0,
          "File planscan.cfg, Line 1: Unknown line encountered.\n"},
-        {"the exact name before any case", {}, {"PLANSCAN.CFG", "Planscan.cfg"}, false, 0,
+        {"the exact name before any case",
+         {},
+         {"PLANSCAN.CFG", "Planscan.cfg"},
+         false,
+         0,
          "File PLANSCAN.CFG, Line 1: Unknown line encountered.\n"},
-        {"the installed one", {}, {}, true, 0,
+        {"the installed one",
+         {},
+         {},
+         true,
+         0,
          "File " + installed + ", Line 1: Unknown line encountered.\n"},
         {"none at all", {}, {}, false, 1, "Error opening PLANSCAN.CFG\n"},
-        {"/FC names one: no other is tried", {"/FCmine.cfg"}, {"PLANSCAN.CFG"}, true, 1,
+        {"/FC names one: no other is tried",
+         {"/FCmine.cfg"},
+         {"PLANSCAN.CFG"},
+         true,
+         1,
          "Error opening mine.cfg\n"},
     };
     for (const Case& c : cases) {
@@ -161,7 +222,8 @@ TEST(InstalledConfiguration, UsedWhenTheFolderHasNone) {
         request.args = {"/L0"};
         request.args.insert(request.args.end(), c.args.begin(), c.args.end());
         request.files = smallGame();
-        for (const std::string& name : c.folderConfigs) request.files[name] = asBytes(strayConfig);
+        for (const std::string& name : c.folderConfigs)
+            request.files[name] = asBytes(strayConfig);
         RunResult result = runPlanscan(request);
         EXPECT_TRUE(exitedWith(result, c.status));
         EXPECT_EQ(result.stdoutText.compare(0, bannerText.size() + c.message.size(),

@@ -8,8 +8,8 @@
 
 #include <cctype>
 #include <filesystem>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,7 +75,8 @@ TEST_F(ShippedConfig, LoadsWithoutAWordAndEndsWithALineFeed) {
     int number = 0;
     while (std::getline(lines, line)) {
         number++;
-        EXPECT_LE(line.size(), size_t{252}) << "line " << number;  // a line read takes 253 characters
+        EXPECT_LE(line.size(), size_t{252})
+            << "line " << number;  // a line read takes 253 characters
         EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number;
     }
 }
@@ -238,14 +239,12 @@ TEST_F(ShippedConfig, WholeRangesKeepTheirKind) {
         int count;
     };
     const Tiers enemies[] = {
-        {{108, 144, 180}, 8},  {{116, 152, 188}, 8},  {{126, 162, 198}, 8},
-        {{216, 234, 252}, 8},  {{224, 242, 368}, 8},  {{260, 278, 296}, 8},
-        {{328, 346, 364}, 4},  {{314, 332, 350}, 8},  {{103, 104, 105}, 1},
-        {{106, 107, 125}, 1},  {{214, 142, 143}, 1},  {{134, 135, 136}, 1},
-        {{290, 289, 288}, 1},  {{170, 171, 172}, 1},  {{272, 271, 270}, 1},
-        {{137, 173, 161}, 1},  {{273, 274, 275}, 1},  {{291, 292, 293}, 1},
-        {{306, 276, 294}, 1},  {{307, 308, 309}, 1},  {{310, 311, 312}, 1},
-        {{324, 342, 360}, 3},
+        {{108, 144, 180}, 8}, {{116, 152, 188}, 8}, {{126, 162, 198}, 8}, {{216, 234, 252}, 8},
+        {{224, 242, 368}, 8}, {{260, 278, 296}, 8}, {{328, 346, 364}, 4}, {{314, 332, 350}, 8},
+        {{103, 104, 105}, 1}, {{106, 107, 125}, 1}, {{214, 142, 143}, 1}, {{134, 135, 136}, 1},
+        {{290, 289, 288}, 1}, {{170, 171, 172}, 1}, {{272, 271, 270}, 1}, {{137, 173, 161}, 1},
+        {{273, 274, 275}, 1}, {{291, 292, 293}, 1}, {{306, 276, 294}, 1}, {{307, 308, 309}, 1},
+        {{310, 311, 312}, 1}, {{324, 342, 360}, 3},
     };
     for (const Tiers& kind : enemies) {
         const GroupRecord& everySkill = objectGroup(kind.first[0]);
@@ -282,8 +281,7 @@ TEST_F(ShippedConfig, GroupsReadWellOnMapsAndInTheLegend) {
             return;
         std::string pair = pairOf(group);
         auto [at, fresh] = pairs.emplace(pair, where);
-        EXPECT_TRUE(fresh) << where << " and " << at->second << " share the pair '" << pair
-                           << "'";
+        EXPECT_TRUE(fresh) << where << " and " << at->second << " share the pair '" << pair << "'";
     };
     for (int number : usedMapGroups) {
         const GroupRecord& group = symbolTables.mapGroups[number];
@@ -298,8 +296,8 @@ TEST_F(ShippedConfig, GroupsReadWellOnMapsAndInTheLegend) {
         // groups share '?' and the empty cell is never drawn over the map.
         if (number != 0 && group.symbol != ' ') {
             EXPECT_EQ(mapSymbols.count(group.symbol), 0u)
-                << "object group " << number << " uses the map symbol '" << group.symbol
-                << "' of " << mapSymbols[group.symbol];
+                << "object group " << number << " uses the map symbol '" << group.symbol << "' of "
+                << mapSymbols[group.symbol];
         }
         // Letters mean enemies, but for the access cards and the
         // projection generator.

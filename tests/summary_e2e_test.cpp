@@ -86,7 +86,7 @@ TEST(CountTable, CountsEveryLevelAboveTheLastOffsetCounted) {
         "\n" +
         countHeading +
         countRow("   1:  12290", {"  4095", "  4095", "  4095", "", "     1", "     1", "",
-                                 "     1", "", "     1", "     1"}) +
+                                  "     1", "", "     1", "     1"}) +
         countRow("  10:      1", {"     1", "", "", "", "", "", "", "", "", "", ""}) +
         countRow("  11:      1", {"", "     1", "", "", "", "", "", "", "", "", ""}) +
         countRow("  12:      1", {"", "", "     1", "", "", "", "", "", "", "", ""}) +
@@ -101,17 +101,17 @@ TEST(CountTable, CountsEveryLevelAboveTheLastOffsetCounted) {
         countHeading +
         countRow("   0:  12282", {"  4094", "  4094", "  4094", "", "", "", "", "", "", "", ""}) +
         countRow(" 1ff:      8", {"     1", "     1", "     1", "", "     1", "     1", "",
-                                 "     1", "", "     1", "     1"}));
+                                  "     1", "", "     1", "     1"}));
     for (bool carmack : {false, true}) {
         SCOPED_TRACE(carmack ? "GAMEMAPS" : "MAPTEMP");
         FileSet files = countedGame(carmack);
         // A run for level 4 alone still counts all eleven levels.
         RunResult result = run({"/L4", "/C"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_TRUE(sameText(result.stdoutText,
-                             consoleHead("Episode number..........: 1",
-                                         "Level number............: 4") +
-                                 "Creating map for Episode 1, Level  4... Filename = PSCN1.L04\n"));
+        EXPECT_TRUE(
+            sameText(result.stdoutText,
+                     consoleHead("Episode number..........: 1", "Level number............: 4") +
+                         "Creating map for Episode 1, Level  4... Filename = PSCN1.L04\n"));
         EXPECT_TRUE(fileIs(result, "PSCN1.COU", expected));
         EXPECT_EQ(newFileNames(result, files),
                   (std::vector<std::string>{"PSCN1.COU", "PSCN1.L04", "PSCN1.LEG"}));
@@ -124,7 +124,8 @@ TEST(CountTable, OnlyWhenAskedFor) {
          {std::vector<std::string>{"/L4"}, std::vector<std::string>{"/L4", "/C", "/C-"}}) {
         RunResult result = run(args, files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_EQ(newFileNames(result, files), (std::vector<std::string>{"PSCN1.L04", "PSCN1.LEG"}));
+        EXPECT_EQ(newFileNames(result, files),
+                  (std::vector<std::string>{"PSCN1.L04", "PSCN1.LEG"}));
     }
 }
 
@@ -144,10 +145,10 @@ TEST(CountTable, EpisodeWithoutAValidOffset) {
         FileSet files = withConfig(gameFileSet(built, "BS6"), configText);
         RunResult result = run({"/G2", "/L0", "/C"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_TRUE(sameText(result.stdoutText,
-                             consoleHead("Episode number..........: 2",
-                                         "Level number............: 0") +
-                                 "Creating map for Episode 2, Level  0...Invalid file offset.\n"));
+        EXPECT_TRUE(
+            sameText(result.stdoutText,
+                     consoleHead("Episode number..........: 2", "Level number............: 0") +
+                         "Creating map for Episode 2, Level  0...Invalid file offset.\n"));
         EXPECT_TRUE(fileIs(result, "PSCN2.COU",
                            crlf("\n"
                                 "Blake Stone AOG:  Episode 2\n"
@@ -160,7 +161,8 @@ TEST(CountTable, EpisodeWithoutAValidOffset) {
                                 "Object data\n"
                                 "\n" +
                                 countHeading)));
-        EXPECT_EQ(newFileNames(result, files), (std::vector<std::string>{"PSCN2.COU", "PSCN2.LEG"}));
+        EXPECT_EQ(newFileNames(result, files),
+                  (std::vector<std::string>{"PSCN2.COU", "PSCN2.LEG"}));
     }
 }
 
@@ -305,8 +307,8 @@ std::string sizedLegendConfig(int n) {
 }
 
 TEST(Legend, EmptyLegend) {
-    FileSet files = withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false),
-                               sizedLegendConfig(0));
+    FileSet files =
+        withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false), sizedLegendConfig(0));
     RunResult result = run({"/L0"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG",
@@ -370,23 +372,22 @@ TEST(Legend, OrderAndRowsWithOneCharacter) {
     RunResult result = run({"/L0"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG",
-                       crlf(legendHead +
-                            " #  Wall-ish                            \n"
-                            " A  Alpha                               \n"
-                            " a  Beta                                \n"
-                            " b  Bee                                 \n"
-                            " c  Zulu                                \n"
-                            " C  alpha                               \n"
-                            " d  Door                                \n"
-                            " D  Door 2                              \n"
-                            " E                                      \n"
-                            " F  ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678 \n"
-                            " K  Key                                 \n"
-                            " k  Key                                 \n"
-                            " z  Zed                                 \n"
-                            " z  \xE9t\xE9                                 \n"
-                            " _  Under                               \n"
-                            " \xE9  High                                \n")));
+                       crlf(legendHead + " #  Wall-ish                            \n"
+                                         " A  Alpha                               \n"
+                                         " a  Beta                                \n"
+                                         " b  Bee                                 \n"
+                                         " c  Zulu                                \n"
+                                         " C  alpha                               \n"
+                                         " d  Door                                \n"
+                                         " D  Door 2                              \n"
+                                         " E                                      \n"
+                                         " F  ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678 \n"
+                                         " K  Key                                 \n"
+                                         " k  Key                                 \n"
+                                         " z  Zed                                 \n"
+                                         " z  \xE9t\xE9                                 \n"
+                                         " _  Under                               \n"
+                                         " \xE9  High                                \n")));
 }
 
 // The symbol pair alone decides the order and is shown; the single symbol
@@ -399,23 +400,22 @@ TEST(Legend, OrderAndRowsWithTwoCharacters) {
         RunResult result = run({"/L0", "/2", mapType}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1.LEG",
-                           crlf(legendHead +
-                                "##  Wall-ish                            \n"
-                                "Aa  Bee                                 \n"
-                                "Bb  Alpha                               \n"
-                                "Bb  Beta                                \n"
-                                "cc  Zulu                                \n"
-                                "Cc  alpha                               \n"
-                                "dr  Door                                \n"
-                                "Dr  Door 2                              \n"
-                                "E1                                      \n"
-                                "F1  ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678 \n"
-                                "Ky  Key                                 \n"
-                                "kY  Key                                 \n"
-                                "y!  \xE9t\xE9                                 \n"
-                                "zz  Zed                                 \n"
-                                "__  Under                               \n"
-                                "\xE9\xE9  High                                \n")));
+                           crlf(legendHead + "##  Wall-ish                            \n"
+                                             "Aa  Bee                                 \n"
+                                             "Bb  Alpha                               \n"
+                                             "Bb  Beta                                \n"
+                                             "cc  Zulu                                \n"
+                                             "Cc  alpha                               \n"
+                                             "dr  Door                                \n"
+                                             "Dr  Door 2                              \n"
+                                             "E1                                      \n"
+                                             "F1  ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678 \n"
+                                             "Ky  Key                                 \n"
+                                             "kY  Key                                 \n"
+                                             "y!  \xE9t\xE9                                 \n"
+                                             "zz  Zed                                 \n"
+                                             "__  Under                               \n"
+                                             "\xE9\xE9  High                                \n")));
     }
 }
 
@@ -440,8 +440,8 @@ TEST(Legend, EqualKeysKeepTheirOrder) {
                       group % 3 == 0 ? 'x' : 'X');
         objectLines += line;
     }
-    FileSet files = withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false),
-                               objectLines + mapLines);
+    FileSet files =
+        withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false), objectLines + mapLines);
     RunResult result = run({"/L0"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG", goldenFile("summary", "legendties.LEG")));
@@ -478,7 +478,8 @@ TEST(Legend, CreationFailureEndsTheRun) {
             request.symlinks = {{"PSCN1.LEG", "/dev/full"}};
         RunResult result = runPlanscan(request);
         ASSERT_TRUE(exitedWith(result, 1));
-        EXPECT_TRUE(sameText(result.stdoutText, levelZeroConsole("Unable to create legend file.\n")));
+        EXPECT_TRUE(
+            sameText(result.stdoutText, levelZeroConsole("Unable to create legend file.\n")));
         EXPECT_EQ(newFileNames(result, request.files),
                   (std::vector<std::string>{"PSCN1.COU", "PSCN1.L00"}));
         EXPECT_TRUE(fileIs(result, "PSCN1.L00",
@@ -490,20 +491,19 @@ TEST(Legend, CreationFailureEndsTheRun) {
                                 "00 EE 00\n"
                                 "\n"
                                 "   01\n")));
-        EXPECT_TRUE(fileIs(result, "PSCN1.COU",
-                           crlf(countTitle +
-                                "\n"
-                                "Map data\n"
-                                "\n" +
-                                countHeading +
-                                countRow("   1:      2", {"     2", "", "", "", "", "", "", "", "",
-                                                         "", ""}) +
-                                "\n"
-                                "Object data\n"
-                                "\n" +
-                                countHeading +
-                                countRow("   2:      2", {"     2", "", "", "", "", "", "", "", "",
-                                                         "", ""}))));
+        EXPECT_TRUE(fileIs(
+            result, "PSCN1.COU",
+            crlf(countTitle +
+                 "\n"
+                 "Map data\n"
+                 "\n" +
+                 countHeading +
+                 countRow("   1:      2", {"     2", "", "", "", "", "", "", "", "", "", ""}) +
+                 "\n"
+                 "Object data\n"
+                 "\n" +
+                 countHeading +
+                 countRow("   2:      2", {"     2", "", "", "", "", "", "", "", "", "", ""}))));
     }
 }
 

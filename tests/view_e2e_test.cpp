@@ -34,7 +34,8 @@ Bytes shippedConfig() {
 std::vector<FixtureLevel> shapedLevels(int count) {
     std::vector<FixtureLevel> levels;
     for (int i = 0; i < count; i++)
-        levels.push_back(shapedLevel(static_cast<uint64_t>(40 + i), "Floor " + std::to_string(i), true).level);
+        levels.push_back(
+            shapedLevel(static_cast<uint64_t>(40 + i), "Floor " + std::to_string(i), true).level);
     return levels;
 }
 
@@ -100,9 +101,11 @@ TEST(ViewJson, RoundTripsAgainstTheReaders) {
         }
         auto tables = std::make_unique<SymbolTables>();
         std::vector<int> warnings;
-        ASSERT_FALSE(loadConfiguration((folder / "PLANSCAN.CFG").string(), *tables, warnings).failed());
-        EXPECT_EQ(whole["valueGroups"]["map"].get<std::vector<uint16_t>>(),
-                  std::vector<uint16_t>(tables->mapValueGroups, tables->mapValueGroups + valueCount));
+        ASSERT_FALSE(
+            loadConfiguration((folder / "PLANSCAN.CFG").string(), *tables, warnings).failed());
+        EXPECT_EQ(
+            whole["valueGroups"]["map"].get<std::vector<uint16_t>>(),
+            std::vector<uint16_t>(tables->mapValueGroups, tables->mapValueGroups + valueCount));
         EXPECT_EQ(whole["valueGroups"]["objects"].get<std::vector<uint16_t>>(),
                   std::vector<uint16_t>(tables->objectValueGroups,
                                         tables->objectValueGroups + valueCount));
@@ -146,7 +149,8 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
         EXPECT_EQ(result.stderrText, "");
         std::vector<std::string> written = newFileNames(result, files);
         EXPECT_EQ(written, c.written);
-        EXPECT_EQ(result.stdoutText.rfind(c.stdoutStarts, 0), 0u) << result.stdoutText.substr(0, 80);
+        EXPECT_EQ(result.stdoutText.rfind(c.stdoutStarts, 0), 0u)
+            << result.stdoutText.substr(0, 80);
     }
 }
 
@@ -185,40 +189,75 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
         void (*arrangeFiles)(FileSet& files);
     };
     const Case cases[] = {
-        {"a damaged map plane", {"-o", "e1.html", "game"}, 1,
+        {"a damaged map plane",
+         {"-o", "e1.html", "game"},
+         1,
          "planscan-view: game/GAMEMAPS.BS1: episode 1, level 1: its map plane is damaged: the "
          "block cannot be read or expanded\n",
-         [](std::vector<FixtureLevel>& levels) { levels[1].rawMapBlock = Bytes{0x40, 0x00, 1}; },
+         [](std::vector<FixtureLevel>& levels) {
+             levels[1].rawMapBlock = Bytes{0x40, 0x00, 1};
+         },
          nullptr},
-        {"a damaged object plane", {"-o", "e1.html", "game"}, 1,
+        {"a damaged object plane",
+         {"-o", "e1.html", "game"},
+         1,
          "planscan-view: game/GAMEMAPS.BS1: episode 1, level 0: its object plane is damaged: the "
          "block cannot be read or expanded\n",
-         [](std::vector<FixtureLevel>& levels) { levels[0].rawObjectBlock = Bytes{}; }, nullptr},
-        {"a level too big", {"-o", "e1.html", "game"}, 1,
+         [](std::vector<FixtureLevel>& levels) { levels[0].rawObjectBlock = Bytes{}; },
+         nullptr},
+        {"a level too big",
+         {"-o", "e1.html", "game"},
+         1,
          "planscan-view: game/GAMEMAPS.BS1: episode 1, level 1: its size 64 x 65 holds more cells "
          "than a plane (4096)\n",
-         [](std::vector<FixtureLevel>& levels) { levels[1].height = 65; }, nullptr},
-        {"no configuration", {"-o", "e1.html", "--config", "none.cfg", "game"}, 1,
-         "planscan-view: none.cfg: the configuration cannot be opened\n", nullptr, nullptr},
-        {"no configuration in the folder, none installed", {"-o", "e1.html", "game"}, 1,
+         [](std::vector<FixtureLevel>& levels) { levels[1].height = 65; },
+         nullptr},
+        {"no configuration",
+         {"-o", "e1.html", "--config", "none.cfg", "game"},
+         1,
+         "planscan-view: none.cfg: the configuration cannot be opened\n",
+         nullptr,
+         nullptr},
+        {"no configuration in the folder, none installed",
+         {"-o", "e1.html", "game"},
+         1,
          "planscan-view: no configuration: game/PLANSCAN.CFG does not exist, nor does the "
          "installed " PLANSCAN_INSTALLED_CONFIG " (name one with --config)\n",
-         nullptr, [](FileSet& files) { files.erase("game/PLANSCAN.CFG"); }},
-        {"a malformed configuration", {"-o", "e1.html", "game"}, 1,
+         nullptr,
+         [](FileSet& files) { files.erase("game/PLANSCAN.CFG"); }},
+        {"a malformed configuration",
+         {"-o", "e1.html", "game"},
+         1,
          "planscan-view: game/PLANSCAN.CFG, line 1: Invalid section header.\n",
-         nullptr, [](FileSet& files) { files["game/PLANSCAN.CFG"] = asBytes("[MAP\n"); }},
-        {"no game", {"-o", "e1.html", "nowhere"}, 1,
+         nullptr,
+         [](FileSet& files) { files["game/PLANSCAN.CFG"] = asBytes("[MAP\n"); }},
+        {"no game",
+         {"-o", "e1.html", "nowhere"},
+         1,
          "planscan-view: nowhere: no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)\n",
-         nullptr, nullptr},
-        {"an episode the game lacks", {"-o", "e1.html", "-e", "2", "game"}, 1,
-         "planscan-view: game/MAPHEAD.BS1: the game has 1 episode, no episode 2\n", nullptr, nullptr},
-        {"an output folder that does not exist", {"-o", "missing/e1.html", "game"}, 1,
+         nullptr,
+         nullptr},
+        {"an episode the game lacks",
+         {"-o", "e1.html", "-e", "2", "game"},
+         1,
+         "planscan-view: game/MAPHEAD.BS1: the game has 1 episode, no episode 2\n",
+         nullptr,
+         nullptr},
+        {"an output folder that does not exist",
+         {"-o", "missing/e1.html", "game"},
+         1,
          "planscan-view: missing/e1.html: cannot be written (No such file or directory)\n",
-         nullptr, nullptr},
-        {"an output that is an input", {"-o", "game/GAMEMAPS.BS1", "game"}, 1,
+         nullptr,
+         nullptr},
+        {"an output that is an input",
+         {"-o", "game/GAMEMAPS.BS1", "game"},
+         1,
          "planscan-view: game/GAMEMAPS.BS1: is an input of this run and is never replaced\n",
-         nullptr, nullptr},
-        {"the game folder as the default output", {}, 2,
+         nullptr,
+         nullptr},
+        {"the game folder as the default output",
+         {},
+         2,
          "planscan-view: the game folder is the current folder, and nothing is written into it "
          "unless asked: name the page with --output\n",
          nullptr,
@@ -228,8 +267,12 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
                  moved[name.substr(5)] = bytes;  // out of "game/"
              files = moved;
          }},
-        {"an unknown option", {"--zoom", "game"}, 2, "planscan-view: unknown option '--zoom'\n",
-         nullptr, nullptr},
+        {"an unknown option",
+         {"--zoom", "game"},
+         2,
+         "planscan-view: unknown option '--zoom'\n",
+         nullptr,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

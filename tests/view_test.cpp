@@ -69,8 +69,9 @@ TEST(PlaneCode, RoundTrips) {
     }
     // The page's budget rests on this: a level's planes shrink to a fraction.
     ShapedLevel shaped = shapedLevel(1, "size", false);
-    EXPECT_LT(encodePlane(shaped.level.mapPlane).size() + encodePlane(shaped.level.objectPlane).size(),
-              4096u);
+    EXPECT_LT(
+        encodePlane(shaped.level.mapPlane).size() + encodePlane(shaped.level.objectPlane).size(),
+        4096u);
 }
 
 TEST(PlaneCode, RefusesMalformedText) {
@@ -114,7 +115,15 @@ TEST(ViewOptionsTest, AcceptedForms) {
         {{"--config", "my.cfg", "-e", "2", "game"}, "game", "my.cfg", 2, "", "", 8, false, false},
         {{"--config=my.cfg", "--episode=6"}, ".", "my.cfg", 6, "", "", 8, false, false},
         {{"-cmy.cfg", "-e3", "-o", "out.html"}, ".", "my.cfg", 3, "out.html", "", 8, false, false},
-        {{"--png", "images", "--cell-size", "16", "--legend"}, ".", "", 0, "", "images", 16, false, false},
+        {{"--png", "images", "--cell-size", "16", "--legend"},
+         ".",
+         "",
+         0,
+         "",
+         "images",
+         16,
+         false,
+         false},
         {{"-p", "images", "--cell-size=1"}, ".", "", 0, "", "images", 1, false, false},
         {{"-l"}, ".", "", 0, "", "", 8, true, false},
         {{"--json", "-e", "1"}, ".", "", 1, "", "", 8, false, true},
@@ -205,7 +214,8 @@ std::unique_ptr<ShapedGame> shapedGame(int levelCount) {
 // none, though it is read and drawn.
 TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     FixtureGame fixture;
-    fixture.episodes = {{filledLevel(4, 4, 1, 0), filledLevel(4, 4, 2, 0x34), filledLevel(4, 4, 3, 0x200)}};
+    fixture.episodes = {
+        {filledLevel(4, 4, 1, 0), filledLevel(4, 4, 2, 0x34), filledLevel(4, 4, 3, 0x200)}};
     GameFiles files = buildGameFiles(fixture, false);
     files.offsets[2] = files.offsets[1];
     files.mapHead = mapHeaderBytes(fixture.rlewTag, files.offsets);
@@ -289,9 +299,9 @@ Decoded decodedPng(const Image& image) {
     std::string bytes;
     EXPECT_TRUE(encodePng(image, bytes));
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height,
-                                            &channels, 3);
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                              static_cast<int>(bytes.size()), &width, &height, &channels, 3);
     Decoded decoded;
     if (pixels == nullptr) {
         ADD_FAILURE() << "the PNG does not decode: " << stbi_failure_reason();
@@ -322,14 +332,21 @@ TEST(Images, MarkedCellsInTheirGroupsColours) {
     };
     const Case cases[] = {
         {"wall", false},  // a code word above 1ff, hidden by default
-        {"floor", false},         {"hidden-floor", false}, {"door", false},
-        {"elevator-door", false}, {"elevator-panel", false},
-        {"enemy", true},          {"item", true},          {"key", true},
+        {"floor", false},
+        {"hidden-floor", false},
+        {"door", false},
+        {"elevator-door", false},
+        {"elevator-panel", false},
+        {"enemy", true},
+        {"item", true},
+        {"key", true},
         {"trivial", false},  // hidden by default, as on the listings
-        {"unknown-map", false},   {"unknown-object", true},
+        {"unknown-map", false},
+        {"unknown-object", true},
     };
     for (int cellSize : {4, 8, 13}) {
-        Decoded image = decodedPng(drawLevel(shaped->game, shaped->game.levels[0], cellSize, false));
+        Decoded image =
+            decodedPng(drawLevel(shaped->game, shaped->game.levels[0], cellSize, false));
         ASSERT_EQ(image.width, 64 * cellSize);
         ASSERT_EQ(image.height, 64 * cellSize);
         for (const Case& c : cases) {

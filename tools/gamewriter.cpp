@@ -38,7 +38,8 @@ constexpr uint32_t rowCells = 64;
 }
 
 void pushU16(Bytes& bytes, size_t value) {
-    if (value > 0xFFFF) fixtureFault("a 16-bit field does not hold its value");
+    if (value > 0xFFFF)
+        fixtureFault("a 16-bit field does not hold its value");
     bytes.push_back(static_cast<uint8_t>(value & 0xFF));
     bytes.push_back(static_cast<uint8_t>(value >> 8));
 }
@@ -61,18 +62,22 @@ std::vector<uint16_t> wordsOf(const Bytes& bytes) {
     return words;
 }
 
-uint8_t highByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
-uint8_t lowByte(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
+uint8_t highByte(uint16_t word) {
+    return static_cast<uint8_t>(word >> 8);
+}
+uint8_t lowByte(uint16_t word) {
+    return static_cast<uint8_t>(word & 0xFF);
+}
 
 // ---------------------------------------------------------------- Carmack
 
 // Words at source and at target agree for this many words (at most limit).
 // The source may run into the target: the copy repeats what it has just
 // written, exactly as the expander does, since the output equals the input.
-size_t matchLength(const std::vector<uint16_t>& words, size_t source, size_t target,
-                   size_t limit) {
+size_t matchLength(const std::vector<uint16_t>& words, size_t source, size_t target, size_t limit) {
     size_t length = 0;
-    while (length < limit && words[source + length] == words[target + length]) ++length;
+    while (length < limit && words[source + length] == words[target + length])
+        ++length;
     return length;
 }
 
@@ -109,7 +114,8 @@ void emitNear(Bytes& out, size_t position, const CopyChoice& copy, CarmackStats&
     out.push_back(nearTag);
     out.push_back(static_cast<uint8_t>(distance));
     ++stats.nearCount;
-    if (distance < copy.length) ++stats.overlappingCount;
+    if (distance < copy.length)
+        ++stats.overlappingCount;
 }
 
 void emitFar(Bytes& out, size_t position, const CopyChoice& copy, CarmackStats& stats) {
@@ -117,12 +123,15 @@ void emitFar(Bytes& out, size_t position, const CopyChoice& copy, CarmackStats& 
     out.push_back(farTag);
     pushU16(out, copy.source);
     ++stats.farCount;
-    if (copy.source + copy.length > position) ++stats.overlappingCount;
-    if (copy.source == 0) ++stats.farFromZeroCount;
+    if (copy.source + copy.length > position)
+        ++stats.overlappingCount;
+    if (copy.source == 0)
+        ++stats.farFromZeroCount;
 }
 
 Bytes carmackEncode(const Bytes& rlewBlock, CarmackStats& stats) {
-    if (rlewBlock.size() > maxLengthWord) fixtureFault("RLEW block too long for Carmack");
+    if (rlewBlock.size() > maxLengthWord)
+        fixtureFault("RLEW block too long for Carmack");
     std::vector<uint16_t> words = wordsOf(rlewBlock);
     Bytes out;
     pushU16(out, words.size() * 2);
@@ -147,7 +156,8 @@ Bytes carmackEncode(const Bytes& rlewBlock, CarmackStats& stats) {
                 size_t length = matchLength(words, source, position, limit);
                 bool near = position - source <= maxNearDistance;
                 CopyChoice& best = near ? nearCopy : farCopy;
-                if (!near && source > maxFarPosition) continue;
+                if (!near && source > maxFarPosition)
+                    continue;
                 if (length > best.length || (near && length == best.length)) {
                     best = {length, source};  // nearest of equal near copies
                 }
@@ -176,7 +186,8 @@ void addWallRow(std::vector<uint16_t>& cells, FixtureRandom& random) {
     size_t rows = cells.size() / rowCells;
     if (rows > 0 && random.chance(35)) {
         size_t from = random.below(static_cast<uint32_t>(rows)) * rowCells;
-        for (size_t x = 0; x < rowCells; ++x) cells.push_back(cells[from + x]);
+        for (size_t x = 0; x < rowCells; ++x)
+            cells.push_back(cells[from + x]);
         for (uint32_t n = random.below(3); n > 0; --n) {
             cells[cells.size() - 1 - random.below(rowCells)] =
                 static_cast<uint16_t>(1 + random.below(40));
@@ -188,11 +199,11 @@ void addWallRow(std::vector<uint16_t>& cells, FixtureRandom& random) {
         uint16_t value;
         uint32_t kind = random.below(10);
         if (kind < 4) {
-            value = static_cast<uint16_t>(1 + random.below(40));    // walls
+            value = static_cast<uint16_t>(1 + random.below(40));  // walls
         } else if (kind < 9) {
             value = static_cast<uint16_t>(108 + random.below(36));  // floors
         } else {
-            value = static_cast<uint16_t>(88 + random.below(16));   // doors
+            value = static_cast<uint16_t>(88 + random.below(16));  // doors
         }
         size_t run = std::min<size_t>(1 + random.below(20), end - cells.size());
         cells.insert(cells.end(), run, value);
@@ -200,8 +211,10 @@ void addWallRow(std::vector<uint16_t>& cells, FixtureRandom& random) {
 }
 
 uint16_t sparseObject(FixtureRandom& random) {
-    if (!random.chance(8)) return 0;
-    if (random.chance(10)) return static_cast<uint16_t>(random.below(0x10000));
+    if (!random.chance(8))
+        return 0;
+    if (random.chance(10))
+        return static_cast<uint16_t>(random.below(0x10000));
     return static_cast<uint16_t>(1 + random.below(511));
 }
 
@@ -209,41 +222,42 @@ uint16_t sparseObject(FixtureRandom& random) {
 void addAwkwardPiece(std::vector<uint16_t>& cells, FixtureRandom& random, uint16_t tag) {
     size_t size = cells.size();
     switch (random.below(7)) {
-        case 0:  // the RLEW tag, alone or in a run
-            cells.insert(cells.end(), random.chance(50) ? 1 : 2 + random.below(8), tag);
-            break;
-        case 1:  // words that a Carmack literal must escape
-        case 2: {
-            uint16_t high = random.chance(50) ? 0xA700 : 0xA800;
-            uint16_t low = static_cast<uint16_t>(random.chance(20) ? 0 : random.below(256));
-            cells.insert(cells.end(), random.chance(70) ? 1 : 2 + random.below(6),
-                         static_cast<uint16_t>(high | low));
-            break;
+    case 0:  // the RLEW tag, alone or in a run
+        cells.insert(cells.end(), random.chance(50) ? 1 : 2 + random.below(8), tag);
+        break;
+    case 1:  // words that a Carmack literal must escape
+    case 2: {
+        uint16_t high = random.chance(50) ? 0xA700 : 0xA800;
+        uint16_t low = static_cast<uint16_t>(random.chance(20) ? 0 : random.below(256));
+        cells.insert(cells.end(), random.chance(70) ? 1 : 2 + random.below(6),
+                     static_cast<uint16_t>(high | low));
+        break;
+    }
+    case 3: {  // a short pattern repeated: a copy that overlaps itself
+        size_t period = std::min<size_t>(2 + random.below(7), size);
+        size_t total = period * (2 + random.below(6));
+        for (size_t i = 0; i < total && period > 0; ++i) {
+            cells.push_back(cells[cells.size() - period]);
         }
-        case 3: {  // a short pattern repeated: a copy that overlaps itself
-            size_t period = std::min<size_t>(2 + random.below(7), size);
-            size_t total = period * (2 + random.below(6));
-            for (size_t i = 0; i < total && period > 0; ++i) {
-                cells.push_back(cells[cells.size() - period]);
-            }
+        break;
+    }
+    case 4: {  // a stretch from far back: a far copy
+        if (size < 300)
             break;
+        size_t from = random.below(static_cast<uint32_t>(size - 280));
+        size_t length = 3 + random.below(300);
+        for (size_t i = 0; i < length && from + i < size; ++i)
+            cells.push_back(cells[from + i]);
+        break;
+    }
+    case 5:  // a run of an ordinary value
+        cells.insert(cells.end(), 1 + random.below(40), static_cast<uint16_t>(random.below(600)));
+        break;
+    default:  // noise
+        for (uint32_t n = 1 + random.below(12); n > 0; --n) {
+            cells.push_back(static_cast<uint16_t>(random.below(0x10000)));
         }
-        case 4: {  // a stretch from far back: a far copy
-            if (size < 300) break;
-            size_t from = random.below(static_cast<uint32_t>(size - 280));
-            size_t length = 3 + random.below(300);
-            for (size_t i = 0; i < length && from + i < size; ++i) cells.push_back(cells[from + i]);
-            break;
-        }
-        case 5:  // a run of an ordinary value
-            cells.insert(cells.end(), 1 + random.below(40),
-                         static_cast<uint16_t>(random.below(600)));
-            break;
-        default:  // noise
-            for (uint32_t n = 1 + random.below(12); n > 0; --n) {
-                cells.push_back(static_cast<uint16_t>(random.below(0x10000)));
-            }
-            break;
+        break;
     }
 }
 
@@ -251,7 +265,8 @@ void addAwkwardPiece(std::vector<uint16_t>& cells, FixtureRandom& random, uint16
 // with them and the last cells can repeat its first words.
 void startAwkward(std::vector<uint16_t>& cells, uint16_t tag) {
     for (uint16_t value = 0x0101; cells.size() < 4; ++value) {
-        if (value != tag) cells.push_back(value);
+        if (value != tag)
+            cells.push_back(value);
     }
 }
 
@@ -260,10 +275,12 @@ void startAwkward(std::vector<uint16_t>& cells, uint16_t tag) {
 // reach, and only once, so that no nearer source serves as well.
 void endAwkward(std::vector<uint16_t>& cells) {
     constexpr size_t farEnough = 1024;
-    if (cells.size() < farEnough) return;
+    if (cells.size() < farEnough)
+        return;
     size_t end = cells.size();
     cells[end - 4] = static_cast<uint16_t>((end * 2) & 0xFFFF);
-    for (size_t i = 0; i < 3; ++i) cells[end - 3 + i] = cells[i];
+    for (size_t i = 0; i < 3; ++i)
+        cells[end - 3 + i] = cells[i];
 }
 
 }  // namespace
@@ -271,14 +288,16 @@ void endAwkward(std::vector<uint16_t>& cells) {
 // ---------------------------------------------------------------- encoders
 
 Bytes encodeRlewBlock(const std::vector<uint16_t>& cells, uint16_t tag) {
-    if (cells.size() * 2 > maxLengthWord) fixtureFault("too many cells for rlewLength");
+    if (cells.size() * 2 > maxLengthWord)
+        fixtureFault("too many cells for rlewLength");
     Bytes block;
     pushU16(block, cells.size() * 2);
     size_t i = 0;
     while (i < cells.size()) {
         uint16_t value = cells[i];
         size_t run = 1;
-        while (i + run < cells.size() && cells[i + run] == value && run < maxRlewRun) ++run;
+        while (i + run < cells.size() && cells[i + run] == value && run < maxRlewRun)
+            ++run;
         if (run >= minRlewRun || value == tag) {
             // The tag itself can only be stored as a run, one of length 1 included.
             pushU16(block, tag);
@@ -317,21 +336,24 @@ Bytes encodeCarmackBlock(const Bytes& rlewBlock, CarmackStats* stats) {
 Bytes mapHeaderBytes(uint16_t tag, const std::vector<uint32_t>& offsets) {
     Bytes bytes;
     pushU16(bytes, tag);
-    for (uint32_t offset : offsets) pushU32(bytes, offset);
+    for (uint32_t offset : offsets)
+        pushU32(bytes, offset);
     return bytes;
 }
 
 namespace {
 
-Bytes planeBlock(const std::vector<uint16_t>& cells, const std::optional<Bytes>& raw,
-                 uint16_t tag, bool carmack) {
-    if (raw) return *raw;
+Bytes planeBlock(const std::vector<uint16_t>& cells, const std::optional<Bytes>& raw, uint16_t tag,
+                 bool carmack) {
+    if (raw)
+        return *raw;
     Bytes rlew = encodeRlewBlock(cells, tag);
     return carmack ? encodeCarmackBlock(rlew) : rlew;
 }
 
 uint32_t filePosition(const Bytes& data) {
-    if (data.size() > 0xFFFFFFFFu) fixtureFault("map data beyond 4 GiB");
+    if (data.size() > 0xFFFFFFFFu)
+        fixtureFault("map data beyond 4 GiB");
     return static_cast<uint32_t>(data.size());
 }
 
@@ -374,7 +396,8 @@ GameFiles buildGameFiles(const FixtureGame& game, bool carmack) {
     for (size_t e = 0; e < episodeRows; ++e) {
         const std::vector<FixtureLevel>& levels = game.episodes[e];
         for (size_t l = 0; l < levels.size() && l < levelsPerRow; ++l) {
-            if (!levels[l].present) continue;
+            if (!levels[l].present)
+                continue;
             files.offsets[e * levelsPerRow + l] =
                 appendLevel(files.mapData, levels[l], game.rlewTag, carmack);
         }
@@ -390,15 +413,18 @@ std::map<std::string, Bytes> gameFileSet(const GameFiles& files, const std::stri
 
 int writeFileBytes(const std::string& path, const Bytes& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 1;
-    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file == nullptr)
+        return 1;
+    bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     bool closed = std::fclose(file) == 0;
     return written && closed ? 0 : 1;
 }
 
 int writeFileSet(const std::string& directory, const std::map<std::string, Bytes>& files) {
     for (const auto& [name, bytes] : files) {
-        if (writeFileBytes(directory + "/" + name, bytes) != 0) return 1;
+        if (writeFileBytes(directory + "/" + name, bytes) != 0)
+            return 1;
     }
     return 0;
 }
@@ -413,38 +439,37 @@ uint32_t FixtureRandom::next() {
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-uint32_t FixtureRandom::below(uint32_t limit) { return limit == 0 ? 0 : next() % limit; }
+uint32_t FixtureRandom::below(uint32_t limit) {
+    return limit == 0 ? 0 : next() % limit;
+}
 
-bool FixtureRandom::chance(uint32_t percent) { return below(100) < percent; }
+bool FixtureRandom::chance(uint32_t percent) {
+    return below(100) < percent;
+}
 
-std::vector<uint16_t> randomPlane(size_t cellCount, PlaneStyle style, uint64_t seed,
-                                  uint16_t tag) {
+std::vector<uint16_t> randomPlane(size_t cellCount, PlaneStyle style, uint64_t seed, uint16_t tag) {
     FixtureRandom random(seed);
     std::vector<uint16_t> cells;
-    if (style == PlaneStyle::Awkward) startAwkward(cells, tag);
+    if (style == PlaneStyle::Awkward)
+        startAwkward(cells, tag);
     while (cells.size() < cellCount) {
         switch (style) {
-            case PlaneStyle::Walls:
-                addWallRow(cells, random);
-                break;
-            case PlaneStyle::SparseObjects:
-                cells.push_back(sparseObject(random));
-                break;
-            case PlaneStyle::Noise:
-                cells.push_back(static_cast<uint16_t>(random.below(0x10000)));
-                break;
-            case PlaneStyle::Awkward:
-                addAwkwardPiece(cells, random, tag);
-                break;
+        case PlaneStyle::Walls: addWallRow(cells, random); break;
+        case PlaneStyle::SparseObjects: cells.push_back(sparseObject(random)); break;
+        case PlaneStyle::Noise:
+            cells.push_back(static_cast<uint16_t>(random.below(0x10000)));
+            break;
+        case PlaneStyle::Awkward: addAwkwardPiece(cells, random, tag); break;
         }
     }
     cells.resize(cellCount);
-    if (style == PlaneStyle::Awkward) endAwkward(cells);
+    if (style == PlaneStyle::Awkward)
+        endAwkward(cells);
     return cells;
 }
 
-FixtureLevel filledLevel(uint16_t width, uint16_t height, uint16_t mapValue,
-                         uint16_t objectValue, const std::string& name) {
+FixtureLevel filledLevel(uint16_t width, uint16_t height, uint16_t mapValue, uint16_t objectValue,
+                         const std::string& name) {
     FixtureLevel level;
     level.width = width;
     level.height = height;
@@ -455,9 +480,8 @@ FixtureLevel filledLevel(uint16_t width, uint16_t height, uint16_t mapValue,
     return level;
 }
 
-std::map<std::string, Bytes> oneEpisodeFiles(const std::vector<FixtureLevel>& levels,
-                                             bool carmack, const std::string& extension,
-                                             uint16_t tag) {
+std::map<std::string, Bytes> oneEpisodeFiles(const std::vector<FixtureLevel>& levels, bool carmack,
+                                             const std::string& extension, uint16_t tag) {
     FixtureGame game;
     game.rlewTag = tag;
     game.episodes.push_back(levels);

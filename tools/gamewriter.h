@@ -17,12 +17,12 @@ using Bytes = std::vector<uint8_t>;
 struct FixtureLevel {
     uint16_t width = 64;
     uint16_t height = 64;
-    std::string name;                  // up to 16 bytes; 16 bytes are stored without a NUL
-    std::vector<uint16_t> mapPlane;    // width x height cells, row after row
-    std::vector<uint16_t> objectPlane; // width x height cells
+    std::string name;                   // up to 16 bytes; 16 bytes are stored without a NUL
+    std::vector<uint16_t> mapPlane;     // width x height cells, row after row
+    std::vector<uint16_t> objectPlane;  // width x height cells
     // The planes are encoded as given: their cell counts need not match
     // width x height, so a level can hold fewer or more cells than its size.
-    bool present = true;               // false: the slot holds no level (offset 0)
+    bool present = true;  // false: the slot holds no level (offset 0)
     // When set, stored as the plane block in place of the encoded plane, so a
     // test can lay down damaged or hand-made data (an empty block gives
     // planeLength 0).
@@ -59,8 +59,7 @@ struct CarmackStats {
     int farFromZeroCount = 0;  // far copies that start at word 0 (rlewLength)
 };
 // As above, adding what the encoding produced to *stats.
-std::vector<uint8_t> encodeCarmackBlock(const std::vector<uint8_t>& rlewBlock,
-                                        CarmackStats* stats);
+std::vector<uint8_t> encodeCarmackBlock(const std::vector<uint8_t>& rlewBlock, CarmackStats* stats);
 
 // The bytes of a map header: the tag, then one 4-byte offset per entry.
 std::vector<uint8_t> mapHeaderBytes(uint16_t tag, const std::vector<uint32_t>& offsets);
@@ -95,9 +94,9 @@ int writeFileSet(const std::string& directory, const std::map<std::string, Bytes
 struct FixtureRandom {
     uint64_t state;
     explicit FixtureRandom(uint64_t seed) : state(seed) {}
-    uint32_t next();                      // any 32-bit value
-    uint32_t below(uint32_t limit);       // 0 .. limit - 1 (0 when limit is 0)
-    bool chance(uint32_t percent);        // true percent times out of 100
+    uint32_t next();                 // any 32-bit value
+    uint32_t below(uint32_t limit);  // 0 .. limit - 1 (0 when limit is 0)
+    bool chance(uint32_t percent);   // true percent times out of 100
 };
 
 // Kinds of plane content that stress the encoders in different ways.
@@ -115,13 +114,13 @@ std::vector<uint16_t> randomPlane(size_t cellCount, PlaneStyle style, uint64_t s
 
 // A level of width x height cells with every map cell mapValue and every
 // object cell objectValue.
-FixtureLevel filledLevel(uint16_t width, uint16_t height, uint16_t mapValue,
-                         uint16_t objectValue, const std::string& name = "LEVEL");
+FixtureLevel filledLevel(uint16_t width, uint16_t height, uint16_t mapValue, uint16_t objectValue,
+                         const std::string& name = "LEVEL");
 
 // The game files of one episode of levels (episode 1, levels 0 onward), with
 // the given tag, as a file set under extension (e.g. "BS6").
-std::map<std::string, Bytes> oneEpisodeFiles(const std::vector<FixtureLevel>& levels,
-                                             bool carmack, const std::string& extension = "BS6",
+std::map<std::string, Bytes> oneEpisodeFiles(const std::vector<FixtureLevel>& levels, bool carmack,
+                                             const std::string& extension = "BS6",
                                              uint16_t tag = 0xABCD);
 
 #endif

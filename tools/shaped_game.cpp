@@ -34,14 +34,15 @@ int main(int argc, char** argv) {
             ShapedLevel shaped =
                 shapedLevel(static_cast<uint64_t>(episode * 100 + level), name, plant);
             game.episodes.back().push_back(shaped.level);
-            marks += std::string(marks.size() > 1 ? ",\n" : "\n") + "{\"episode\": " +
-                     std::to_string(episode) + ", \"level\": " + std::to_string(level) +
-                     ", \"marks\": [";
+            marks += std::string(marks.size() > 1 ? ",\n" : "\n") +
+                     "{\"episode\": " + std::to_string(episode) +
+                     ", \"level\": " + std::to_string(level) + ", \"marks\": [";
             for (size_t i = 0; i < shaped.marks.size(); i++) {
                 const ShapedMark& mark = shaped.marks[i];
                 marks += std::string(i ? ", " : "") + "{\"what\": \"" + mark.what +
-                         "\", \"x\": " + std::to_string(mark.x) + ", \"y\": " +
-                         std::to_string(mark.y) + ", \"map\": " + std::to_string(mark.mapValue) +
+                         "\", \"x\": " + std::to_string(mark.x) +
+                         ", \"y\": " + std::to_string(mark.y) +
+                         ", \"map\": " + std::to_string(mark.mapValue) +
                          ", \"object\": " + std::to_string(mark.objectValue) + "}";
             }
             marks += "]}";
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(argv[1], error);
     std::string extension = "BS" + std::to_string(episodes);
     if (error || writeFileSet(argv[1], gameFileSet(buildGameFiles(game, true), extension)) != 0 ||
-        writeFileBytes(std::string(argv[1]) + "/marks.json", Bytes(marks.begin(), marks.end())) != 0) {
+        writeFileBytes(std::string(argv[1]) + "/marks.json", Bytes(marks.begin(), marks.end())) !=
+            0) {
         std::fprintf(stderr, "shaped_game: %s cannot be written\n", argv[1]);
         return 1;
     }

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int side = 64;
 constexpr int roomsPerSide = 4;
-constexpr uint16_t floorBase = 0x6C;     // floor of area a: 0x6C + a
-constexpr uint16_t hiddenBase = 0xA2;    // hidden floor of area a: 0xA2 + a
+constexpr uint16_t floorBase = 0x6C;   // floor of area a: 0x6C + a
+constexpr uint16_t hiddenBase = 0xA2;  // hidden floor of area a: 0xA2 + a
 constexpr uint16_t doorVertical = 0x5A;
 constexpr uint16_t doorHorizontal = 0x5B;
 constexpr uint16_t bioDoorVertical = 0x58;
@@ -160,8 +160,10 @@ ShapedLevel shapedLevel(uint64_t seed, const std::string& name, bool plant) {
                 uint16_t (*value)(FixtureRandom&);
             };
             const Scatter scatters[] = {
-                {"enemy", 1 + static_cast<int>(random.below(3)), [](FixtureRandom& r) { return pick(r, enemies); }},
-                {"item", 2 + static_cast<int>(random.below(3)), [](FixtureRandom& r) { return pick(r, items); }},
+                {"enemy", 1 + static_cast<int>(random.below(3)),
+                 [](FixtureRandom& r) { return pick(r, enemies); }},
+                {"item", 2 + static_cast<int>(random.below(3)),
+                 [](FixtureRandom& r) { return pick(r, items); }},
                 {"trivial", 2, [](FixtureRandom& r) { return pick(r, trivials); }},
                 {"solid", 1, [](FixtureRandom& r) { return pick(r, solids); }},
             };

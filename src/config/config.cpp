@@ -15,8 +15,8 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-constexpr char endOfFileMark = 0x1A;     // Ctrl-Z: the file ends there
-constexpr size_t configPieceLimit = 253;  // characters of one line read
+constexpr char endOfFileMark = 0x1A;          // Ctrl-Z: the file ends there
+constexpr size_t configPieceLimit = 253;      // characters of one line read
 constexpr size_t firstReadBytes = 64 * 1024;  // the file is read in one go up to this size
 
 // The record of a value that has no group: what no line defines.
@@ -27,14 +27,14 @@ const GroupRecord noGroup{'?', {'?', '?'}, 0, 'N', {}};
 // The loader's reading state: the file's text up to its first Ctrl-Z, read
 // whole, and the lines handed out as views into it.
 struct ConfigReader {
-    std::string path;                  // the file's name, as given, for messages
-    std::unique_ptr<char[]> storage;   // the whole file, as bytes
-    const char* text = nullptr;        // storage, up to the first Ctrl-Z
+    std::string path;                 // the file's name, as given, for messages
+    std::unique_ptr<char[]> storage;  // the whole file, as bytes
+    const char* text = nullptr;       // storage, up to the first Ctrl-Z
     size_t size = 0;
-    size_t position = 0;               // where the next line begins
-    bool atEnd = false;                // a read has met the end of the file
-    int lineNumber = 0;                // number of the last line read; 0 before the first
-    size_t lineStart = 0;              // where the last line read begins
+    size_t position = 0;   // where the next line begins
+    bool atEnd = false;    // a read has met the end of the file
+    int lineNumber = 0;    // number of the last line read; 0 before the first
+    size_t lineStart = 0;  // where the last line read begins
 };
 
 Failure lineError(const ConfigReader& reader, const char* message) {
@@ -185,8 +185,7 @@ Failure parseGroupLine(const ConfigReader& reader, std::string_view line, GroupR
     return {};
 }
 
-Failure parseValueLine(const ConfigReader& reader, std::string_view line,
-                       uint16_t* valueGroups) {
+Failure parseValueLine(const ConfigReader& reader, std::string_view line, uint16_t* valueGroups) {
     if (line.size() < 6)
         return lineError(reader, "Not enough characters on line.");
     int value = parseHexField(line.data());
@@ -216,8 +215,8 @@ Failure readSectionBody(ConfigReader& reader, ParseLine parseLine) {
 }
 
 Failure readGroupSection(ConfigReader& reader, GroupRecord* groups) {
-    return readSectionBody(reader,
-                           [&](std::string_view line) { return parseGroupLine(reader, line, groups); });
+    return readSectionBody(
+        reader, [&](std::string_view line) { return parseGroupLine(reader, line, groups); });
 }
 
 Failure readValueSection(ConfigReader& reader, uint16_t* valueGroups) {

@@ -17,7 +17,7 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-constexpr size_t answerCapacity = 254;  // characters kept of one console answer
+constexpr size_t answerCapacity = 254;               // characters kept of one console answer
 constexpr size_t answerLineLimit = size_t{1} << 20;  // characters of a line read as an answer
 
 // ---------------------------------------------------------------- state
@@ -28,7 +28,7 @@ SymbolTables symbolTables;
 LevelData levelData;  // overwritten by every level read
 ListingRules listingRules;
 LevelTallies levelTallies;  // the counts of the levels read, for the count file
-RunInputs runInputs;  // each file's identity, taken as it opens
+RunInputs runInputs;        // each file's identity, taken as it opens
 
 // ---------------------------------------------------------------- messages
 
@@ -36,7 +36,8 @@ RunInputs runInputs;  // each file's identity, taken as it opens
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
-std::string formatted(const char* format, ...) {
+std::string
+formatted(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     va_list again;
@@ -108,7 +109,8 @@ bool answerOrQuit(std::string& answer) {
 // ---------------------------------------------------------------- the steps
 
 void writeBanner() {
-    std::printf("\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n");
+    std::printf(
+        "\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n");
 }
 
 // False when the user quits at the prompt.
@@ -195,8 +197,8 @@ Failure writeLevel(OpenDataFile& dataOpen, int level, const LevelFileNames& name
 Failure writeLevels(OpenDataFile& dataOpen) {
     const ListingSettings settings = listingSettings();
     prepareListingRules(listingRules, symbolTables, settings);
-    for (int level = options.levelFirst - 1;
-         level < options.levelLimit && level < levelsPerEpisode; level++) {
+    for (int level = options.levelFirst - 1; level < options.levelLimit && level < levelsPerEpisode;
+         level++) {
         std::printf("Creating map for Episode %d, Level %2d...", options.episode, level);
         LevelFileNames names = nameLevelFiles(options.episode, level, settings.mapType);
         if (!isValidOffset(mapHeader.levelOffsets[options.episode - 1][level])) {

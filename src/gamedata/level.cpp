@@ -85,8 +85,8 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
             return seekFailure(level.planeStart[0]);
         if (!expandPlane(blockBytes, got, firstLength, header, format, levelData.mapPlane))
             return damagedPlane(dataFile, 0);
-        if (!expandPlane(blockBytes + firstLength, got - firstLength, secondLength, header,
-                         format, levelData.objectPlane))
+        if (!expandPlane(blockBytes + firstLength, got - firstLength, secondLength, header, format,
+                         levelData.objectPlane))
             return damagedPlane(dataFile, 1);
         return {};
     }
@@ -116,8 +116,8 @@ Failure readLevel(OpenDataFile& dataOpen, const MapHeader& header, const DataFil
         dataOpen.handle = openInput(dataFile.dataPath);
     if (!dataOpen.handle)
         return fileFailure(FailureKind::DataFileOpen, dataFile.dataPath);
-    return readLevelFrom(dataOpen.handle, header, dataFile,
-                         header.levelOffsets[episode - 1][level], levelData);
+    return readLevelFrom(dataOpen.handle, header, dataFile, header.levelOffsets[episode - 1][level],
+                         levelData);
 }
 
 Failure readLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,

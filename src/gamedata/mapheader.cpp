@@ -151,8 +151,8 @@ Failure findMapHeader(const std::string& folder, MapHeader& header, FileIdentity
     static const char digits[] = {'6', '3', '1'};
     for (char digit : digits) {
         std::string opened;
-        std::FILE* file = openIgnoringCase(folder, std::string("MAPHEAD.BS") + digit, opened,
-                                           identity);
+        std::FILE* file =
+            openIgnoringCase(folder, std::string("MAPHEAD.BS") + digit, opened, identity);
         if (!file)
             continue;
         readMapHeader(file, header);
@@ -176,8 +176,7 @@ Failure findDataFile(const std::string& folder, const MapHeader& header, DataFil
     } kinds[] = {{"MAPTEMP", RlewOnly}, {"GAMEMAPS", CarmackRlew}};
     for (const auto& kind : kinds) {
         std::string opened;
-        std::FILE* file =
-            openIgnoringCase(folder, kind.stem + extension, opened, identity);
+        std::FILE* file = openIgnoringCase(folder, kind.stem + extension, opened, identity);
         if (!file)
             continue;
         std::fclose(file);

@@ -57,10 +57,8 @@ bool isHiddenType(const ListingSettings& settings, int16_t type) {
             return !(type == enemyType && settings.showEnemies);
         return false;
     case SymbolicSet:
-    case PartialHex:
-        return settings.objectMode == NonTrivialObjects && type == trivialType;
-    default:
-        return false;
+    case PartialHex: return settings.objectMode == NonTrivialObjects && type == trivialType;
+    default: return false;
     }
 }
 
@@ -132,8 +130,8 @@ void prepareView(ViewRules& rules, View view, const SymbolTables& tables,
 // Fills the rules of file B or C from those of file A, which differ only
 // where the view itself matters: B shows no object, C shows every object
 // over blanks, and on map type 3 B leaves out walls instead of floors.
-void deriveView(ViewRules& rules, View view, const ViewRules& combined,
-                const SymbolTables& tables, const ListingSettings& settings) {
+void deriveView(ViewRules& rules, View view, const ViewRules& combined, const SymbolTables& tables,
+                const ListingSettings& settings) {
     if (isHexMapType(settings.mapType)) {
         std::memcpy(rules.objectHex, combined.objectHex, sizeof rules.objectHex);
         if (view != MapOnly) {
@@ -195,8 +193,7 @@ void putFour(char* out, TextOf textOf) {
 // Writes over the map texts of four cells the texts of their objects that
 // show; cellBits holds the four objects as fourCells read them.
 template <size_t symbolWidth>
-void overlayObjects(char* out, uint64_t cellBits, SymbolTexts objectText,
-                    const bool* objectShows) {
+void overlayObjects(char* out, uint64_t cellBits, SymbolTexts objectText, const bool* objectShows) {
     constexpr bool littleEndian = std::endian::native == std::endian::little;
     while (cellBits != 0) {
         const int lane = std::countr_zero(cellBits) / 16;
@@ -204,7 +201,8 @@ void overlayObjects(char* out, uint64_t cellBits, SymbolTexts objectText,
         const int cell = littleEndian ? lane : 3 - lane;
         // Exactly the cell's own characters: the next cell's text is already there.
         if (objectShows[object])
-            std::memcpy(out + cell * static_cast<int>(symbolWidth), objectText[object], symbolWidth);
+            std::memcpy(out + cell * static_cast<int>(symbolWidth), objectText[object],
+                        symbolWidth);
         cellBits &= ~(uint64_t{0xFFFF} << (16 * lane));
     }
 }
@@ -241,8 +239,8 @@ char* putMapOnlyCells(char* out, SymbolTexts mapText, const uint16_t* mapRow, si
 // shows its object when the rules show it, else its map value. An object 0
 // never shows there.
 template <size_t symbolWidth>
-char* putCombinedCells(char* out, const ViewRules& rules, bool& nextCovered,
-                       const uint16_t* mapRow, const uint16_t* objectRow, size_t width) {
+char* putCombinedCells(char* out, const ViewRules& rules, bool& nextCovered, const uint16_t* mapRow,
+                       const uint16_t* objectRow, size_t width) {
     const SymbolTexts mapText = rules.mapText;
     const SymbolTexts objectText = rules.objectText;
     const bool* const objectShows = rules.objectShows;

@@ -44,11 +44,9 @@ Failure writeFramedFile(View view, const std::string& fileName, const RunInputs&
 
 // Writes one map file of the view of the level with a frame of its own.
 Failure writeMapFile(View view, const std::string& fileName, const RunInputs& inputs,
-                     const LevelData& levelData, const ListingRules& rules, int episode,
-                     int level);
+                     const LevelData& levelData, const ListingRules& rules, int episode, int level);
 
 // Writes every body line (row labels and cell texts) of the view of the level.
-void writeMapBody(View view, TextFile& file, const LevelData& levelData,
-                  const ListingRules& rules);
+void writeMapBody(View view, TextFile& file, const LevelData& levelData, const ListingRules& rules);
 
 #endif

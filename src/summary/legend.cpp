@@ -18,8 +18,8 @@ struct LegendEntry {
 
 // ---------------------------------------------------------------- constants
 
-constexpr size_t oneColumnLimit = 60;   // up to this many entries: one column
-constexpr size_t evenSplitFrom = 121;   // from this many on: two equal halves
+constexpr size_t oneColumnLimit = 60;  // up to this many entries: one column
+constexpr size_t evenSplitFrom = 121;  // from this many on: two equal halves
 
 // ---------------------------------------------------------------- ordering
 
@@ -67,7 +67,8 @@ void writeEntry(TextFile& file, const LegendEntry& entry, bool twoChar, bool clo
     writeBytes(file, symbolPart, 2);
     writeBytes(file, "  ", 2);
     writeBytes(file, group.description.data(), group.description.size());
-    size_t padding = descriptionLimit - std::min(group.description.size(), size_t{descriptionLimit});
+    size_t padding =
+        descriptionLimit - std::min(group.description.size(), size_t{descriptionLimit});
     writeRepeated(file, ' ', padding + (closingSpace ? 1 : 0));
 }
 

@@ -16,7 +16,7 @@ constexpr double goldenFraction = 0.6180339887498949;
 // Enemies take the reds and a value with no group magenta; the other groups
 // keep clear of both.
 struct Tone {
-    double hueFrom;   // degrees: hues are taken from hueFrom to hueFrom + hueSpan
+    double hueFrom;  // degrees: hues are taken from hueFrom to hueFrom + hueSpan
     double hueSpan;
     double saturation;  // 0 to 1
     double lightness;   // 0 to 1
@@ -37,11 +37,16 @@ uint32_t channel(double value) {
 }
 
 double hueToChannel(double p, double q, double t) {
-    if (t < 0) t += 1;
-    if (t > 1) t -= 1;
-    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
-    if (t < 1.0 / 2) return q;
-    if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+    if (t < 0)
+        t += 1;
+    if (t > 1)
+        t -= 1;
+    if (t < 1.0 / 6)
+        return p + (q - p) * 6 * t;
+    if (t < 1.0 / 2)
+        return q;
+    if (t < 2.0 / 3)
+        return p + (q - p) * (2.0 / 3 - t) * 6;
     return p;
 }
 
@@ -50,8 +55,8 @@ uint32_t fromHsl(double hueDegrees, double saturation, double lightness) {
     double q = lightness < 0.5 ? lightness * (1 + saturation)
                                : lightness + saturation - lightness * saturation;
     double p = 2 * lightness - q;
-    return channel(hueToChannel(p, q, h + 1.0 / 3)) << 16 |
-           channel(hueToChannel(p, q, h)) << 8 | channel(hueToChannel(p, q, h - 1.0 / 3));
+    return channel(hueToChannel(p, q, h + 1.0 / 3)) << 16 | channel(hueToChannel(p, q, h)) << 8 |
+           channel(hueToChannel(p, q, h - 1.0 / 3));
 }
 
 Tone toneOf(Plane plane, int16_t type) {
@@ -107,16 +112,11 @@ Marker markerOf(const SymbolTables& tables, uint16_t objectValue) {
 
 bool markerShown(MarkerKind kind, const MarkerChoice& choice) {
     switch (kind) {
-    case MarkerKind::None:
-        return false;
-    case MarkerKind::Code:
-        return choice.objects && choice.codes;
-    case MarkerKind::Enemy:
-        return choice.objects && choice.enemies;
-    case MarkerKind::Trivial:
-        return choice.objects && choice.trivial;
-    case MarkerKind::Item:
-        return choice.objects;
+    case MarkerKind::None: return false;
+    case MarkerKind::Code: return choice.objects && choice.codes;
+    case MarkerKind::Enemy: return choice.objects && choice.enemies;
+    case MarkerKind::Trivial: return choice.objects && choice.trivial;
+    case MarkerKind::Item: return choice.objects;
     }
     return false;
 }

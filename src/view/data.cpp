@@ -16,8 +16,7 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-constexpr char base64Digits[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t longestRun = 4096;  // a whole plane; a token never needs more
 
 // ---------------------------------------------------------------- plane code
@@ -56,7 +55,8 @@ bool unbase64(const std::string& text, std::string& bytes) {
         int padding = 0;
         for (size_t i = 0; i < 4; i++) {
             char c = text[at + i];
-            const char* digit = c == '=' ? nullptr : std::char_traits<char>::find(base64Digits, 64, c);
+            const char* digit =
+                c == '=' ? nullptr : std::char_traits<char>::find(base64Digits, 64, c);
             if (c == '=')
                 padding++;
             else if (digit == nullptr || padding > 0)
@@ -134,12 +134,9 @@ json tallyJson(const std::vector<ValueTally>& tallies) {
 
 json levelJson(const ViewLevel& level) {
     return {
-        {"episode", level.episode},
-        {"level", level.level},
-        {"name", latin1ToUtf8(level.name)},
-        {"width", level.width},
-        {"height", level.height},
-        {"map", level.mapPlane},
+        {"episode", level.episode},         {"level", level.level},
+        {"name", latin1ToUtf8(level.name)}, {"width", level.width},
+        {"height", level.height},           {"map", level.mapPlane},
         {"objects", level.objectPlane},
     };
 }
@@ -239,8 +236,7 @@ std::string pageData(const ViewGame& game, int episode) {
         {"program", "planscan-view " PLANSCAN_VERSION},
         {"title", episodeTitle(game, episode)},
         {"episode", episode},
-        {"source", {game.mapHeaderName, game.mapDataName,
-                    game.configName}},
+        {"source", {game.mapHeaderName, game.mapDataName, game.configName}},
         {"colours",
          {{"background", colourText(backgroundColour)},
           {"unknown", colourText(unknownColour)},
@@ -269,8 +265,7 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
         {"groups",
          {{"map", groupsJson(Plane::Map, tables.mapValueGroups, tables.mapGroups)},
           {"objects", groupsJson(Plane::Objects, tables.objectValueGroups, tables.objectGroups)}}},
-        {"valueGroups",
-         {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
+        {"valueGroups", {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
         {"levels", list},
     };
     return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";

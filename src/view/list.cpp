@@ -8,12 +8,9 @@ namespace {
 
 const char* stateText(PlaneState state) {
     switch (state) {
-    case PlaneState::Clean:
-        return "ok";
-    case PlaneState::Damaged:
-        return "damaged";
-    case PlaneState::NotRead:
-        return "-";
+    case PlaneState::Clean: return "ok";
+    case PlaneState::Damaged: return "damaged";
+    case PlaneState::NotRead: return "-";
     }
     return "-";
 }

@@ -33,22 +33,20 @@ std::vector<ValueTally> talliesOf(const ValueCounts& counts, int level) {
 
 std::string levelFailureText(const Failure& failure) {
     switch (failure.kind) {
-    case FailureKind::DataFileOpen:
-        return "the map data file cannot be opened";
+    case FailureKind::DataFileOpen: return "the map data file cannot be opened";
     case FailureKind::DataFileSeek:
         return "its data lie at " + std::to_string(failure.offset) +
                ", where the file cannot be positioned";
     case FailureKind::MapTooLarge:
-        return "its size " + std::to_string(failure.width) + " x " + std::to_string(failure.height) +
-               " holds more cells than a plane (4096)";
+        return "its size " + std::to_string(failure.width) + " x " +
+               std::to_string(failure.height) + " holds more cells than a plane (4096)";
     case FailureKind::DataFileRead:
         if (failure.plane == 0)
             return "its map plane is damaged: the block cannot be read or expanded";
         if (failure.plane == 1)
             return "its object plane is damaged: the block cannot be read or expanded";
         return "its level header cannot be read";
-    default:
-        return "it cannot be read";
+    default: return "it cannot be read";
     }
 }
 

@@ -19,11 +19,10 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry optionTable[] = {
-    {"config", 'c', Takes::Value},    {"episode", 'e', Takes::Value},
-    {"output", 'o', Takes::Value},    {"png", 'p', Takes::Value},
-    {"cell-size", 0, Takes::Value},   {"legend", 0, Takes::Nothing},
-    {"list", 'l', Takes::Nothing},    {"json", 'j', Takes::Nothing},
-    {"help", 'h', Takes::Nothing},    {"version", 'V', Takes::Nothing},
+    {"config", 'c', Takes::Value},    {"episode", 'e', Takes::Value}, {"output", 'o', Takes::Value},
+    {"png", 'p', Takes::Value},       {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
+    {"list", 'l', Takes::Nothing},    {"json", 'j', Takes::Nothing},  {"help", 'h', Takes::Nothing},
+    {"version", 'V', Takes::Nothing},
 };
 
 const char* const helpText =
@@ -151,7 +150,8 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
         }
         if (arg[1] == '-') {
             size_t equals = arg.find('=');
-            std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            std::string name =
+                arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
             const OptionEntry* entry = findLong(name);
             if (!entry) {
                 error = "unknown option '--" + name + "'";

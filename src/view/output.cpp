@@ -47,7 +47,8 @@ bool writeWholeFile(const std::string& path, const std::string& bytes,
     if (!writeTemporary(temporary, bytes)) {
         int cause = errno;
         std::remove(temporary.c_str());
-        error = path + ": cannot be written" + (cause != 0 ? std::string(" (") + std::strerror(cause) + ")" : "");
+        error = path + ": cannot be written" +
+                (cause != 0 ? std::string(" (") + std::strerror(cause) + ")" : "");
         return false;
     }
     fs::rename(temporary, path, status);

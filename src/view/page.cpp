@@ -61,11 +61,13 @@ void replaceOnce(std::string& text, std::string_view marker, const std::string& 
 
 std::string buildPage(const ViewGame& game, int episode) {
     std::string page(pageHtml, sizeof pageHtml);
-    replaceOnce(page, titleMarker, "<title>" + htmlEscaped(episodeTitle(game, episode)) + "</title>");
+    replaceOnce(page, titleMarker,
+                "<title>" + htmlEscaped(episodeTitle(game, episode)) + "</title>");
     replaceOnce(page, styleMarker, "<style>\n" + std::string(pageCss, sizeof pageCss) + "</style>");
     replaceOnce(page, dataMarker,
                 "<script type=\"application/json\" id=\"planscan-data\">" +
                     scriptSafe(pageData(game, episode)) + "</script>");
-    replaceOnce(page, scriptMarker, "<script>\n" + std::string(pageJs, sizeof pageJs) + "</script>");
+    replaceOnce(page, scriptMarker,
+                "<script>\n" + std::string(pageJs, sizeof pageJs) + "</script>");
     return page;
 }

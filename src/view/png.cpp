@@ -22,8 +22,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
 #include <stb/stb_easy_font.h>
+#include <stb/stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -34,9 +34,9 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-constexpr int legendRow = 14;        // pixels a legend line takes
-constexpr int legendMargin = 4;      // pixels around the legend's text
-constexpr int legendSwatch = 10;     // pixels of a legend row's colour square
+constexpr int legendRow = 14;     // pixels a legend line takes
+constexpr int legendMargin = 4;   // pixels around the legend's text
+constexpr int legendSwatch = 10;  // pixels of a legend row's colour square
 constexpr uint32_t legendInk = 0x1D2330;
 constexpr uint32_t legendPaper = 0xFFFFFF;
 
@@ -46,7 +46,8 @@ void setPixel(Image& image, int x, int y, uint32_t colour) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height)
         return;
     uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                    static_cast<size_t>(x)) * 3];
+                                    static_cast<size_t>(x)) *
+                                   3];
     pixel[0] = static_cast<uint8_t>(colour >> 16);
     pixel[1] = static_cast<uint8_t>(colour >> 8);
     pixel[2] = static_cast<uint8_t>(colour);
@@ -137,7 +138,7 @@ std::string countText(int cells) {
 std::vector<LegendLine> legendLines(const ViewGame& game, const ViewLevel& level,
                                     const MarkerChoice& choice) {
     const SymbolTables& tables = *game.tables;
-    std::map<int, int> mapCells;     // group (or valueCount for above 1ff) -> cells
+    std::map<int, int> mapCells;  // group (or valueCount for above 1ff) -> cells
     std::map<int, int> objectCells;
     for (size_t i = 0; i < level.mapPlane.size(); i++) {
         uint16_t value = level.mapPlane[i];
@@ -158,8 +159,8 @@ std::vector<LegendLine> legendLines(const ViewGame& game, const ViewLevel& level
             } else {
                 const GroupRecord& record = groups[group];
                 line.colour = groupColour(plane, group, record);
-                line.kind = plane == Plane::Map ? MarkerKind::None
-                            : record.type == enemyType ? MarkerKind::Enemy
+                line.kind = plane == Plane::Map          ? MarkerKind::None
+                            : record.type == enemyType   ? MarkerKind::Enemy
                             : record.type == trivialType ? MarkerKind::Trivial
                                                          : MarkerKind::Item;
                 line.text = countText(count) + "  " + std::string(1, record.symbol) + "  " +
@@ -211,7 +212,8 @@ Image drawLevel(const ViewGame& game, const ViewLevel& level, int cellSize, bool
     int legendHeight = legend ? 2 * legendMargin + legendRow * static_cast<int>(lines.size()) : 0;
     image.width = std::max(planWidth, legend ? 320 : 1);
     image.height = std::max(planHeight + legendHeight, 1);
-    image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3, 0xFF);
+    image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3,
+                        0xFF);
 
     for (size_t i = 0; i < level.mapPlane.size(); i++) {
         int x = static_cast<int>(i % level.width) * cellSize;

@@ -32,9 +32,9 @@ std::string failureText(const Failure& failure, const ViewOptions& options) {
     const std::string& name = failure.fileName;
     switch (failure.kind) {
     case FailureKind::NoMapHeader:
-        return options.gameFolder + ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
-    case FailureKind::NoMapOffsets:
-        return name + ": the map header names no level";
+        return options.gameFolder +
+               ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
+    case FailureKind::NoMapOffsets: return name + ": the map header names no level";
     case FailureKind::NoDataFile:
         return options.gameFolder + ": no map data file beside the map header (" +
                fs::path(name).filename().string() + " or GAMEMAPS with the same extension)";
@@ -45,14 +45,11 @@ std::string failureText(const Failure& failure, const ViewOptions& options) {
             return "no configuration: " + name + " does not exist, nor does the installed " +
                    options.installedConfig + " (name one with --config)";
         return name + ": the configuration cannot be opened";
-    case FailureKind::ConfigRead:
-        return name + ": the configuration cannot be read";
+    case FailureKind::ConfigRead: return name + ": the configuration cannot be read";
     case FailureKind::ConfigLine:
         return name + ", line " + std::to_string(failure.lineNumber) + ": " + failure.detail;
-    case FailureKind::DataFileOpen:
-        return name + ": cannot be opened";
-    default:
-        return name + ": cannot be read";
+    case FailureKind::DataFileOpen: return name + ": cannot be opened";
+    default: return name + ": cannot be read";
     }
 }
 
@@ -166,8 +163,9 @@ int runWithOptions(const ViewOptions& options) {
     bool pages = !options.outputPath.empty() ||
                  (options.pngFolder.empty() && !options.list && !options.json);
     if (pages && options.outputPath.empty() && sameFolder(".", options.gameFolder))
-        return usageError("the game folder is the current folder, and nothing is written into "
-                          "it unless asked: name the page with --output");
+        return usageError(
+            "the game folder is the current folder, and nothing is written into "
+            "it unless asked: name the page with --output");
 
     ViewGame game;
     std::vector<int> warningLines;
@@ -222,6 +220,6 @@ int runView(int argc, char** argv, const std::string& installedConfig) {
         return writeStandardOutput(viewHelpText()) ? statusDone : statusFailed;
     if (options.version)
         return writeStandardOutput("planscan-view " PLANSCAN_VERSION "\n") ? statusDone
-                                                                          : statusFailed;
+                                                                           : statusFailed;
     return runWithOptions(options);
 }

@@ -26,27 +26,27 @@ struct ValueTally {
 
 // How one plane of a level read.
 enum class PlaneState {
-    Clean,     // read and expanded soundly
-    Damaged,   // its block could not be read or expanded
-    NotRead,   // not reached: the level failed before it
+    Clean,    // read and expanded soundly
+    Damaged,  // its block could not be read or expanded
+    NotRead,  // not reached: the level failed before it
 };
 
 // One level found in the game.
 struct ViewLevel {
-    int episode = 1;                   // 1 to 6
-    int level = 0;                     // 0 to 10
-    std::string name;                  // the header's name bytes up to the first NUL
-    unsigned width = 0;                // cells per row
-    unsigned height = 0;               // rows
-    std::vector<uint16_t> mapPlane;    // width x height cells, row after row
-    std::vector<uint16_t> objectPlane; // width x height cells
+    int episode = 1;                    // 1 to 6
+    int level = 0;                      // 0 to 10
+    std::string name;                   // the header's name bytes up to the first NUL
+    unsigned width = 0;                 // cells per row
+    unsigned height = 0;                // rows
+    std::vector<uint16_t> mapPlane;     // width x height cells, row after row
+    std::vector<uint16_t> objectPlane;  // width x height cells
     PlaneState mapState = PlaneState::NotRead;
     PlaneState objectState = PlaneState::NotRead;
-    std::string failure;               // why the level could not be read; empty when it was
+    std::string failure;  // why the level could not be read; empty when it was
     // PLANSCAN's count table counts a level only when its offset lies above
     // that of the level counted before it; these are its numbers then.
     bool counted = false;
-    std::vector<ValueTally> mapCounts;     // values 0 to 1ff present, ascending
+    std::vector<ValueTally> mapCounts;  // values 0 to 1ff present, ascending
     std::vector<ValueTally> objectCounts;
 
     bool readCleanly() const { return failure.empty(); }
@@ -54,11 +54,11 @@ struct ViewLevel {
 
 // Everything the writers need: the files read, the groups and the levels.
 struct ViewGame {
-    std::string title;            // what the page calls the game: its folder's name
-    std::string mapHeaderName;    // the files actually opened
+    std::string title;          // what the page calls the game: its folder's name
+    std::string mapHeaderName;  // the files actually opened
     std::string mapDataName;
     std::string configName;
-    int episodeCount = 0;         // episodes the map header offers
+    int episodeCount = 0;  // episodes the map header offers
     std::unique_ptr<SymbolTables> tables = std::make_unique<SymbolTables>();
     std::vector<ViewLevel> levels;  // by episode, then level
 };
@@ -187,23 +187,23 @@ bool writeWholeFile(const std::string& path, const std::string& bytes,
 
 // ---------------------------------------------------------------- the command line
 
-inline constexpr int defaultCellSize = 8;   // PNG pixels a cell
+inline constexpr int defaultCellSize = 8;  // PNG pixels a cell
 inline constexpr int largestCellSize = 64;
 
 // What the command line asks for.
 struct ViewOptions {
-    std::string gameFolder = ".";  // where the game files are
-    std::string configPath;        // --config; empty: look it up
-    int episode = 0;               // --episode; 0 = every episode
-    std::string outputPath;        // --output; empty: the default name
-    std::string pngFolder;         // --png; empty: no images
+    std::string gameFolder = ".";    // where the game files are
+    std::string configPath;          // --config; empty: look it up
+    int episode = 0;                 // --episode; 0 = every episode
+    std::string outputPath;          // --output; empty: the default name
+    std::string pngFolder;           // --png; empty: no images
     int cellSize = defaultCellSize;  // --cell-size
-    bool legend = false;           // --legend: a legend strip on each image
-    bool list = false;             // --list
-    bool json = false;             // --json
-    bool help = false;             // --help
-    bool version = false;          // --version
-    std::string installedConfig;   // the configuration installed with the program; "" none
+    bool legend = false;             // --legend: a legend strip on each image
+    bool list = false;               // --list
+    bool json = false;               // --json
+    bool help = false;               // --help
+    bool version = false;            // --version
+    std::string installedConfig;     // the configuration installed with the program; "" none
 };
 
 // Reads the arguments after the program name. Returns true, or false with

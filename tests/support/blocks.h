@@ -30,7 +30,8 @@ inline Bytes joined(Bytes first, const Bytes& second) {
 // An RLEW block of rlewLength byteLength: the words, then a last part.
 inline Bytes rlewBlockOf(unsigned byteLength, size_t literalCount, const Bytes& last) {
     Bytes block = words({byteLength});
-    for (size_t i = 0; i < literalCount; ++i) block = joined(block, words({9}));
+    for (size_t i = 0; i < literalCount; ++i)
+        block = joined(block, words({9}));
     return joined(block, last);
 }
 
@@ -60,24 +61,33 @@ inline const DamagedCase damagedCases[] = {
     {"Carmack: carmackLength 1", CarmackRlew, {0x01, 0x00, 0x08, 0x00, 0x05, 0x00}},
     {"Carmack: stream ends early", CarmackRlew, {0x08, 0x00, 0x04, 0x00, 0x01, 0x00}},
     {"Carmack: token cut after its count byte", CarmackRlew, {0x04, 0x00, 0x02, 0x00, 0x05}},
-    {"Carmack: escaped 0xA7 literal without its byte", CarmackRlew,
+    {"Carmack: escaped 0xA7 literal without its byte",
+     CarmackRlew,
      {0x06, 0x00, 0x04, 0x00, 0x01, 0x00, 0x00, 0xA7}},
-    {"Carmack: escaped 0xA8 literal without its byte", CarmackRlew,
+    {"Carmack: escaped 0xA8 literal without its byte",
+     CarmackRlew,
      {0x06, 0x00, 0x04, 0x00, 0x01, 0x00, 0x00, 0xA8}},
-    {"Carmack: near copy without its distance", CarmackRlew,
+    {"Carmack: near copy without its distance",
+     CarmackRlew,
      {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7}},
-    {"Carmack: far copy with half a position", CarmackRlew,
+    {"Carmack: far copy with half a position",
+     CarmackRlew,
      {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA8, 0x00}},
-    {"Carmack: near copy of distance 0", CarmackRlew,
+    {"Carmack: near copy of distance 0",
+     CarmackRlew,
      {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7, 0x00}},
-    {"Carmack: near copy before the first word", CarmackRlew,
+    {"Carmack: near copy before the first word",
+     CarmackRlew,
      {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7, 0x03}},
     {"Carmack: near copy as the first token", CarmackRlew, {0x04, 0x00, 0x02, 0xA7, 0x01}},
-    {"Carmack: far copy at the end of the output", CarmackRlew,
+    {"Carmack: far copy at the end of the output",
+     CarmackRlew,
      {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA8, 0x02, 0x00}},
-    {"Carmack: far copy beyond the end of the output", CarmackRlew,
+    {"Carmack: far copy beyond the end of the output",
+     CarmackRlew,
      {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA8, 0x34, 0x12}},
-    {"Carmack: RLEW stream in the output ends early", CarmackRlew,
+    {"Carmack: RLEW stream in the output ends early",
+     CarmackRlew,
      {0x04, 0x00, 0x08, 0x00, 0x01, 0x00}},
     {"Carmack: RLEW marker at the end of the output", CarmackRlew,
      joined({0x04, 0x00}, words({8, tag}))},

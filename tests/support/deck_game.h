@@ -12,7 +12,6 @@
 #include "gamewriter.h"
 #include "runner.h"
 
-
 // Map groups: zero, wall (type 1), floor (type 3), door (type 0), and value 5
 // in group 9, which no line defines. Object groups: nothing (value 0), trivial
 // (type 1), enemy (type 3), key (type 2). 0x1FF, the highest value with a
@@ -42,8 +41,8 @@ inline const std::string configText =
 
 // The same, with object group 0 (value 0) of the trivial type.
 inline const std::string trivialZeroConfigText = configText +
-                                          "[OBJECT GROUPS]\n"
-                                          "000 - -- 1 N Nothing\n";
+                                                 "[OBJECT GROUPS]\n"
+                                                 "000 - -- 1 N Nothing\n";
 
 // The legend of configText, one character per cell.
 inline const std::string configLegend = crlf(
@@ -60,7 +59,7 @@ inline const std::string configLegend = crlf(
     " t  Trivial thing                       \n");
 
 inline FixtureLevel makeLevel(uint16_t width, uint16_t height, const std::string& name,
-                       std::vector<uint16_t> mapPlane, std::vector<uint16_t> objectPlane) {
+                              std::vector<uint16_t> mapPlane, std::vector<uint16_t> objectPlane) {
     FixtureLevel level;
     level.width = width;
     level.height = height;
@@ -96,7 +95,8 @@ inline FileSet deckGame(bool carmack = false, const std::string& config = config
         config);
 }
 
-inline FileSet gameOf(const std::vector<FixtureLevel>& levels, const std::string& config = configText) {
+inline FileSet gameOf(const std::vector<FixtureLevel>& levels,
+                      const std::string& config = configText) {
     return withConfig(oneEpisodeFiles(levels, false), config);
 }
 

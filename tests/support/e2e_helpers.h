@@ -83,8 +83,8 @@ inline std::string countRow(const std::string& valueAndTotal,
 // A golden file from tests/data/<folder>; a missing one fails the test, so an
 // empty expectation cannot pass by accident.
 inline std::string goldenFile(const std::string& folder, const std::string& name) {
-    std::filesystem::path path = std::filesystem::path(__FILE__).parent_path().parent_path() /
-                                 "data" / folder / name;
+    std::filesystem::path path =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / folder / name;
     std::optional<std::string> text = readWholeFile(path.string());
     EXPECT_TRUE(text.has_value()) << "missing golden file " << path;
     return text.value_or("");

@@ -39,7 +39,7 @@ constexpr char keepScratchVariable[] = "PLANSCAN_KEEP_SCRATCH";
 constexpr char programVariable[] = "PLANSCAN_TEST_PROGRAM";
 constexpr char launcherVariable[] = "PLANSCAN_TEST_LAUNCHER";
 constexpr size_t describeLimit = 4000;  // bytes of each stream shown in a failure message
-constexpr auto echoWait = std::chrono::seconds(2);  // for the program to stop echoing keys
+constexpr auto echoWait = std::chrono::seconds(2);    // for the program to stop echoing keys
 constexpr tcflag_t keptModes = ECHO | ICANON | ISIG;  // what a run must give back
 
 // ---------------------------------------------------------------- scratch directory
@@ -61,12 +61,14 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
         }
     }
     for (const std::string& name : request.fifos) {
-        if (mkfifo((directory + "/" + name).c_str(), 0644) != 0) return systemError("mkfifo " + name);
+        if (mkfifo((directory + "/" + name).c_str(), 0644) != 0)
+            return systemError("mkfifo " + name);
     }
     for (const auto& [name, bytes] : request.files) {
         std::error_code made;
         fs::create_directories(fs::path(directory + "/" + name).parent_path(), made);
-        if (writeFileBytes(directory + "/" + name, bytes) != 0) return systemError("write " + name);
+        if (writeFileBytes(directory + "/" + name, bytes) != 0)
+            return systemError("write " + name);
     }
     for (const auto& [name, target] : request.hardLinks) {
         if (link((directory + "/" + target).c_str(), (directory + "/" + name).c_str()) != 0) {
@@ -102,7 +104,8 @@ void removeScratch(const std::string& directory) {
 // ---------------------------------------------------------------- the process
 
 void closeFd(int& fd) {
-    if (fd >= 0) close(fd);
+    if (fd >= 0)
+        close(fd);
     fd = -1;
 }
 
@@ -142,12 +145,12 @@ std::string openTerminal(Streams& streams) {
 // Returns "" on success, else why the streams could not be made.
 std::string openStreams(const RunRequest& request, Streams& streams) {
     if (request.terminal) {
-        if (std::string failure = openTerminal(streams); !failure.empty()) return failure;
+        if (std::string failure = openTerminal(streams); !failure.empty())
+            return failure;
     } else if (pipe2(streams.errors, O_CLOEXEC) != 0) {
         return systemError("pipe");
     }
-    if (request.stdinDescriptor < 0 && !request.terminal &&
-        pipe2(streams.input, O_CLOEXEC) != 0)
+    if (request.stdinDescriptor < 0 && !request.terminal && pipe2(streams.input, O_CLOEXEC) != 0)
         return systemError("pipe");
     if (request.stdoutFile.empty() && !request.terminal && pipe2(streams.output, O_CLOEXEC) != 0)
         return systemError("pipe");
@@ -212,25 +215,31 @@ std::string programPath() {
     if (request.terminal) {
         setsid();  // a new session, whose controlling terminal the slave becomes
         int tty = open(streams.slaveName.c_str(), O_RDWR);
-        if (tty < 0) _exit(126);
+        if (tty < 0)
+            _exit(126);
         for (int& fd : fds)
-            if (fd < 0) fd = tty;
+            if (fd < 0)
+                fd = tty;
     } else {
         setpgid(0, 0);  // its own group, so a kill takes any helper it starts too
     }
-    if (chdir(directory.c_str()) != 0) _exit(126);
+    if (chdir(directory.c_str()) != 0)
+        _exit(126);
     // Files of the directory (or any path) in place of a stream. The pipes
     // not used close at exec, which the parent sees as their end.
     if (!request.stdinFile.empty()) {
         fds[0] = open(request.stdinFile.c_str(), O_RDONLY);
-        if (fds[0] < 0) _exit(126);
+        if (fds[0] < 0)
+            _exit(126);
     }
     if (!request.stdoutFile.empty()) {
         fds[1] = open(request.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fds[1] < 0) _exit(126);
+        if (fds[1] < 0)
+            _exit(126);
     }
     for (int target = 0; target < 3; ++target)
-        if (fds[target] >= 0 && dup2(fds[target], target) < 0) _exit(126);
+        if (fds[target] >= 0 && dup2(fds[target], target) < 0)
+            _exit(126);
     if (request.stdoutClosed && close(1) != 0)
         _exit(126);
     if (request.program.empty())
@@ -259,7 +268,8 @@ struct Child {
     int status = 0;
 
     bool poll() {
-        if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+        if (!ended && waitpid(pid, &status, WNOHANG) == pid)
+            ended = true;
         return ended;
     }
 };
@@ -269,7 +279,8 @@ void typeKeys(const RunRequest& request, Streams& streams, RunResult& result, si
     while (result.keysTyped < request.keys.size()) {
         const KeyPress& key = request.keys[result.keysTyped];
         size_t found = result.stdoutText.find(key.after, searchFrom);
-        if (found == std::string::npos) return;
+        if (found == std::string::npos)
+            return;
         searchFrom = found + key.after.size();
         awaitNoEcho(streams.slave);
         if (write(streams.master, key.bytes.data(), key.bytes.size()) !=
@@ -294,31 +305,51 @@ bool exchange(const RunRequest& request, Streams& streams, Child& child, RunResu
     // Closing the master would hang the terminal up: its settings are read
     // after the run, so its end is only noted.
     int master = streams.master;
-    if (input.empty()) closeFd(in);
+    if (input.empty())
+        closeFd(in);
     char buffer[65536];
     while (out >= 0 || err >= 0 || master >= 0) {
-        if (master >= 0) typeKeys(request, streams, result, searchFrom);
+        if (master >= 0)
+            typeKeys(request, streams, result, searchFrom);
         pollfd fds[4];
         nfds_t count = 0;
         int* owners[4];
-        if (in >= 0) { fds[count] = {in, POLLOUT, 0}; owners[count++] = &in; }
-        if (out >= 0) { fds[count] = {out, POLLIN, 0}; owners[count++] = &out; }
-        if (err >= 0) { fds[count] = {err, POLLIN, 0}; owners[count++] = &err; }
-        if (master >= 0) { fds[count] = {master, POLLIN, 0}; owners[count++] = &master; }
+        if (in >= 0) {
+            fds[count] = {in, POLLOUT, 0};
+            owners[count++] = &in;
+        }
+        if (out >= 0) {
+            fds[count] = {out, POLLIN, 0};
+            owners[count++] = &out;
+        }
+        if (err >= 0) {
+            fds[count] = {err, POLLIN, 0};
+            owners[count++] = &err;
+        }
+        if (master >= 0) {
+            fds[count] = {master, POLLIN, 0};
+            owners[count++] = &master;
+        }
         int wait = millisecondsUntil(deadline);
-        if (wait == 0) return false;
+        if (wait == 0)
+            return false;
         // Polled for its end, a child on a terminal is looked at every 10 ms.
         bool ended = master >= 0 && child.poll();
         int ready = poll(fds, count, master >= 0 ? (ended ? 0 : std::min(wait, 10)) : wait);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return true;
-        if (ready == 0 && ended) master = -1;  // all it showed has been read
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return true;
+        if (ready == 0 && ended)
+            master = -1;  // all it showed has been read
         for (nfds_t i = 0; ready > 0 && i < count; ++i) {
-            if (fds[i].revents == 0) continue;
+            if (fds[i].revents == 0)
+                continue;
             int& fd = *owners[i];
             if (&fd == &in) {
                 ssize_t n = write(in, input.data() + written, input.size() - written);
-                if (n > 0) written += static_cast<size_t>(n);
+                if (n > 0)
+                    written += static_cast<size_t>(n);
                 if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
                     closeFd(in);  // all given, or the child no longer reads
                 }
@@ -328,7 +359,8 @@ bool exchange(const RunRequest& request, Streams& streams, Child& child, RunResu
                     std::string& text = &fd == &err ? result.stderrText : result.stdoutText;
                     text.append(buffer, static_cast<size_t>(n));
                 } else if (&fd == &master) {
-                    if (n == 0 || (errno != EAGAIN && errno != EINTR)) master = -1;
+                    if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                        master = -1;
                 } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                     closeFd(fd);
                 }
@@ -356,15 +388,18 @@ void reap(Child& child, RunResult& result, Clock::time_point deadline, bool alre
         kill(child.pid, SIGKILL);
         waitpid(child.pid, &child.status, 0);
     }
-    if (WIFEXITED(child.status)) result.exitStatus = WEXITSTATUS(child.status);
-    if (WIFSIGNALED(child.status)) result.signal = WTERMSIG(child.status);
+    if (WIFEXITED(child.status))
+        result.exitStatus = WEXITSTATUS(child.status);
+    if (WIFSIGNALED(child.status))
+        result.signal = WTERMSIG(child.status);
 }
 
 // How the run left the terminal, and what it held back: read without line
 // input, so that the bytes of a key that no Enter followed come out too.
 void inspectTerminal(const Streams& streams, RunResult& result) {
     termios after;
-    if (tcgetattr(streams.slave, &after) != 0) return;
+    if (tcgetattr(streams.slave, &after) != 0)
+        return;
     result.terminalRestored = (after.c_lflag & keptModes) == (streams.before.c_lflag & keptModes);
     termios raw = after;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
@@ -392,14 +427,17 @@ void runIn(const std::string& directory, const RunRequest& request, RunResult& r
         result.failure = systemError("fork");
         return;
     }
-    if (child.pid == 0) runChild(directory, streams, request);
+    if (child.pid == 0)
+        runChild(directory, streams, request);
     closeFd(streams.input[0]);
     closeFd(streams.output[1]);
     closeFd(streams.errors[1]);
-    if (streams.input[1] >= 0) fcntl(streams.input[1], F_SETFL, O_NONBLOCK);
+    if (streams.input[1] >= 0)
+        fcntl(streams.input[1], F_SETFL, O_NONBLOCK);
     bool inTime = exchange(request, streams, child, result, deadline);
     reap(child, result, deadline, !inTime);
-    if (request.terminal) inspectTerminal(streams, result);
+    if (request.terminal)
+        inspectTerminal(streams, result);
 }
 
 // ---------------------------------------------------------------- comparing
@@ -417,12 +455,14 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 std::string quotedLine(const std::vector<std::string_view>& lines, size_t index) {
-    if (index >= lines.size()) return "(no such line: the text ends before it)";
+    if (index >= lines.size())
+        return "(no such line: the text ends before it)";
     return "\"" + visible(lines[index]) + "\"";
 }
 
 std::string shortened(const std::string& text) {
-    if (text.size() <= describeLimit) return visible(text);
+    if (text.size() <= describeLimit)
+        return visible(text);
     return visible(std::string_view(text).substr(0, describeLimit)) + "... (" +
            std::to_string(text.size()) + " bytes in all)";
 }
@@ -453,9 +493,11 @@ bool testingWindowsProgram() {
 RunResult runPlanscan(const RunRequest& request) {
     RunResult result;
     std::string directory = makeScratchFolder("run", false, result.failure);
-    if (directory.empty()) return result;
+    if (directory.empty())
+        return result;
     result.failure = prepareScratch(directory, request);
-    if (result.failure.empty()) runIn(directory, request, result);
+    if (result.failure.empty())
+        runIn(directory, request, result);
     result.files = collectFiles(directory);
     removeScratch(directory);
     return result;
@@ -476,15 +518,20 @@ std::string crlf(std::string_view text) {
     std::string converted;
     converted.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n') converted += '\r';
+        if (c == '\n')
+            converted += '\r';
         converted += c;
     }
     return converted;
 }
 
-std::string asText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string asText(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
-Bytes asBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes asBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 std::string visible(std::string_view text) {
     std::string shown;
@@ -508,7 +555,8 @@ std::string visible(std::string_view text) {
 }
 
 ::testing::AssertionResult sameText(std::string_view actual, std::string_view expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
     std::vector<std::string_view> actualLines = splitLines(actual);
     std::vector<std::string_view> expectedLines = splitLines(expected);
     size_t line = 0;
@@ -520,14 +568,15 @@ std::string visible(std::string_view text) {
     if (line < actualLines.size() && line < expectedLines.size()) {
         std::string_view a = actualLines[line];
         std::string_view e = expectedLines[line];
-        while (column < a.size() && column < e.size() && a[column] == e[column]) ++column;
+        while (column < a.size() && column < e.size() && a[column] == e[column])
+            ++column;
     }
     return ::testing::AssertionFailure()
            << "first difference in line " << line + 1 << ", byte " << column + 1
            << " of the line\n  actual:   " << quotedLine(actualLines, line)
-           << "\n  expected: " << quotedLine(expectedLines, line) << "\n  (actual "
-           << actual.size() << " bytes in " << actualLines.size() << " lines, expected "
-           << expected.size() << " bytes in " << expectedLines.size() << " lines)";
+           << "\n  expected: " << quotedLine(expectedLines, line) << "\n  (actual " << actual.size()
+           << " bytes in " << actualLines.size() << " lines, expected " << expected.size()
+           << " bytes in " << expectedLines.size() << " lines)";
 }
 
 ::testing::AssertionResult sameText(const Bytes& actual, std::string_view expected) {
@@ -541,11 +590,13 @@ std::string visible(std::string_view text) {
     if (found == result.files.end()) {
         ::testing::AssertionResult failure = ::testing::AssertionFailure();
         failure << "file " << name << " is missing; present:";
-        for (const std::string& present : fileNames(result)) failure << " " << present;
+        for (const std::string& present : fileNames(result))
+            failure << " " << present;
         return failure;
     }
     ::testing::AssertionResult same = sameText(found->second, expected);
-    if (same) return same;
+    if (same)
+        return same;
     return ::testing::AssertionFailure() << "file " << name << ": " << same.message();
 }
 
@@ -554,20 +605,22 @@ std::string visible(std::string_view text) {
         result.exitStatus == status) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "expected exit status " << status << "; "
-                                         << describe(result);
+    return ::testing::AssertionFailure()
+           << "expected exit status " << status << "; " << describe(result);
 }
 
 std::vector<std::string> fileNames(const RunResult& result) {
     std::vector<std::string> names;
-    for (const auto& entry : result.files) names.push_back(entry.first);
+    for (const auto& entry : result.files)
+        names.push_back(entry.first);
     return names;
 }
 
 std::vector<std::string> newFileNames(const RunResult& result, const FileSet& given) {
     std::vector<std::string> names;
     for (const auto& entry : result.files) {
-        if (given.count(entry.first) == 0) names.push_back(entry.first);
+        if (given.count(entry.first) == 0)
+            names.push_back(entry.first);
     }
     return names;
 }
@@ -586,6 +639,7 @@ std::string describe(const RunResult& result) {
     text += "\n  stdout: \"" + shortened(result.stdoutText) + "\"";
     text += "\n  stderr: \"" + shortened(result.stderrText) + "\"";
     text += "\n  files:";
-    for (const std::string& name : fileNames(result)) text += " " + name;
+    for (const std::string& name : fileNames(result))
+        text += " " + name;
     return text;
 }

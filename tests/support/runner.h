@@ -27,23 +27,23 @@ struct KeyPress {
 // Everything one run is given. Only args, stdinText and files are needed as
 // a rule; the rest sets up the rarer conditions.
 struct RunRequest {
-    std::vector<std::string> args;               // without the program name
-    std::string stdinText;                       // fed whole through a pipe, which then closes
-    FileSet files;                               // written into the scratch directory first;
-                                                 // a name may hold folders ("game/MAPHEAD.BS1")
-    std::vector<std::string> directories;        // empty directories made there too
-    std::map<std::string, std::string> symlinks; // name -> target, e.g. "/dev/full"
-    std::map<std::string, std::string> hardLinks; // name -> one of files
-    std::vector<std::string> fifos;              // named pipes made there too
-    std::string stdinFile;                       // set: standard input is this file, not stdinText
-    bool stdoutClosed = false;                   // standard output closed when the program starts
-    int timeoutSeconds = 20;                     // then the process is killed
-    std::string program;                         // the program run: "" for the planscan tested,
-                                                 // or another build of it, or viewProgram
-                                                 // (those started directly, never launched)
-    int stdinDescriptor = -1;  // >= 0: standard input is this descriptor (stdinText unused)
-    std::string stdoutFile;    // not "": standard output goes to this file (of the directory,
-                               // or a path such as /dev/full)
+    std::vector<std::string> args;                 // without the program name
+    std::string stdinText;                         // fed whole through a pipe, which then closes
+    FileSet files;                                 // written into the scratch directory first;
+                                                   // a name may hold folders ("game/MAPHEAD.BS1")
+    std::vector<std::string> directories;          // empty directories made there too
+    std::map<std::string, std::string> symlinks;   // name -> target, e.g. "/dev/full"
+    std::map<std::string, std::string> hardLinks;  // name -> one of files
+    std::vector<std::string> fifos;                // named pipes made there too
+    std::string stdinFile;      // set: standard input is this file, not stdinText
+    bool stdoutClosed = false;  // standard output closed when the program starts
+    int timeoutSeconds = 20;    // then the process is killed
+    std::string program;        // the program run: "" for the planscan tested,
+                                // or another build of it, or viewProgram
+                                // (those started directly, never launched)
+    int stdinDescriptor = -1;   // >= 0: standard input is this descriptor (stdinText unused)
+    std::string stdoutFile;     // not "": standard output goes to this file (of the directory,
+                                // or a path such as /dev/full)
     // A pseudo-terminal, the controlling terminal of a new session, for
     // standard input, output and error, except a stream given above.
     bool terminal = false;
@@ -52,14 +52,14 @@ struct RunRequest {
 
 // What one run did.
 struct RunResult {
-    int exitStatus = -1;      // the status of a normal exit; -1 when killed or not run
-    int signal = 0;           // the signal that ended the process, 0 if none
-    bool timedOut = false;    // killed after timeoutSeconds
-    std::string failure;      // why the run could not be made; empty when it was
-    std::string stdoutText;   // every byte written to standard output (on a terminal: all
-                              // it showed, standard error included, line feeds as CR LF)
-    std::string stderrText;   // every byte written to standard error
-    FileSet files;            // every regular file in the directory and its folders afterwards
+    int exitStatus = -1;     // the status of a normal exit; -1 when killed or not run
+    int signal = 0;          // the signal that ended the process, 0 if none
+    bool timedOut = false;   // killed after timeoutSeconds
+    std::string failure;     // why the run could not be made; empty when it was
+    std::string stdoutText;  // every byte written to standard output (on a terminal: all
+                             // it showed, standard error included, line feeds as CR LF)
+    std::string stderrText;  // every byte written to standard error
+    FileSet files;           // every regular file in the directory and its folders afterwards
     // Terminal runs only:
     size_t keysTyped = 0;           // fewer than the keys when a text never came
     std::string untakenInput;       // bytes typed that the program never read

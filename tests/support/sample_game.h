@@ -53,7 +53,8 @@ inline FixtureGame sampleGame(int episodeCount) {
     FixtureGame game;
     for (int e = 1; e <= episodeCount; ++e) {
         std::vector<FixtureLevel> levels;
-        for (int l = 0; l <= 10; ++l) levels.push_back(sampleLevel(e, l));
+        for (int l = 0; l <= 10; ++l)
+            levels.push_back(sampleLevel(e, l));
         game.episodes.push_back(levels);
     }
     return game;
@@ -86,7 +87,8 @@ inline const std::string levelPrompt = "Level # (0 to 10, *=All)? ";
 
 inline std::string repeated(const std::string& text, int times) {
     std::string all;
-    for (int i = 0; i < times; ++i) all += text;
+    for (int i = 0; i < times; ++i)
+        all += text;
     return all;
 }
 
@@ -113,23 +115,27 @@ inline std::string legendName(int episode) {
 inline std::string progressLines(int episode, int first, int last) {
     std::string text;
     for (int level = first; level <= last; ++level)
-        text += progressStart(episode, level) + " Filename = " + mapType0Name(episode, level) + "\n";
+        text +=
+            progressStart(episode, level) + " Filename = " + mapType0Name(episode, level) + "\n";
     return text;
 }
 
 // The files a map type 0 run of levels first to last leaves: maps and legend.
 inline Strings mapType0Files(int episode, int first, int last) {
     Strings names;
-    for (int level = first; level <= last; ++level) names.push_back(mapType0Name(episode, level));
+    for (int level = first; level <= last; ++level)
+        names.push_back(mapType0Name(episode, level));
     names.push_back(legendName(episode));
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // The second line of a map file: its title, with the level name.
-inline bool titleNames(const RunResult& result, const std::string& file, const std::string& levelName) {
+inline bool titleNames(const RunResult& result, const std::string& file,
+                       const std::string& levelName) {
     auto found = result.files.find(file);
-    if (found == result.files.end()) return false;
+    if (found == result.files.end())
+        return false;
     return asText(found->second).find(levelName + " (Episode") != std::string::npos;
 }
 
