@@ -150,63 +150,18 @@ TEST(XScale, SixteenColumnsOnHexMaps) {
     FixtureLevel level = makeLevel(16, 1, "W", cells, std::vector<uint16_t>(16, 0));
     RunResult result = run({"/L0", "/T2"}, gameOf({level}));
     ASSERT_TRUE(exitedWith(result, 0));
+    // Cell by cell, as in the file.
+    // clang-format off
     const std::string zeros =
-        "    "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "   0 "
-        "\n";
+        "    " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 "
+        "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "   0 " "\n";
     const std::string units =
-        "    "
-        "   0 "
-        "   1 "
-        "   2 "
-        "   3 "
-        "   4 "
-        "   5 "
-        "   6 "
-        "   7 "
-        "   8 "
-        "   9 "
-        "   a "
-        "   b "
-        "   c "
-        "   d "
-        "   e "
-        "   f "
-        "\n";
+        "    " "   0 " "   1 " "   2 " "   3 " "   4 " "   5 " "   6 " "   7 "
+        "   8 " "   9 " "   a " "   b " "   c " "   d " "   e " "   f " "\n";
     const std::string body =
-        "00  "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 1ff "
-        " 00\n";
+        "00  " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff "
+        " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 1ff " " 00\n";
+    // clang-format on
     // 80 cell characters, a 22-character title: 29 blanks.
     EXPECT_TRUE(fileIs(result, "PSCN1L00.T2B",
                        crlf("\n" + std::string(29, ' ') + "W (Episode 1, Level 0)\n" + "\n" +
