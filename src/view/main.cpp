@@ -1,4 +1,5 @@
 // main.cpp: the planscan-view command.
+#include "platform.h"
 #include "view.h"
 
 // Where the installed configuration lies, fixed when the program is built.
@@ -7,5 +8,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    // A closed stream would hand its descriptor to the first file opened.
+    openClosedStandardStreams();
     return runView(argc, argv, PLANSCAN_INSTALLED_CONFIG);
 }
