@@ -160,8 +160,11 @@ TEST(ViewRuns, ListShowsHowEachPlaneReads) {
     levels[2].rawObjectBlock = Bytes{};
     levels[3].width = 65;
     FileSet files = gameIn(levels);
+    // The list needs no configuration.
+    files.erase("game/PLANSCAN.CFG");
     RunResult result = runView({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "");
     EXPECT_EQ(result.stdoutText,
               "episode  level  size     name              map      objects\n"
               "      1      0  64x64    Floor 0           ok       ok\n"

@@ -134,14 +134,17 @@ Failure loadGame(const ViewOptions& options, ViewGame& game, std::vector<int>& w
     if (Failure failure = findDataFile(folder, *header, dataFile); failure.failed())
         return failure;
     game.configName = options.configPath;
-    if (game.configName.empty()) {
+    if (game.configName.empty())
         game.configName = findConfiguration(folder, options.installedConfig);
-        if (game.configName.empty())
-            return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
+    // The list shows no symbol, so a game without a configuration can still
+    // be listed; one that is named must load.
+    if (game.configName.empty() && !options.list)
+        return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
+    if (!game.configName.empty()) {
+        Failure failure = loadConfiguration(game.configName, *game.tables, warningLines);
+        if (failure.failed())
+            return failure;
     }
-    if (Failure failure = loadConfiguration(game.configName, *game.tables, warningLines);
-        failure.failed())
-        return failure;
     game.title = folderTitle(folder);
     game.mapHeaderName = header->mapHeaderName;
     game.mapDataName = dataFile.dataPath;
