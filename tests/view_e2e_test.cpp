@@ -50,6 +50,14 @@ FileSet gameIn(const std::vector<FixtureLevel>& levels, bool carmack = true,
     return files;
 }
 
+// What the message of a game without a configuration says of the installed
+// one: a Windows build has none to fall back on.
+std::string installedConfigClause() {
+    if (testingWindowsViewProgram())
+        return "";
+    return ", nor does the installed " PLANSCAN_INSTALLED_CONFIG;
+}
+
 RunResult runView(const std::vector<std::string>& args, const FileSet& files) {
     RunRequest request;
     request.program = viewProgram;
@@ -154,6 +162,24 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
     }
 }
 
+// An output that exists is replaced whole, on Windows too, where a rename
+// onto an existing file fails unless asked to replace it; and a page on
+// standard output holds the very bytes of the file, line ends and all.
+TEST(ViewRuns, ReplacesEarlierOutputsWithTheBytesOfStandardOutput) {
+    FileSet files = gameIn(shapedLevels(2));
+    files["e1.html"] = asBytes("the page of an earlier run\n");
+    files["png/e1l01.png"] = asBytes("an earlier image\n");
+    RunResult written = runView({"-o", "e1.html", "--png", "png", "game"}, files);
+    ASSERT_TRUE(exitedWith(written, 0));
+    EXPECT_EQ(written.stderrText, "");
+    EXPECT_EQ(newFileNames(written, files), std::vector<std::string>{"png/e1l00.png"});
+    EXPECT_EQ(asText(written.files["png/e1l01.png"]).rfind("\x89PNG\r\n\x1A\n", 0), 0u);
+
+    RunResult shown = runView({"-o", "-", "game"}, files);
+    ASSERT_TRUE(exitedWith(shown, 0));
+    EXPECT_TRUE(sameText(shown.stdoutText, asText(written.files["e1.html"])));
+}
+
 TEST(ViewRuns, ListShowsHowEachPlaneReads) {
     std::vector<FixtureLevel> levels = shapedLevels(4);
     levels[1].rawMapBlock = Bytes{0x10, 0x00, 0xCD};  // promises 16 bytes, holds 1
@@ -224,8 +250,8 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
         {"no configuration in the folder, none installed",
          {"-o", "e1.html", "game"},
          1,
-         "planscan-view: no configuration: game/PLANSCAN.CFG does not exist, nor does the "
-         "installed " PLANSCAN_INSTALLED_CONFIG " (name one with --config)\n",
+         "planscan-view: no configuration: game/PLANSCAN.CFG does not exist" +
+             installedConfigClause() + " (name one with --config)\n",
          nullptr,
          [](FileSet& files) { files.erase("game/PLANSCAN.CFG"); }},
         {"a malformed configuration",
@@ -280,7 +306,7 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (std::string(c.what).find("none installed") != std::string::npos &&
-            fs::exists(PLANSCAN_INSTALLED_CONFIG))
+            !testingWindowsViewProgram() && fs::exists(PLANSCAN_INSTALLED_CONFIG))
             continue;  // this machine has the configuration installed
         std::vector<FixtureLevel> levels = shapedLevels(2);
         if (c.damageLevels)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# wine-suite.sh: checks the Windows program under Wine. The test suite of a
-# Linux build runs against planscan.exe, then the zip package is unpacked
-# beside the demo game and must list it exactly as the Linux program does.
+# wine-suite.sh: checks the Windows programs under Wine. The test suite of a
+# Linux build runs against planscan.exe and planscan-view.exe, then the zip
+# package is unpacked beside the demo game and must list and draw it exactly
+# as the Linux programs do.
 #
 #   tests/wine-suite.sh [linux-build] [windows-build]
 #
@@ -15,8 +16,10 @@ cd "$(dirname "$0")/.."
 linux_build=$(realpath "${1:-build/default}")
 windows_build=$(realpath "${2:-build/windows}")
 program=$windows_build/planscan.exe
+view_program=$windows_build/src/view/planscan-view.exe
 package=$(ls -t "$windows_build"/planscan-*-windows-x64.zip 2>/dev/null | head -n 1 || true)
-for needed in "$program" "$linux_build/planscan" "$linux_build/demo-game/MAPHEAD.BS1" "$package"; do
+for needed in "$program" "$view_program" "$linux_build/planscan" "$linux_build/src/view/planscan-view" \
+    "$linux_build/demo-game/MAPHEAD.BS1" "$package"; do
   if [ ! -f "$needed" ]; then
     echo "wine-suite: missing ${needed:-the zip package in $windows_build}" >&2
     exit 1
@@ -59,15 +62,16 @@ started=$(date +%s)
 "$wine" "$program" '/?-' </dev/null >/dev/null 2>&1
 echo "wine-suite: Wine prefix ready in $(( $(date +%s) - started )) s"
 
-# The browser tests drive planscan-view, which has no Windows build. A test
-# that hangs under Wine fails after two minutes rather than holding the run.
+# The browser tests load the pages of the Linux planscan-view into Chromium;
+# the Windows one writes the same bytes, as the demo shows below. A test that
+# hangs under Wine fails after two minutes rather than holding the run.
 started=$(date +%s)
-PLANSCAN_TEST_PROGRAM=$program PLANSCAN_TEST_LAUNCHER=$wine \
+PLANSCAN_TEST_PROGRAM=$program PLANSCAN_TEST_VIEW_PROGRAM=$view_program PLANSCAN_TEST_LAUNCHER=$wine \
   ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "$(nproc)" \
   --timeout 120 --exclude-regex '^browser\.' </dev/null
 echo "wine-suite: the suite under Wine took $(( $(date +%s) - started )) s"
 
-# The package, unpacked into a game's folder, against the Linux program in
+# The package, unpacked into a game's folder, against the Linux programs in
 # a folder of the same game.
 list_demo() {  # folder, then the command that runs planscan
   local folder=$1
@@ -75,18 +79,36 @@ list_demo() {  # folder, then the command that runs planscan
   cp "$linux_build/demo-game/MAPHEAD.BS1" "$linux_build/demo-game/GAMEMAPS.BS1" "$folder"
   (cd "$folder" && "$@" /G1 '/L*' /T1 /C </dev/null >console.txt 2>errors.txt; echo $? >status.txt)
 }
-mkdir "$scratch/windows" "$scratch/linux"
-(cd "$scratch/windows" && cmake -E tar xf "$package")
-for file in planscan.exe PLANSCAN.CFG PLANSCAN.TXT README.TXT; do
-  [ -f "$scratch/windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
+draw_demo() {  # folder, then the command that runs planscan-view
+  local folder=$1
+  shift
+  (cd "$folder" && "$@" -o DEMO.HTML --png PNG . </dev/null >view-console.txt 2>view-errors.txt
+    echo $? >view-status.txt)
+  (cd "$folder" && "$@" --json . </dev/null >DEMO.JSON 2>>view-errors.txt) ||
+    { echo "wine-suite: planscan-view --json failed in $folder" >&2; exit 1; }
+}
+# Each game folder has the same name, which the pages take as their title.
+windows=$scratch/windows/game
+linux=$scratch/linux/game
+mkdir -p "$windows" "$linux"
+(cd "$windows" && cmake -E tar xf "$package")
+packaged=(planscan.exe planscan-view.exe PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT)
+for file in "${packaged[@]}" PLANSCAN.CFG; do
+  [ -f "$windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
 done
-cp config/PLANSCAN.CFG "$scratch/linux"
-list_demo "$scratch/windows" "$wine" ./planscan.exe
-list_demo "$scratch/linux" "$linux_build/planscan"
-rm "$scratch"/windows/{planscan.exe,PLANSCAN.TXT,README.TXT}
-if ! diff -r "$scratch/linux" "$scratch/windows"; then
-  echo "wine-suite: the packaged program lists the demo differently" >&2
+cp config/PLANSCAN.CFG "$linux"
+list_demo "$windows" "$wine" ./planscan.exe
+list_demo "$linux" "$linux_build/planscan"
+draw_demo "$windows" "$wine" ./planscan-view.exe
+draw_demo "$linux" "$linux_build/src/view/planscan-view"
+for file in "${packaged[@]}"; do
+  rm "$windows/$file"
+done
+if ! diff -r "$linux" "$windows" >/dev/null; then
+  diff -r "$linux" "$windows" | cut -c 1-300 >&2
+  echo "wine-suite: the packaged programs list or draw the demo differently" >&2
   exit 1
 fi
-echo "wine-suite: the packaged program lists the demo as the Linux program does" \
-  "($(ls "$scratch/windows" | wc -l) files, status $(cat "$scratch/windows/status.txt"))"
+echo "wine-suite: the packaged programs list and draw the demo as the Linux programs do" \
+  "($(find "$windows" -type f | wc -l) files; statuses $(cat "$windows/status.txt")" \
+  "and $(cat "$windows/view-status.txt"))"

@@ -10,5 +10,7 @@
 int main(int argc, char** argv) {
     // A closed stream would hand its descriptor to the first file opened.
     openClosedStandardStreams();
+    // A page or JSON on standard output carries the bytes a file would.
+    preparePlatformConsole();
     return runView(argc, argv, PLANSCAN_INSTALLED_CONFIG);
 }

@@ -38,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 constexpr char keepScratchVariable[] = "PLANSCAN_KEEP_SCRATCH";
 constexpr char programVariable[] = "PLANSCAN_TEST_PROGRAM";
 constexpr char launcherVariable[] = "PLANSCAN_TEST_LAUNCHER";
+constexpr char viewProgramVariable[] = "PLANSCAN_TEST_VIEW_PROGRAM";
 constexpr size_t describeLimit = 4000;  // bytes of each stream shown in a failure message
 constexpr auto echoWait = std::chrono::seconds(2);    // for the program to stop echoing keys
 constexpr tcflag_t keptModes = ECHO | ICANON | ISIG;  // what a run must give back
@@ -184,9 +185,31 @@ std::vector<std::string> words(const std::string& text) {
     return found;
 }
 
+// The program the variable names, or "" when it is unset or empty.
+std::string chosenProgram(const char* variable) {
+    const char* chosen = std::getenv(variable);
+    return chosen != nullptr ? chosen : "";
+}
+
 std::string programPath() {
-    const char* chosen = std::getenv(programVariable);
-    return chosen != nullptr && *chosen != '\0' ? chosen : PLANSCAN_BINARY;
+    std::string chosen = chosenProgram(programVariable);
+    return chosen.empty() ? PLANSCAN_BINARY : chosen;
+}
+
+std::vector<std::string> launched(const std::string& program) {
+    const char* launcher = std::getenv(launcherVariable);
+    std::vector<std::string> command = words(launcher != nullptr ? launcher : "");
+    command.push_back(program);
+    return command;
+}
+
+bool isWindowsProgram(const std::string& path) {
+    if (path.size() < 4)
+        return false;
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".exe";
 }
 
 // Replaces the process with command followed by args. A program started
@@ -244,6 +267,8 @@ std::string programPath() {
         _exit(126);
     if (request.program.empty())
         execCommand(programCommand(), request.args);
+    if (request.program == viewProgram)
+        execCommand(viewProgramCommand(), request.args);
     execCommand({request.program}, request.args);
 }
 
@@ -472,20 +497,22 @@ std::string shortened(const std::string& text) {
 // ---------------------------------------------------------------- the program under test
 
 std::vector<std::string> programCommand() {
-    const char* launcher = std::getenv(launcherVariable);
-    std::vector<std::string> command = words(launcher != nullptr ? launcher : "");
-    command.push_back(programPath());
-    return command;
+    return launched(programPath());
 }
 
 bool testingWindowsProgram() {
-    std::string path = programPath();
-    if (path.size() < 4)
-        return false;
-    std::string ending = path.substr(path.size() - 4);
-    for (char& c : ending)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ending == ".exe";
+    return isWindowsProgram(programPath());
+}
+
+std::vector<std::string> viewProgramCommand() {
+    std::string chosen = chosenProgram(viewProgramVariable);
+    if (chosen.empty())
+        return {viewProgram};
+    return launched(chosen);
+}
+
+bool testingWindowsViewProgram() {
+    return isWindowsProgram(viewProgramCommand().back());
 }
 
 // ---------------------------------------------------------------- running

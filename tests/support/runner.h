@@ -39,8 +39,8 @@ struct RunRequest {
     bool stdoutClosed = false;  // standard output closed when the program starts
     int timeoutSeconds = 20;    // then the process is killed
     std::string program;        // the program run: "" for the planscan tested,
-                                // or another build of it, or viewProgram
-                                // (those started directly, never launched)
+                                // viewProgram for the planscan-view tested, or
+                                // another build (started directly, never launched)
     int stdinDescriptor = -1;   // >= 0: standard input is this descriptor (stdinText unused)
     std::string stdoutFile;     // not "": standard output goes to this file (of the directory,
                                 // or a path such as /dev/full)
@@ -79,6 +79,14 @@ std::vector<std::string> programCommand();
 // terminal.
 bool testingWindowsProgram();
 
+// The command that starts the planscan-view under test: the launcher's words
+// and PLANSCAN_TEST_VIEW_PROGRAM when that is set, else the planscan-view
+// built with the tests, started directly.
+std::vector<std::string> viewProgramCommand();
+
+// True when the planscan-view under test is a Windows program.
+bool testingWindowsViewProgram();
+
 // Why a test of names that differ only in case is skipped for a Windows
 // program.
 inline const char* const caseBlindFileSystem =
@@ -100,7 +108,7 @@ inline const char* const closedStreamUnderWine =
 
 // ---------------------------------------------------------------- running
 
-// planscan-view, for RunRequest::program.
+// The planscan-view under test (viewProgramCommand), for RunRequest::program.
 inline const std::string viewProgram = PLANSCAN_VIEW_BINARY;
 
 // Runs the program (request.program, the program under test unless it names another) with
