@@ -38,6 +38,13 @@ void waitForKeyPress();
 // name as it is.
 std::string joinPath(const std::string& folder, const std::string& name);
 
+// Where the last name of path begins: just after its last separator ('/';
+// on Windows '\\' and a drive's ':' too), 0 when it has none. Splitting a
+// path here keeps its bytes as given, which a trip through std::filesystem
+// does not on Windows (its narrow strings come back in UTF-8, not in the
+// code page of the C runtime's file names).
+size_t fileNameOffset(const std::string& path);
+
 // Opens an input file for reading as bytes; nullptr when it does not open.
 // A directory opens and every read from it fails, on every platform alike.
 // Never blocks and never reads without end: a FIFO, a socket or a device is

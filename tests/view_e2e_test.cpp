@@ -180,6 +180,23 @@ TEST(ViewRuns, ReplacesEarlierOutputsWithTheBytesOfStandardOutput) {
     EXPECT_TRUE(sameText(shown.stdoutText, asText(written.files["e1.html"])));
 }
 
+// Outputs land beside a game whose folder name is not ASCII, under the
+// names given: on Windows a path taken apart by std::filesystem comes back in
+// another encoding than the one files are opened in.
+TEST(ViewRuns, OutputsInAFolderWithALetterBeyondAscii) {
+    const std::string folder = "spiel-\xC3\xBC";  // "spiel-ü" in UTF-8
+    FileSet files;
+    for (const auto& [name, bytes] : gameIn(shapedLevels(2)))
+        files[folder + name.substr(4)] = bytes;  // out of "game"
+    RunResult result =
+        runView({"-o", folder + "/karte.html", "--png", folder + "/bilder", folder}, files);
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(newFileNames(result, files),
+              (std::vector<std::string>{folder + "/bilder/e1l00.png", folder + "/bilder/e1l01.png",
+                                        folder + "/karte.html"}));
+}
+
 TEST(ViewRuns, ListShowsHowEachPlaneReads) {
     std::vector<FixtureLevel> levels = shapedLevels(4);
     levels[1].rawMapBlock = Bytes{0x10, 0x00, 0xCD};  // promises 16 bytes, holds 1

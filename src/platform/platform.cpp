@@ -219,6 +219,11 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
     return file;
 }
 
+size_t fileNameOffset(const std::string& path) {
+    size_t separator = path.find_last_of("\\/:");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
 std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs) {
     // Opened without truncation: the file is emptied only once it is known
     // to be none of the inputs.
@@ -424,6 +429,11 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
 }
 
 void preparePlatformConsole() {}
+
+size_t fileNameOffset(const std::string& path) {
+    size_t separator = path.rfind('/');
+    return separator == std::string::npos ? 0 : separator + 1;
+}
 
 bool consoleOutputIsTerminal() {
     return isatty(STDOUT_FILENO) != 0;

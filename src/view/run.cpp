@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform.h"
 #include "view.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ std::string failureText(const Failure& failure, const ViewOptions& options) {
     case FailureKind::NoMapOffsets: return name + ": the map header names no level";
     case FailureKind::NoDataFile:
         return options.gameFolder + ": no map data file beside the map header (" +
-               fs::path(name).filename().string() + " or GAMEMAPS with the same extension)";
+               name.substr(fileNameOffset(name)) + " or GAMEMAPS with the same extension)";
     case FailureKind::ConfigOpen:
         if (options.configPath.empty() && options.installedConfig.empty())
             return "no configuration: " + name + " does not exist (name one with --config)";
@@ -73,12 +74,15 @@ std::string pagePath(const ViewOptions& options, int episode, bool several) {
         return tag + ".html";
     if (!several)
         return options.outputPath;
-    fs::path path(options.outputPath);
-    std::string name = path.stem().string();
-    name += '-';
-    name += tag;
-    name += path.extension().string();
-    return (path.parent_path() / name).string();
+    // Split as std::filesystem splits a name into stem and extension, but on
+    // the bytes as given (fileNameOffset).
+    const std::string& path = options.outputPath;
+    size_t nameAt = fileNameOffset(path);
+    std::string name = path.substr(nameAt);
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name == "..")
+        dot = name.size();
+    return path.substr(0, nameAt) + name.substr(0, dot) + "-" + tag + name.substr(dot);
 }
 
 bool sameFolder(const std::string& a, const std::string& b) {
@@ -124,7 +128,7 @@ bool writeImages(const ViewGame& game, const ViewOptions& options,
     }
     for (const ViewLevel& level : game.levels) {
         std::string bytes;
-        std::string path = (fs::path(options.pngFolder) / pngName(level)).string();
+        std::string path = joinPath(options.pngFolder, pngName(level));
         if (!encodePng(drawLevel(game, level, options.cellSize, options.legend), bytes)) {
             message(path + ": the image cannot be encoded");
             return false;
