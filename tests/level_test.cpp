@@ -18,18 +18,6 @@ using Strings = std::vector<std::string>;
 
 // ---------------------------------------------------------------- end to end
 
-const char configText[] =
-    "[MAP GROUPS]\n"
-    "001 # ## 1 Y Wall\n"
-    "[MAP VALUES]\n"
-    "001 001\n";
-
-// The console of a /G1 /L<level> run up to the dots of the level's progress line.
-std::string upToLevel(int level, const std::string& found = "1-6") {
-    return bannerText + "Found episodes: " + found + "\n\nEpisode number..........: 1\n" +
-           "Level number............: " + std::to_string(level) + "\n\n" + progressStart(1, level);
-}
-
 // A damaged block ends the run: the data file's name, status 1, and nothing
 // written for the level. Which blocks are damaged is the expanders' table
 // (expand_test.cpp); that readLevel refuses each of them is the table of
@@ -55,7 +43,7 @@ TEST(DamagedData, EndTheRunWithTheDataFileName) {
         FixtureLevel level = filledLevel(2, 2, 1, 0);
         (c.objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
         bool carmack = c.format == CarmackRlew;
-        FileSet files = withConfig(oneEpisodeFiles({level}, carmack), configText);
+        FileSet files = withConfig(oneEpisodeFiles({level}, carmack), wallConfigText);
         RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
@@ -78,7 +66,7 @@ TEST(LevelSize, OversizedLevelsStopTheLoop) {
                                             filledLevel(2, 2, 1, 0)};
         levels[1].width = c.width;  // the planes stay small: the size alone decides
         levels[1].height = c.height;
-        FileSet files = withConfig(oneEpisodeFiles(levels, false), configText);
+        FileSet files = withConfig(oneEpisodeFiles(levels, false), wallConfigText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
@@ -102,7 +90,7 @@ TEST(LevelSize, EmptyAndLargestLevelsAreValid) {
             SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
                          (carmack ? " Carmack" : " RLEW"));
             FileSet files = withConfig(
-                oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack), configText);
+                oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack), wallConfigText);
             RunResult result = runPlanscan({"/G1", "/L0", "/T2"}, "", files);
             ASSERT_TRUE(exitedWith(result, 0));
             EXPECT_TRUE(sameText(result.stdoutText,
@@ -135,7 +123,7 @@ TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
             static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.offsetFromEnd);
         FileSet files = withConfig(
             {{"MAPHEAD.BS6", mapHeaderBytes(tag, game.offsets)}, {c.dataName, game.mapData}},
-            configText);
+            wallConfigText);
         RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +

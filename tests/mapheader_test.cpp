@@ -160,18 +160,6 @@ TEST(MapHeaderReading, ValidOffsets) {
     EXPECT_TRUE(isValidOffset(0x80000000u));
 }
 
-const char configText[] =
-    "[MAP GROUPS]\n"
-    "001 # ## 1 Y Wall\n"
-    "[MAP VALUES]\n"
-    "001 001\n";
-
-// The console of a /G1 /L<level> run up to the dots of the level's progress line.
-std::string upToLevel(int level, const std::string& found = "1-6") {
-    return bannerText + "Found episodes: " + found + "\n\nEpisode number..........: 1\n" +
-           "Level number............: " + std::to_string(level) + "\n\n" + progressStart(1, level);
-}
-
 // ---------------------------------------------------------------- header discovery
 
 // One data file for every edition; each header's first entry picks the
@@ -243,7 +231,7 @@ void checkHeaderDiscovery(bool caseVariants) {
         if (c.caseVariants != caseVariants)
             continue;
         SCOPED_TRACE(c.what);
-        FileSet files = withConfig({}, configText);
+        FileSet files = withConfig({}, wallConfigText);
         Strings dataNames = c.dataNames;
         if (dataNames.empty())
             dataNames = {"MAPTEMP.BS6", "MAPTEMP.BS3", "MAPTEMP.BS1"};
@@ -282,7 +270,7 @@ TEST(HeaderDiscovery, NoHeaderFile) {
     const Case cases[] = {
         {"an empty directory", {}, ""},
         {"data and configuration but no header",
-         withConfig({{"MAPTEMP.BS6", game.data}, {"GAMEMAPS.BS6", game.data}}, configText),
+         withConfig({{"MAPTEMP.BS6", game.data}, {"GAMEMAPS.BS6", game.data}}, wallConfigText),
          "1\n0\n"},
         {"headers of other names",
          withConfig({{"MAPHEAD.BS2", game.data},
@@ -291,7 +279,7 @@ TEST(HeaderDiscovery, NoHeaderFile) {
                      {"XMAPHEAD.BS6", game.data},
                      {"MAPHEAD.BS", game.data},
                      {"MAPTEMP.BS6", game.data}},
-                    configText),
+                    wallConfigText),
          ""},
     };
     for (const Case& c : cases) {
@@ -336,7 +324,7 @@ TEST(HeaderDiscovery, NoMapOffsets) {
         files["MAPTEMP.BS3"] = game.data;
         files["MAPTEMP.BS1"] = game.data;
         if (c.withConfiguration)
-            files = withConfig(files, configText);
+            files = withConfig(files, wallConfigText);
         RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_TRUE(sameText(result.stdoutText, bannerText + "No map offsets found\n"));

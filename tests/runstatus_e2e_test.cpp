@@ -17,12 +17,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const char configText[] =
-    "[MAP GROUPS]\n"
-    "001 # ## 1 Y Wall\n"
-    "[MAP VALUES]\n"
-    "001 001\n";
-
 // One episode of 2 x 1 levels 0 to 2, the rest absent.
 FileSet smallGame(uint32_t level1Offset = 0) {
     FixtureGame game;
@@ -113,7 +107,7 @@ TEST(ExitStatus, EveryOutcome) {
         RunRequest request;
         request.args = c.args;
         request.stdinText = c.input;
-        request.files = withConfig(smallGame(c.level1Offset), configText);
+        request.files = withConfig(smallGame(c.level1Offset), wallConfigText);
         request.directories = c.directories;
         RunResult result = runPlanscan(request);
         EXPECT_TRUE(exitedWith(result, c.status));
@@ -148,7 +142,7 @@ TEST(Version, ShowsTheVersionAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        FileSet files = withConfig(smallGame(), configText);
+        FileSet files = withConfig(smallGame(), wallConfigText);
         RunResult result = runPlanscan(c.args, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         if (c.shown) {

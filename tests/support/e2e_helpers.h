@@ -23,6 +23,14 @@
 inline const std::string bannerText =
     "\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n";
 
+// A configuration of one wall group: enough for a run to load, where the
+// listings' symbols do not matter.
+inline const char wallConfigText[] =
+    "[MAP GROUPS]\n"
+    "001 # ## 1 Y Wall\n"
+    "[MAP VALUES]\n"
+    "001 001\n";
+
 // Puts the configuration under the name the program looks for by default.
 inline FileSet withConfig(FileSet files, const std::string& config) {
     files["PLANSCAN.CFG"] = asBytes(config);
@@ -54,6 +62,13 @@ inline std::string progressStart(int episode, int level) {
     char text[64];
     std::snprintf(text, sizeof text, "Creating map for Episode %d, Level %2d...", episode, level);
     return text;
+}
+
+// The console of a /G1 /L<level> run up to the dots of the level's progress
+// line, on a game whose header offers the found episodes.
+inline std::string upToLevel(int level, const std::string& found = "1-6") {
+    return bannerText + "Found episodes: " + found + "\n\nEpisode number..........: 1\n" +
+           "Level number............: " + std::to_string(level) + "\n\n" + progressStart(1, level);
 }
 
 // ---------------------------------------------------------------- count table
