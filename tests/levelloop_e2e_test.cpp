@@ -50,12 +50,21 @@ TEST(LevelLoop, InvalidOffsetOnMapSets) {
     EXPECT_EQ(newFileNames(result, files), Strings{});
 }
 
+// The sample game with level 4 placed beyond the end of the data file.
+FileSet levelFourBeyondTheEnd() {
+    GameFiles intact = buildGameFiles(sampleGame(1), false);
+    return gameWithOffsets({{4, static_cast<uint32_t>(intact.mapData.size() + 100)}});
+}
+
+// The sample game with a level 4 wider than a plane holds.
+FileSet levelFourTooLarge() {
+    FixtureGame game = sampleGame(1);
+    game.episodes[0][4] = filledLevel(65, 64, 1, 0, "TOO WIDE");
+    return withConfig(gameFileSet(buildGameFiles(game, false), "BS6"), sampleConfigText);
+}
+
 // A failed level ends the loop; the count table and the legend still come.
 TEST(LevelLoop, StopsAtAFailedLevel) {
-    GameFiles intact = buildGameFiles(sampleGame(1), false);
-    const uint32_t pastTheEnd = static_cast<uint32_t>(intact.mapData.size() + 100);
-    FixtureGame oversizedGame = sampleGame(1);
-    oversizedGame.episodes[0][4] = filledLevel(65, 64, 1, 0, "TOO WIDE");
     struct Case {
         const char* what;
         FileSet files;
@@ -78,13 +87,13 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
          "Error opening file: PSCN1L04.T1B\n",
          {"PSCN1L04.T1A"}},
         {"level 4 lies beyond the end of the data file",
-         gameWithOffsets({{4, pastTheEnd}}),
+         levelFourBeyondTheEnd(),
          {},
          {},
          "Error reading file: MAPTEMP.BS6\n",
          {}},
         {"level 4 is too large",
-         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6"), sampleConfigText),
+         levelFourTooLarge(),
          {},
          {},
          "Invalid map size 65x64 in file: MAPTEMP.BS6\n",
@@ -139,10 +148,6 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
 // where the count reaches it; a level whose map file could not be made was
 // read, and counts as in a run that made every file.
 TEST(LevelLoop, CountTableAfterTheLoopStopped) {
-    GameFiles intact = buildGameFiles(sampleGame(1), false);
-    const uint32_t pastTheEnd = static_cast<uint32_t>(intact.mapData.size() + 100);
-    FixtureGame oversizedGame = sampleGame(1);
-    oversizedGame.episodes[0][4] = filledLevel(65, 64, 1, 0, "TOO WIDE");
     struct Case {
         const char* what;
         FileSet files;
@@ -152,12 +157,12 @@ TEST(LevelLoop, CountTableAfterTheLoopStopped) {
     };
     const Case cases[] = {
         {"level 4 lies beyond the end of the data file",
-         gameWithOffsets({{4, pastTheEnd}}),
+         levelFourBeyondTheEnd(),
          {},
          "Error reading file: MAPTEMP.BS6\n",
          true},
         {"level 4 is too large",
-         withConfig(gameFileSet(buildGameFiles(oversizedGame, false), "BS6"), sampleConfigText),
+         levelFourTooLarge(),
          {},
          "Invalid map size 65x64 in file: MAPTEMP.BS6\n",
          true},
