@@ -1,5 +1,7 @@
 // platform.h: what the console and the file system need beyond standard C++.
-// One POSIX and one Windows branch, in src/platform/platform.cpp.
+// One POSIX file (platform_posix.cpp) and one Windows file
+// (platform_windows.cpp), each with the operations in the order of this
+// header. Nothing here depends on the rest of PLANSCAN.
 #ifndef PLANSCAN_PLATFORM_H
 #define PLANSCAN_PLATFORM_H
 
@@ -16,6 +18,14 @@ struct FileIdentity {
     uint64_t volume = 0;
     uint64_t index = 0;
 };
+
+// True when file is known and is the same file as one of inputs.
+inline bool isOneOf(const FileIdentity& file, std::span<const FileIdentity> inputs) {
+    for (const FileIdentity& input : inputs)
+        if (input.known && file.known && input.volume == file.volume && input.index == file.index)
+            return true;
+    return false;
+}
 
 // Opens each standard stream (input, output, error) that is closed at start
 // on the null device, so that no file the run opens takes its place.
@@ -36,7 +46,14 @@ void waitForKeyPress();
 
 // name inside folder; folder "" stands for the current directory and gives
 // name as it is.
-std::string joinPath(const std::string& folder, const std::string& name);
+inline std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    char last = folder.back();
+    if (last == '/' || last == '\\')
+        return folder + name;
+    return folder + "/" + name;
+}
 
 // Where the last name of path begins: just after its last separator ('/';
 // on Windows '\\' and a drive's ':' too), 0 when it has none. Splitting a
@@ -67,15 +84,12 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
 // FIFO or a socket, or when it is the same file as one of inputs.
 std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs);
 
-// Moves to an absolute byte offset, also beyond 2 GiB. Returns 0 on success.
-int seekAbsolute(std::FILE* file, uint32_t offset);
-
 // Reads up to byteCount bytes at an absolute offset of an input file, in one
 // request to the system where it can (POSIX: pread; the file's position is
 // then left alone, Windows: a seek and a read). Returns the number of bytes
 // read: fewer than byteCount at the end of the file or after a read error.
 // Returns -1 when the file cannot be positioned at all (a pipe, for
-// instance), as seekAbsolute would fail.
+// instance).
 long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount);
 
 #endif

@@ -1,0 +1,269 @@
+// platform_posix.cpp: the platform operations on POSIX systems, in the
+// order of platform.h.
+#include "platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (asciiUpper(a[i]) != asciiUpper(b[i]))
+            return false;
+    return true;
+}
+
+// Names in folder that match name without regard to case, in byte order. A
+// directory that cannot be listed simply matches nothing.
+std::vector<std::string> matchingNames(const std::string& folder, const std::string& name) {
+    std::vector<std::string> matches;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::string candidate = entry->path().filename().string();
+        if (sameIgnoringCase(candidate, name))
+            matches.push_back(candidate);
+    }
+    std::sort(matches.begin(), matches.end());
+    return matches;
+}
+
+FileIdentity identityOf(const struct stat& status) {
+    return {true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+bool isFileOrDirectory(const struct stat& status) {
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+// What holds the file at path.
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A FIFO, a socket or a device is read as a directory of that name would be:
+// the stream of the folder that holds it opens, and every read from it fails.
+std::FILE* directoryStreamFor(const std::string& path) {
+    return std::fopen(folderOf(path).c_str(), "rb");
+}
+
+// An existing output name may be written over unless it is a FIFO, a
+// socket or one of the run's inputs.
+bool mayReplace(const struct stat& status, std::span<const FileIdentity> inputs) {
+    return !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode) &&
+           !(S_ISREG(status.st_mode) && isOneOf(identityOf(status), inputs));
+}
+
+// Opens an existing output name for writing and empties it; -1 when it does
+// not open or may not be replaced. The name may have changed since it was
+// looked at: the open does not wait for a FIFO's reader, and what it opened
+// is looked at again before anything is emptied.
+int openToReplace(const std::string& path, std::span<const FileIdentity> inputs) {
+    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0666);
+    if (descriptor < 0)
+        return -1;
+    struct stat status;
+    bool usable = fstat(descriptor, &status) == 0 && mayReplace(status, inputs);
+    if (usable && S_ISREG(status.st_mode))
+        usable = status.st_size == 0 || ftruncate(descriptor, 0) == 0;
+    else if (usable)  // a device: a terminal, say, is written as usual
+        usable = fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
+    if (!usable) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+}  // namespace
+
+
+void openClosedStandardStreams() {
+    // Descriptors are handed out lowest first: each one found closed is
+    // taken by the null device opened next.
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; descriptor++)
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+}
+
+void preparePlatformConsole() {}
+
+bool consoleOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}
+
+namespace {
+
+// How long the rest of a key's bytes may take to follow its first one: a
+// terminal sends them together, a remote one a few milliseconds apart.
+constexpr int keyTailMilliseconds = 30;
+
+// One byte from the descriptor itself: a stdio read would take a whole
+// buffer of a pipe, and the bytes after the key would be lost to whatever
+// reads the pipe next.
+int readOneByte() {
+    unsigned char key = 0;
+    return read(STDIN_FILENO, &key, 1) == 1 ? key : EOF;
+}
+
+// Reads the bytes that follow a key's first byte, until none comes.
+void readKeyTail() {
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    while (poll(&input, 1, keyTailMilliseconds) > 0 && (input.revents & POLLIN))
+        if (readOneByte() == EOF)
+            return;
+}
+
+// Applies settings to the terminal at standard input, again when a signal
+// interrupts the request. False when the terminal refuses them.
+bool setTerminal(const termios& settings) {
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void waitForKeyPress() {
+    termios saved;
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
+        readOneByte();
+        return;
+    }
+    // Signals are off while the terminal is raw, so that Ctrl-C cannot end
+    // the program before the terminal is restored; it is raised afterwards.
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (!setTerminal(raw)) {
+        // The terminal stays as it was: the key then waits for Enter.
+        readOneByte();
+        return;
+    }
+    int key = readOneByte();
+    if (key != EOF)
+        readKeyTail();
+    setTerminal(saved);
+    const bool signalsOn = (saved.c_lflag & ISIG) != 0;
+    if (signalsOn && key != EOF && key != _POSIX_VDISABLE) {
+        if (key == saved.c_cc[VINTR])
+            raise(SIGINT);
+        else if (key == saved.c_cc[VQUIT])
+            raise(SIGQUIT);
+    }
+}
+
+size_t fileNameOffset(const std::string& path) {
+    size_t separator = path.rfind('/');
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+std::FILE* openInput(const std::string& path, FileIdentity* identity) {
+    if (identity)
+        *identity = {};
+    // Opening a FIFO without O_NONBLOCK waits for a writer; a socket (or a
+    // device without a driver) does not open at all.
+    struct stat status;
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        if (errno == ENXIO && stat(path.c_str(), &status) == 0 && !isFileOrDirectory(status))
+            return directoryStreamFor(path);
+        return nullptr;
+    }
+    if (fstat(descriptor, &status) != 0 || !isFileOrDirectory(status)) {
+        close(descriptor);
+        return directoryStreamFor(path);
+    }
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (!file) {
+        close(descriptor);
+        return nullptr;
+    }
+    if (identity && S_ISREG(status.st_mode))
+        *identity = identityOf(status);
+    return file;
+}
+
+std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
+                            std::string& openedPath, FileIdentity* identity) {
+    std::string exact = joinPath(folder, name);
+    if (std::FILE* file = openInput(exact, identity)) {
+        openedPath = exact;
+        return file;
+    }
+    for (const std::string& candidate : matchingNames(folder, name)) {
+        std::string path = joinPath(folder, candidate);
+        if (std::FILE* file = openInput(path, identity)) {
+            openedPath = path;
+            return file;
+        }
+    }
+    return nullptr;
+}
+
+std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs) {
+    struct stat status;
+    int descriptor = -1;
+    if (stat(path.c_str(), &status) == 0) {
+        if (mayReplace(status, inputs))
+            descriptor = openToReplace(path, inputs);
+    } else {
+        // A new name is none of the inputs, and O_EXCL keeps it so. A name
+        // that appeared since, or a link to a file not made yet, is
+        // replaced as any other.
+        descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
+        if (descriptor < 0 && errno == EEXIST)
+            descriptor = openToReplace(path, inputs);
+    }
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (!file)
+        close(descriptor);
+    return file;
+}
+
+long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount) {
+    // The descriptor is read directly: the stream's buffer would cost a
+    // second copy and a read of a whole buffer around every block.
+    const int descriptor = fileno(file);
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    size_t done = 0;
+    while (done < byteCount) {
+        ssize_t got = pread(descriptor, bytes + done, byteCount - done,
+                            static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got > 0) {
+            done += static_cast<size_t>(got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        // What cannot be positioned fails as a seek would; any other error
+        // is a short read, as a read after a seek would be.
+        if (got < 0 && done == 0 && errno == ESPIPE)
+            return -1;
+        break;
+    }
+    return static_cast<long long>(done);
+}
