@@ -43,30 +43,31 @@ TEST(HelpScreen, HasSixtyNineLinesInThreePages) {
     EXPECT_EQ(std::count(paged.begin(), paged.end(), '\r'), 6);
 }
 
+// The console here is a pipe, so whether the help would page or not, it is
+// written without a pause: no prompt, no blanking, nothing read.
 TEST(HelpScreen, ShowsHelpAndDoesNothingElse) {
     struct Case {
         Strings args;
         std::string input;
-        bool paging;
     };
     const Case cases[] = {
-        {{"/?"}, "abc", true},     {{"/?"}, "", true},  // no wait at the end of input
-        {{"/?"}, "\n", true},                           // a single byte for three pauses
-        {{"/?"}, "2\n3\n", true},                       // answers for prompts that never come
-        {{"/?-"}, "", false},      {{"-?"}, "", true},
-        {{"/?+"}, "", true},       {{"/H"}, "", true},
-        {{"/h"}, "", true},        {{"/H-"}, "", false},
-        {{"/h-"}, "", false},      {{"/?", "/T2"}, "", true},
-        {{"/T2", "/?"}, "", true}, {{"/G2", "/L3", "/C", "/?"}, "", true},
-        {{"/?-", "/?"}, "", true}, {{"/?", "/?-"}, "", false},
-        {{"/Z?"}, "", true},
+        {{"/?"}, "abc"},     {{"/?"}, ""},  // no wait at the end of input
+        {{"/?"}, "\n"},                     // a single byte for three pauses
+        {{"/?"}, "2\n3\n"},                 // answers for prompts that never come
+        {{"/?-"}, ""},       {{"-?"}, ""},
+        {{"/?+"}, ""},       {{"/H"}, ""},
+        {{"/h"}, ""},        {{"/H-"}, ""},
+        {{"/h-"}, ""},       {{"/?", "/T2"}, ""},
+        {{"/T2", "/?"}, ""}, {{"/G2", "/L3", "/C", "/?"}, ""},
+        {{"/?-", "/?"}, ""}, {{"/?", "/?-"}, ""},
+        {{"/Z?"}, ""},
     };
     FileSet files = gameFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args) + " input " + visible(c.input));
         RunResult result = runPlanscan(c.args, c.input, files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_TRUE(sameText(result.stdoutText, helpScreen(c.paging)));
+        EXPECT_TRUE(sameText(result.stdoutText, helpScreen(false)));
         EXPECT_EQ(newFileNames(result, files), Strings{});
         EXPECT_EQ(result.stderrText, "");
     }
@@ -80,8 +81,8 @@ TEST(HelpScreen, NeedsNoGameFiles) {
 }
 
 // When the console goes to a file or a pipe, nobody sees the prompt and
-// nobody would press a key: the pauses neither wait nor read, and the whole
-// input is left for whoever reads it next.
+// nobody would press a key: there is no pause at all (no prompt, no
+// blanking, no read), and the whole input is left for whoever reads it next.
 TEST(HelpScreen, PauseReadsNothingWhenTheConsoleIsNotATerminal) {
     std::FILE* keys = std::tmpfile();
     ASSERT_NE(keys, nullptr);
@@ -95,7 +96,7 @@ TEST(HelpScreen, PauseReadsNothingWhenTheConsoleIsNotATerminal) {
     toFile.stdoutFile = "console.txt";
     RunResult result = runPlanscan(toFile);
     EXPECT_TRUE(exitedWith(result, 0));
-    EXPECT_TRUE(fileIs(result, "console.txt", helpScreen(true)));
+    EXPECT_TRUE(fileIs(result, "console.txt", helpScreen(false)));
     EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
     std::fclose(keys);
 
@@ -108,7 +109,7 @@ TEST(HelpScreen, PauseReadsNothingWhenTheConsoleIsNotATerminal) {
     toPipe.stdinDescriptor = pipeFds[0];
     result = runPlanscan(toPipe);
     EXPECT_TRUE(exitedWith(result, 0));
-    EXPECT_TRUE(sameText(result.stdoutText, helpScreen(true)));
+    EXPECT_TRUE(sameText(result.stdoutText, helpScreen(false)));
     char rest[16] = {};
     ssize_t got = read(pipeFds[0], rest, sizeof rest);
     close(pipeFds[0]);
@@ -199,7 +200,7 @@ TEST(HelpScreen, PauseWithOneSideATerminal) {
     result = runPlanscan(toFile);
     EXPECT_FALSE(result.timedOut) << "a pause waited for a key nobody could be asked for";
     EXPECT_TRUE(exitedWith(result, 0));
-    EXPECT_TRUE(fileIs(result, "console.txt", helpScreen(true)));
+    EXPECT_TRUE(fileIs(result, "console.txt", helpScreen(false)));
     EXPECT_TRUE(result.terminalRestored);
 }
 

@@ -84,14 +84,14 @@ const char* const helpText[] = {
 // runs when paging is off.
 void helpPause(int16_t& helpLines) {
     helpLines++;
-    if (!options.helpPaging || helpLines < helpPageLines)
+    // Nobody sees a prompt that goes to a pager or a file, so nobody would
+    // press the key (a pager reads the keyboard itself), and the prompt would
+    // only be litter in the text: there the help runs on as /?- writes it.
+    if (!options.helpPaging || helpLines < helpPageLines || !consoleOutputIsTerminal())
         return;
     std::printf("Strike a key when ready . . . ");
     std::fflush(stdout);
-    // Nobody sees a prompt that goes to a pager or a file, so nobody would
-    // press the key; and a pager reads the keyboard itself.
-    if (consoleOutputIsTerminal())
-        waitForKeyPress();
+    waitForKeyPress();
     // Carriage returns blank the prompt out and leave the cursor at the
     // start of its line for the next help line.
     std::printf("%c                              %c", 13, 13);
