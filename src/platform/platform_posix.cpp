@@ -96,7 +96,6 @@ int openToReplace(const std::string& path, std::span<const FileIdentity> inputs)
 
 }  // namespace
 
-
 void openClosedStandardStreams() {
     // Descriptors are handed out lowest first: each one found closed is
     // taken by the null device opened next.

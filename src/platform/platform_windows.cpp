@@ -134,14 +134,12 @@ HANDLE handleOf(int descriptor) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
 }
 
-
 // Moves to an absolute byte offset, also beyond 2 GiB. Returns 0 on success.
 int seekAbsolute(std::FILE* file, uint32_t offset) {
     return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0 ? 0 : 1;
 }
 
 }  // namespace
-
 
 void openClosedStandardStreams() {
     // A stream whose handle was closed when the process started has no
