@@ -1,6 +1,7 @@
 // gamedata.h: the game's map files. The map header with its level-offset
-// table, the map data file, and one level read into memory with its planes
-// expanded from RLEW and Carmack compression.
+// table, the map data file, the game a run opens from the two, and one level
+// read into memory with its planes expanded from RLEW and Carmack
+// compression. Not reentrant: the readers keep their buffers in statics.
 #ifndef PLANSCAN_GAMEDATA_H
 #define PLANSCAN_GAMEDATA_H
 
@@ -80,6 +81,14 @@ struct LevelHeader {
     char name[levelNameBytes];  // NUL-ended when shorter than 16 bytes
 };
 
+// The level's name: its header's name bytes up to the first NUL, at most 16.
+inline std::string levelName(const LevelHeader& header) {
+    size_t length = 0;
+    while (length < levelNameBytes && header.name[length] != '\0')
+        length++;
+    return std::string(header.name, length);
+}
+
 // One level in memory. Cells are stored row after row: cell y * width + x;
 // cells past width x height hold 0.
 struct LevelData {
@@ -87,6 +96,8 @@ struct LevelData {
     uint16_t mapPlane[planeCells];
     uint16_t objectPlane[planeCells];
 };
+
+// ---------------------------------------------------------------- the opened game
 
 // The map data file of a run, held open across its level reads.
 struct OpenDataFile {
@@ -131,13 +142,7 @@ Failure openGame(const std::string& folder, Game& game);
 // 128 KiB for the plane blocks.
 Failure readLevel(Game& game, int episode, int level, LevelData& levelData);
 
-// The level's name: its header's name bytes up to the first NUL, at most 16.
-inline std::string levelName(const LevelHeader& header) {
-    size_t length = 0;
-    while (length < levelNameBytes && header.name[length] != '\0')
-        length++;
-    return std::string(header.name, length);
-}
+// ---------------------------------------------------------------- plane blocks
 
 // Expands a plane block held in memory, exactly as stored in the file, into
 // plane (planeCells cells; those the expansion does not reach hold 0).

@@ -1,5 +1,7 @@
-// summary.h: the two summaries of a run. The count of every value per level
-// (/C) and the legend of the symbols on symbolic maps.
+// summary.h: the two summaries of a run. The walk over an episode's levels
+// that decides which the count takes, the count of every value per level
+// (/C), and the legend of the symbols on symbolic maps. Not reentrant: the
+// count file is built in static tables.
 #ifndef PLANSCAN_SUMMARY_H
 #define PLANSCAN_SUMMARY_H
 
