@@ -146,10 +146,10 @@ void registerMapFiles() {
 
 // ---------------------------------------------------------------- count table
 
-// Counting both planes of one level into the table.
+// Counting both planes of one level, as the walk keeps them.
 void countPlaneBenchmark(benchmark::State& state) {
     std::vector<FixtureLevel>& levels = benchLevels();
-    static ValueCounts counts;
+    static EpisodeWalk walk;
     size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -157,22 +157,22 @@ void countPlaneBenchmark(benchmark::State& state) {
         int level = static_cast<int>(next % levelsPerEpisode);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        countPlane(counts, level, benchLevelData.mapPlane, planeCells);
-        countPlane(counts, level, benchLevelData.objectPlane, planeCells);
-        benchmark::DoNotOptimize(counts);
+        tallyLevel(walk, level, benchLevelData);
+        benchmark::DoNotOptimize(walk);
     }
 }
 
 // One table of eleven counted levels, written to memory.
 void countTableBenchmark(benchmark::State& state, bool objects) {
     std::vector<FixtureLevel>& levels = benchLevels();
+    static EpisodeWalk walk;
     static ValueCounts counts;
-    counts = ValueCounts{};
     for (int level = 0; level < levelsPerEpisode; level++) {
         loadBenchLevel(levels[size_t(level)]);
-        countPlane(counts, level, objects ? benchLevelData.objectPlane : benchLevelData.mapPlane,
-                   planeCells);
+        tallyLevel(walk, level, benchLevelData);
+        walk.counted[level] = true;
     }
+    fillCounts(counts, walk, objects ? walk.objectCounts : walk.mapCounts);
     TextFile file;
     if (openTextFile(file, "/dev/null", RunInputs{}) != 0) {
         state.SkipWithError("cannot open /dev/null");

@@ -6,7 +6,7 @@
 // RLEW tag and bytes 5 to 8 the level's offset (low bytes first); the rest is
 // the map data file, written to a scratch file that readLevel opens.
 //
-// Checks: readLevel prints nothing and closes the data file; it fails
+// Checks: readLevel prints nothing and the game closes the data file; it fails
 // exactly as the data call for (the kind, whether the run can go on, the file
 // and the plane named, the size of an oversized map), and on success holds
 // the header and both planes that the reference reader gives.
@@ -108,16 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t imageSize = size - 9;
     writeScratchFile(dataPath, image, imageSize);
 
-    MapHeader header{};
-    header.rlewTag = tag;
-    header.levelOffsets[episode - 1][level] = offset;
-    const DataFile dataFile{dataPath, carmack ? CarmackRlew : RlewOnly};
     std::fill_n(levelData.mapPlane, planeCells, uint16_t{0x5A5A});
     std::fill_n(levelData.objectPlane, planeCells, uint16_t{0xA5A5});
 
     beginConsole();
     const int descriptorsBefore = openDescriptorCount();
-    Failure failure = readLevel(header, dataFile, episode, level, levelData);
+    Failure failure;
+    {
+        Game game;
+        game.header.rlewTag = tag;
+        game.header.levelOffsets[episode - 1][level] = offset;
+        game.dataFile = {dataPath, carmack ? CarmackRlew : RlewOnly};
+        failure = readLevel(game, episode, level, levelData);
+    }
     std::string console = takeConsole();
     fuzzCheck(console.empty(), "readLevel printed to the console", console);
     console = outcomeOf(failure).console;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "gamewriter.h"
+
 namespace {
 
 std::string consolePath;
@@ -44,7 +46,7 @@ void writeScratchFile(const std::string& path, const uint8_t* bytes, size_t byte
 }
 
 void writeScratchFile(const std::string& path, const std::string& bytes) {
-    if (!writeWholeFile(path, bytes))
+    if (writeFileBytes(path, bytes) != 0)
         fuzzFinding("harness: cannot write the scratch file " + path);
 }
 

@@ -3,6 +3,7 @@
 #ifndef PLANSCAN_CONFIG_H
 #define PLANSCAN_CONFIG_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ inline constexpr int16_t wallType = 1;     // map groups
 inline constexpr int16_t floorType = 3;    // map groups
 inline constexpr int16_t trivialType = 1;  // object groups
 inline constexpr int16_t enemyType = 3;    // object groups
+
+// The slot of a value in a table of valueCount + 1 entries: the value
+// itself, or one slot shared by every value above 511, which has no group.
+inline size_t valueSlot(uint16_t value) {
+    return value < valueCount ? value : valueCount;
+}
 
 // ---------------------------------------------------------------- records
 

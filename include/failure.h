@@ -1,6 +1,10 @@
 // failure.h: how the core reports what went wrong. Every core operation that
 // can fail returns a Failure; the front end decides what to print and whether
 // the run goes on. Nothing in the core prints or ends the process.
+//
+// The core keeps its large working buffers in statics (named in each header
+// whose operations use them), so it is not reentrant: one thread, one
+// operation at a time.
 #ifndef PLANSCAN_FAILURE_H
 #define PLANSCAN_FAILURE_H
 
@@ -29,7 +33,10 @@ enum class FailureKind {
 
 struct Failure {
     FailureKind kind = FailureKind::None;
-    bool fatal = false;       // true: nothing that reads the same data can go on
+    // Advice to the front end, which decides: true when nothing that reads
+    // the same data is likely to go on (planscan ends its run; planscan-view
+    // keeps the level with its failure and reads the next).
+    bool fatal = false;
     std::string fileName;     // the file concerned, as it was opened or named
     uint32_t offset = 0;      // DataFileSeek
     unsigned width = 0;       // MapTooLarge

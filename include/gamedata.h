@@ -1,6 +1,7 @@
 // gamedata.h: the game's map files. The map header with its level-offset
-// table, the map data file, and one level read into memory with its planes
-// expanded from RLEW and Carmack compression.
+// table, the map data file, the game a run opens from the two, and one level
+// read into memory with its planes expanded from RLEW and Carmack
+// compression. Not reentrant: the readers keep their buffers in statics.
 #ifndef PLANSCAN_GAMEDATA_H
 #define PLANSCAN_GAMEDATA_H
 
@@ -52,7 +53,7 @@ Failure findMapHeader(const std::string& folder, MapHeader& header,
 // Reads a map header from a file positioned at its first byte: the tag and
 // up to maxEpisodes x 11 offsets, leading empty entries skipped. Sets every
 // field but the name and the variant; never fails (a short file gives fewer
-// entries, an empty one none).
+// entries, an empty one none). Reads through a static buffer of 256 KiB.
 void readMapHeader(std::FILE* file, MapHeader& header);
 
 // ---------------------------------------------------------------- data file
@@ -80,6 +81,14 @@ struct LevelHeader {
     char name[levelNameBytes];  // NUL-ended when shorter than 16 bytes
 };
 
+// The level's name: its header's name bytes up to the first NUL, at most 16.
+inline std::string levelName(const LevelHeader& header) {
+    size_t length = 0;
+    while (length < levelNameBytes && header.name[length] != '\0')
+        length++;
+    return std::string(header.name, length);
+}
+
 // One level in memory. Cells are stored row after row: cell y * width + x;
 // cells past width x height hold 0.
 struct LevelData {
@@ -88,15 +97,7 @@ struct LevelData {
     uint16_t objectPlane[planeCells];
 };
 
-// Reads level (0..10) of episode (1..6) from the data file into level; the
-// caller has checked the offset with isValidOffset. The data file is opened
-// for this read and closed before it returns. Soft failures (the level is
-// not read, other levels may be): DataFileOpen, DataFileSeek, DataFileRead
-// for a short level header, MapTooLarge. A plane block that is short or
-// cannot be expanded is DataFileRead with fatal set and plane naming the
-// block (0 map, 1 objects). On failure level may hold parts of the level.
-Failure readLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,
-                  LevelData& levelData);
+// ---------------------------------------------------------------- the opened game
 
 // The map data file of a run, held open across its level reads.
 struct OpenDataFile {
@@ -108,17 +109,46 @@ struct OpenDataFile {
     ~OpenDataFile();  // closes the file
 };
 
-// As readLevel, with the same results and failures, but the data file is
-// opened by the first read through dataOpen (and by each later one while it
-// does not open) and stays open for the next. Every read through one
-// OpenDataFile must name the same data file.
-Failure readLevel(OpenDataFile& dataOpen, const MapHeader& header, const DataFile& dataFile,
-                  int episode, int level, LevelData& levelData);
+// The files a run reads, each known once it has been opened. No output file
+// is ever opened over one of them, whatever name or link leads to it.
+struct RunInputs {
+    FileIdentity mapHeader;
+    FileIdentity dataFile;
+    FileIdentity config;
+};
+
+// A game as a run has opened it: its map header, its map data file (held
+// open from the first level read until the Game ends) and the identities of
+// the files read.
+struct Game {
+    MapHeader header{};
+    DataFile dataFile{};
+    OpenDataFile dataOpen;
+    RunInputs inputs{};
+};
+
+// Finds the map header and then the data file in folder into game, as
+// findMapHeader and findDataFile do, with their failures.
+Failure openGame(const std::string& folder, Game& game);
+
+// Reads level (0..10) of episode (1..6) of game into levelData; the caller
+// has checked the offset with isValidOffset. The data file is opened by the
+// first read (and by each later one while it does not open) and stays open
+// for the next. Soft failures (the level is not read, other levels may be):
+// DataFileOpen, DataFileSeek, DataFileRead for a short level header,
+// MapTooLarge. A plane block that is short or cannot be expanded is
+// DataFileRead with fatal set and plane naming the block (0 map, 1 objects).
+// On failure levelData may hold parts of the level. Uses a static buffer of
+// 128 KiB for the plane blocks.
+Failure readLevel(Game& game, int episode, int level, LevelData& levelData);
+
+// ---------------------------------------------------------------- plane blocks
 
 // Expands a plane block held in memory, exactly as stored in the file, into
 // plane (planeCells cells; those the expansion does not reach hold 0).
 // Returns 0, or 1 when the data are damaged (truncated, or a copy that points
-// outside the output). Reads no byte past byteCount.
+// outside the output). Reads no byte past byteCount. Uses a static buffer
+// for the Carmack stage.
 int expandPlaneBlock(const uint8_t* block, size_t byteCount, DataFormat format, uint16_t tag,
                      uint16_t* plane);
 

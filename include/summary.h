@@ -1,5 +1,7 @@
-// summary.h: the two summaries of a run. The count of every value per level
-// (/C) and the legend of the symbols on symbolic maps.
+// summary.h: the two summaries of a run. The walk over an episode's levels
+// that decides which the count takes, the count of every value per level
+// (/C), and the legend of the symbols on symbolic maps. Not reentrant: the
+// count file is built in static tables.
 #ifndef PLANSCAN_SUMMARY_H
 #define PLANSCAN_SUMMARY_H
 
@@ -11,43 +13,45 @@
 #include "config.h"
 #include "failure.h"
 #include "gamedata.h"
-#include "textfile.h"
 
-// Counts of the values 0 to 511 of one plane kind over the levels of an
-// episode. Larger values are not counted.
-struct ValueCounts {
-    uint16_t levelCounts[levelsPerEpisode][valueCount];  // value v in level l: [l][v]
-    uint16_t valueTotals[valueCount];                    // value v in all counted levels
-};
+// ---------------------------------------------------------------- the count
 
-// Adds the first cellCount cells of plane to the counts of level (0..10).
-void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t cellCount);
-
-// The counts of each level of an episode that a run has read, kept so that
-// the count file reads no level a second time.
-struct LevelTallies {
+// One walk over the levels of an episode: which of them the count takes, and
+// the counts of those a run has read, so that no level is read twice. A
+// level counts only when its offset is valid and lies above that of the last
+// level counted, so a level listed twice (or an older copy further back in
+// the file) is not counted again. Values above 511 are not counted.
+struct EpisodeWalk {
+    int episode = 0;                                      // 1 to 6
+    bool counted[levelsPerEpisode] = {};                  // the count takes level l
+    bool tallying = false;                                // counts are kept of levels read
+    bool held[levelsPerEpisode] = {};                     // the counts of level l are kept
     uint16_t mapCounts[levelsPerEpisode][valueCount];     // value v in level l: [l][v]
     uint16_t objectCounts[levelsPerEpisode][valueCount];  // the same for the object plane
-    bool held[levelsPerEpisode] = {};                     // level l has been counted
 };
 
-// Counts both planes of the level held in levelData (its width x height
-// cells) as level (0..10) of tallies.
-void tallyLevel(LevelTallies& tallies, int level, const LevelData& levelData);
+// Starts walk over episode (1..6) of header: marks the levels the count
+// takes and keeps no counts yet; with tallying, readWalkLevel keeps them.
+void startEpisodeWalk(EpisodeWalk& walk, const MapHeader& header, int episode, bool tallying);
 
-// Writes countName: a table of the map values and one of the object values of
-// every level of episode that the count takes (a level counts only when its
-// offset lies above the last one counted). A level that tallies already
-// holds is not read again; any other is read through dataOpen into levelData
-// and added to tallies. Returns the failures in the order they happened,
-// none on success: CountFileOpen alone (soft; nothing written; also when
-// countName is one of inputs); or a failure of readLevel (soft, or fatal for
-// a plane block; the file keeps what was written before it), then
-// CountFileWrite (fatal) when the file could not be written whole.
-std::vector<Failure> writeCountFile(OpenDataFile& dataOpen, const MapHeader& header,
-                                    const DataFile& dataFile, int episode,
-                                    const std::string& countName, const RunInputs& inputs,
-                                    LevelTallies& tallies, LevelData& levelData);
+// Reads level (0..10) of the walk's episode from game, as readLevel does and
+// with its failures. When the level reads, the walk is tallying and the count
+// takes the level, its counts (of its width x height cells) are kept.
+Failure readWalkLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData);
+
+// The count file of an episode: PSCN<episode>.COU.
+std::string countFileName(int episode);
+
+// Writes countFileName(walk.episode): a table of the map values and one of
+// the object values of every level of the walk that the count takes. A level
+// whose counts the walk keeps is not read again; any other is read from game
+// into levelData and kept. Returns the failures in the order they happened,
+// none on success: CountFileOpen alone (soft; nothing written; also when the
+// name is one of the game's inputs); or a failure of readLevel (soft, or
+// fatal for a plane block; the file keeps what was written before it), then
+// CountFileWrite (fatal) when the file could not be written whole. Uses
+// static tables of about 12 KiB.
+std::vector<Failure> writeCountFile(Game& game, EpisodeWalk& walk, LevelData& levelData);
 
 // Writes PSCN<episode>.LEG with every group marked 'Y', sorted by symbol (or
 // symbol pair with twoChar) and description. Fails (fatal) with

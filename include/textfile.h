@@ -8,15 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "gamedata.h"  // RunInputs
 #include "platform.h"
-
-// The files a run reads, each known once it has been opened. No output file
-// is ever opened over one of them, whatever name or link leads to it.
-struct RunInputs {
-    FileIdentity mapHeader;
-    FileIdentity dataFile;
-    FileIdentity config;
-};
 
 struct TextFile {
     std::FILE* handle = nullptr;  // open while the file is being written

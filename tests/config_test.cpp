@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "config.h"
+#include "gamewriter.h"
 #include "harness.h"
 
 using namespace std::string_literals;
@@ -98,7 +99,7 @@ protected:
     }
 
     static void writeFile(const std::string& name, const std::string& bytes) {
-        ASSERT_TRUE(writeWholeFile(name, bytes)) << name;
+        ASSERT_EQ(writeFileBytes(name, bytes), 0) << name;
     }
 
     // The load as planscan's console shows it.
@@ -671,12 +672,12 @@ TEST(FindConfiguration, InTheGameFolderThenInstalled) {
         fs::path folder = base / "game";
         fs::create_directories(folder);
         for (const std::string& name : c.names) {
-            ASSERT_TRUE(writeWholeFile((folder / name).string(), "* a configuration\n"));
+            ASSERT_EQ(writeFileBytes((folder / name).string(), "* a configuration\n"), 0);
         }
         std::string installed =
             std::string(c.installed).empty() ? "" : (base / "installed.cfg").string();
         if (std::string(c.installed) == "present") {
-            ASSERT_TRUE(writeWholeFile(installed, "* installed\n"));
+            ASSERT_EQ(writeFileBytes(installed, "* installed\n"), 0);
         }
         std::string expected = c.found.empty()          ? ""
                                : c.found == "installed" ? installed

@@ -160,7 +160,13 @@ protected:
                     game.offsets[static_cast<size_t>(e * levelsPerEpisode + l)];
     }
 
-    Failure read(int level) { return readLevel(header, dataFile, episode, level, levelData); }
+    // Each read opens the data file afresh, as a new run would.
+    Failure read(int level) {
+        Game game;
+        game.header = header;
+        game.dataFile = dataFile;
+        return readLevel(game, episode, level, levelData);
+    }
 
     std::string directory;
     std::string dataPath;

@@ -86,15 +86,13 @@ TEST(ViewJson, RoundTripsAgainstTheReaders) {
         fs::create_directories(folder);
         for (const auto& [name, bytes] : files)
             ASSERT_EQ(writeFileBytes((folder / fs::path(name).filename()).string(), bytes), 0);
-        auto header = std::make_unique<MapHeader>();
-        ASSERT_FALSE(findMapHeader(folder.string(), *header).failed());
-        DataFile dataFile;
-        ASSERT_FALSE(findDataFile(folder.string(), *header, dataFile).failed());
+        auto game = std::make_unique<Game>();
+        ASSERT_FALSE(openGame(folder.string(), *game).failed());
         auto level = std::make_unique<LevelData>();
         ASSERT_EQ(whole["levels"].size(), 3u);
         for (int l = 0; l < 3; l++) {
             SCOPED_TRACE(l);
-            ASSERT_FALSE(readLevel(*header, dataFile, 1, l, *level).failed());
+            ASSERT_FALSE(readLevel(*game, 1, l, *level).failed());
             const json& read = whole["levels"][static_cast<size_t>(l)];
             size_t cells = size_t{level->header.width} * level->header.height;
             EXPECT_EQ(read["episode"], 1);

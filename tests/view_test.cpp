@@ -223,12 +223,11 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
-    ViewOptions options;
-    options.gameFolder = folder.string();
-    options.configPath = (sourceDir / "config" / "PLANSCAN.CFG").string();
     ViewGame game;
     std::vector<int> warnings;
-    ASSERT_FALSE(loadGame(options, game, warnings).failed());
+    ASSERT_FALSE(loadGame(folder.string(), (sourceDir / "config" / "PLANSCAN.CFG").string(), "", 0,
+                          true, game, warnings)
+                     .failed());
     fs::remove_all(folder);
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];

@@ -411,14 +411,21 @@ std::map<std::string, Bytes> gameFileSet(const GameFiles& files, const std::stri
     return {{"MAPHEAD." + extension, files.mapHead}, {dataName + extension, files.mapData}};
 }
 
-int writeFileBytes(const std::string& path, const Bytes& bytes) {
+int writeFileBytes(const std::string& path, const void* bytes, size_t byteCount) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return 1;
-    bool written =
-        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written = byteCount == 0 || std::fwrite(bytes, 1, byteCount, file) == byteCount;
     bool closed = std::fclose(file) == 0;
     return written && closed ? 0 : 1;
+}
+
+int writeFileBytes(const std::string& path, const Bytes& bytes) {
+    return writeFileBytes(path, bytes.data(), bytes.size());
+}
+
+int writeFileBytes(const std::string& path, const std::string& bytes) {
+    return writeFileBytes(path, bytes.data(), bytes.size());
 }
 
 int writeFileSet(const std::string& directory, const std::map<std::string, Bytes>& files) {

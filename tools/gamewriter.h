@@ -81,8 +81,11 @@ GameFiles buildGameFiles(const FixtureGame& game, bool carmack);
 // extension "BS6". Ready to be handed to a run or written to a directory.
 std::map<std::string, Bytes> gameFileSet(const GameFiles& files, const std::string& extension);
 
-// Writes bytes to a file; returns 0 on success.
+// Writes bytes to a file, replacing it; returns 0 on success, 1 when it
+// cannot be created or written whole.
+int writeFileBytes(const std::string& path, const void* bytes, size_t byteCount);
 int writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+int writeFileBytes(const std::string& path, const std::string& bytes);
 
 // Writes every file of a set into an existing directory; returns 0 on success.
 int writeFileSet(const std::string& directory, const std::map<std::string, Bytes>& files);

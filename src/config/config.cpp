@@ -157,17 +157,12 @@ int parseHexField(const char* field) {
     return value;
 }
 
-// A decimal field of length characters.
-int parseDecimalField(const char* field, size_t length) {
-    return readDecimal(field, length);
-}
-
 // ---------------------------------------------------------------- lines
 
 Failure parseGroupLine(const ConfigReader& reader, std::string_view line, GroupRecord* groups) {
     if (line.size() < 11)
         return lineError(reader, "Not enough characters on line.");
-    int group = parseDecimalField(line.data(), 3);
+    int group = readDecimal(line.data(), 3);
     if (group < 0 || group >= groupCount)
         return lineError(reader, "Group number out of range.");
     // The line replaces the whole record; its text reuses the room of the old one.
@@ -175,7 +170,7 @@ Failure parseGroupLine(const ConfigReader& reader, std::string_view line, GroupR
     record.symbol = line[4];
     record.symbolPair[0] = line[6];
     record.symbolPair[1] = line[7];
-    record.type = static_cast<int16_t>(parseDecimalField(line.data() + 9, 1));
+    record.type = static_cast<int16_t>(readDecimal(line.data() + 9, 1));
     char legend = line.size() > 11 ? line[11] : 'N';
     record.legend = (legend == 'Y' || legend == 'y') ? 'Y' : 'N';
     if (line.size() > 13)
@@ -192,7 +187,7 @@ Failure parseValueLine(const ConfigReader& reader, std::string_view line, uint16
     if (value >= valueCount)
         return lineError(reader, "Value out of range.");
     size_t fieldLength = line.size() == 6 ? 2 : 3;
-    int group = parseDecimalField(line.data() + 4, fieldLength);
+    int group = readDecimal(line.data() + 4, fieldLength);
     if (group < 0 || group >= groupCount)
         return lineError(reader, "Group number out of range.");
     valueGroups[value] = static_cast<uint16_t>(group);

@@ -26,8 +26,6 @@ struct Options {
     int16_t formatOverride;  // -1: none; else the DataFormat forced by /D
     int16_t helpRequested;   // /? or /H
     int16_t helpPaging;      // pause the help every 23 lines (off after /?-)
-    DataFile dataFile;       // the map data file found and how its planes are expanded
-    std::string countName;   // the count file, e.g. PSCN1.COU
 };
 
 extern Options options;

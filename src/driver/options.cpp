@@ -89,7 +89,6 @@ void resetOptions() {
     options.yScale = 1;
     options.formatOverride = -1;
     options.helpPaging = 1;
-    options.dataFile.dataFormat = RlewOnly;
 }
 
 void parseOption(const char* text) {

@@ -22,13 +22,13 @@ constexpr size_t answerLineLimit = size_t{1} << 20;  // characters of a line rea
 
 // ---------------------------------------------------------------- state
 
-// The run's tables, one instance each for the whole run.
-MapHeader mapHeader;
+// The run's tables, one instance each for the whole run. The game itself
+// (its header, its open data file and the inputs' identities) is runSteps'
+// own, so that the data file closes with every run.
 SymbolTables symbolTables;
 LevelData levelData;  // overwritten by every level read
 ListingRules listingRules;
-LevelTallies levelTallies;  // the counts of the levels read, for the count file
-RunInputs runInputs;        // each file's identity, taken as it opens
+EpisodeWalk episodeWalk;  // the chosen episode, with the counts of the levels read
 
 // ---------------------------------------------------------------- messages
 
@@ -114,9 +114,9 @@ void writeBanner() {
 }
 
 // False when the user quits at the prompt.
-bool chooseEpisode() {
+bool chooseEpisode(const MapHeader& header) {
     const int low = 1;
-    const int high = mapHeader.mapHeaderVariant;  // .BS6, .BS3 and .BS1 offer 6, 3 and 1
+    const int high = header.mapHeaderVariant;  // .BS6, .BS3 and .BS1 offer 6, 3 and 1
     if (high - low <= 1 || options.episode != 0) {
         if (options.episode < low || options.episode > high)
             options.episode = 1;
@@ -180,31 +180,28 @@ ListingSettings listingSettings() {
     return settings;
 }
 
-// Reads a level and writes its map files; a level read for them is counted
-// too when the run writes the count file, which then need not read it again.
-Failure writeLevel(OpenDataFile& dataOpen, int level, const LevelFileNames& names) {
-    Failure failure =
-        readLevel(dataOpen, mapHeader, options.dataFile, options.episode, level, levelData);
+// Reads a level and writes its map files; the walk keeps the level's counts
+// when the run writes the count file, which then need not read it again.
+Failure writeLevel(Game& game, int level, const LevelFileNames& names) {
+    Failure failure = readWalkLevel(game, episodeWalk, level, levelData);
     if (failure.failed())
         return failure;
-    if (options.countFile)
-        tallyLevel(levelTallies, level, levelData);
-    return writeLevelMaps(listingRules, levelData, options.episode, level, names, runInputs);
+    return writeLevelMaps(listingRules, levelData, options.episode, level, names, game.inputs);
 }
 
 // Writes the map files of every chosen level; stops at the first level whose
 // files could not be written. Returns that level's failure, if any.
-Failure writeLevels(OpenDataFile& dataOpen) {
+Failure writeLevels(Game& game) {
     const ListingSettings settings = listingSettings();
     prepareListingRules(listingRules, symbolTables, settings);
     for (int level = options.levelFirst - 1; level < options.levelLimit && level < levelsPerEpisode;
          level++) {
         std::printf("Creating map for Episode %d, Level %2d...", options.episode, level);
         LevelFileNames names = nameLevelFiles(options.episode, level, settings.mapType);
-        if (!isValidOffset(mapHeader.levelOffsets[options.episode - 1][level])) {
+        if (!isValidOffset(game.header.levelOffsets[options.episode - 1][level])) {
             std::printf("Invalid file offset.");
         } else {
-            Failure failure = writeLevel(dataOpen, level, names);
+            Failure failure = writeLevel(game, level, names);
             if (failure.failed())
                 return failure;
             if (settings.mapType == SymbolicSingle)
@@ -219,14 +216,14 @@ Failure writeLevels(OpenDataFile& dataOpen) {
 }
 
 // Loads the configuration, printing each warning as the file is read.
-Failure loadSymbols(const std::string& installedConfig) {
+Failure loadSymbols(const std::string& installedConfig, RunInputs& inputs) {
     if (options.configPath.empty())
         options.configPath = findConfiguration("", installedConfig);
     if (options.configPath.empty())
         options.configPath = "PLANSCAN.CFG";  // none: named as it was looked for
     std::vector<int> warningLines;
     Failure failure =
-        loadConfiguration(options.configPath, symbolTables, warningLines, &runInputs.config);
+        loadConfiguration(options.configPath, symbolTables, warningLines, &inputs.config);
     for (int line : warningLines) {
         std::string message = warningMessage(options.configPath, line);
         std::fwrite(message.data(), 1, message.size(), stdout);
@@ -236,41 +233,37 @@ Failure loadSymbols(const std::string& installedConfig) {
 
 // The steps from the map header on; returns the exit status.
 int runSteps(const std::string& installedConfig) {
-    if (Failure failure = findMapHeader("", mapHeader, &runInputs.mapHeader); failure.failed())
+    // The data file stays open for every level read of the run.
+    Game game;
+    if (Failure failure = findMapHeader("", game.header, &game.inputs.mapHeader); failure.failed())
         return endWithFailure(failure);
-    if (Failure failure = loadSymbols(installedConfig); failure.failed())
+    if (Failure failure = loadSymbols(installedConfig, game.inputs); failure.failed())
         return endWithFailure(failure);
 
     static const char* const foundRanges[] = {"", "1", "", "1-3", "", "", "1-6"};
-    std::printf("Found episodes: %s\n\n", foundRanges[mapHeader.mapHeaderVariant]);
-    if (!chooseEpisode() || !chooseLevels())
+    std::printf("Found episodes: %s\n\n", foundRanges[game.header.mapHeaderVariant]);
+    if (!chooseEpisode(game.header) || !chooseLevels())
         return 0;
     std::printf("\n");
-    if (Failure failure = findDataFile("", mapHeader, options.dataFile, &runInputs.dataFile);
+    if (Failure failure = findDataFile("", game.header, game.dataFile, &game.inputs.dataFile);
         failure.failed())
         return endWithFailure(failure);
     if (options.formatOverride >= 0)
-        options.dataFile.dataFormat = static_cast<DataFormat>(options.formatOverride);
-    options.countName = "PSCN" + std::to_string(options.episode) + ".COU";
+        game.dataFile.dataFormat = static_cast<DataFormat>(options.formatOverride);
 
-    // The data file stays open for every level read of the run.
-    OpenDataFile dataOpen;
-    for (bool& held : levelTallies.held)
-        held = false;
+    startEpisodeWalk(episodeWalk, game.header, options.episode, options.countFile != 0);
     // A level that fails ends the loop, not the run; only a fatal failure
     // ends the run. The rest is still written, but a run that failed
     // somewhere never ends as a success.
     bool softFailure = false;
-    if (Failure failure = writeLevels(dataOpen); failure.failed()) {
+    if (Failure failure = writeLevels(game); failure.failed()) {
         if (failure.fatal)
             return endWithFailure(failure);
         printFailure(failure);
         softFailure = true;
     }
     if (options.countFile) {
-        for (const Failure& failure :
-             writeCountFile(dataOpen, mapHeader, options.dataFile, options.episode,
-                            options.countName, runInputs, levelTallies, levelData)) {
+        for (const Failure& failure : writeCountFile(game, episodeWalk, levelData)) {
             if (failure.fatal)
                 return endWithFailure(failure);
             printFailure(failure);
@@ -279,7 +272,7 @@ int runSteps(const std::string& installedConfig) {
     }
     if (options.mapType == SymbolicSingle || options.mapType == SymbolicSet) {
         Failure failure =
-            writeLegend(symbolTables, options.episode, options.twoChar != 0, runInputs);
+            writeLegend(symbolTables, options.episode, options.twoChar != 0, game.inputs);
         if (failure.failed())
             return endWithFailure(failure);
     }
@@ -337,7 +330,6 @@ int runPlanscan(int argc, char** argv, const std::string& installedConfig) {
         return endConsole(0);
     }
     resetOptions();
-    runInputs = {};
     writeBanner();
     for (int i = 1; i < argc; i++)
         if (argv[i][0] == '-' || argv[i][0] == '/')

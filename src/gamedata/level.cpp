@@ -110,18 +110,19 @@ OpenDataFile::~OpenDataFile() {
         std::fclose(handle);
 }
 
-Failure readLevel(OpenDataFile& dataOpen, const MapHeader& header, const DataFile& dataFile,
-                  int episode, int level, LevelData& levelData) {
-    if (!dataOpen.handle)
-        dataOpen.handle = openInput(dataFile.dataPath);
-    if (!dataOpen.handle)
-        return fileFailure(FailureKind::DataFileOpen, dataFile.dataPath);
-    return readLevelFrom(dataOpen.handle, header, dataFile, header.levelOffsets[episode - 1][level],
-                         levelData);
+Failure openGame(const std::string& folder, Game& game) {
+    if (Failure failure = findMapHeader(folder, game.header, &game.inputs.mapHeader);
+        failure.failed())
+        return failure;
+    return findDataFile(folder, game.header, game.dataFile, &game.inputs.dataFile);
 }
 
-Failure readLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,
-                  LevelData& levelData) {
-    OpenDataFile dataOpen;
-    return readLevel(dataOpen, header, dataFile, episode, level, levelData);
+Failure readLevel(Game& game, int episode, int level, LevelData& levelData) {
+    OpenDataFile& dataOpen = game.dataOpen;
+    if (!dataOpen.handle)
+        dataOpen.handle = openInput(game.dataFile.dataPath);
+    if (!dataOpen.handle)
+        return fileFailure(FailureKind::DataFileOpen, game.dataFile.dataPath);
+    return readLevelFrom(dataOpen.handle, game.header, game.dataFile,
+                         game.header.levelOffsets[episode - 1][level], levelData);
 }

@@ -108,7 +108,7 @@ bool isValidOffset(uint32_t offset) {
 
 void readMapHeader(std::FILE* file, MapHeader& header) {
     clearHeader(header);
-    static EntryReader reader;  // 64 KiB: kept off the stack
+    static EntryReader reader;  // 256 KiB: kept off the stack
     reader.file = file;
     reader.pieceSize = reader.at = 0;
     reader.ended = false;

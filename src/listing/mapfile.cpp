@@ -9,12 +9,9 @@ namespace {
 // The level's name (up to its first NUL, at most 16 bytes as they stand),
 // then the episode and the level.
 std::string buildTitle(const LevelHeader& header, int episode, int level) {
-    size_t nameLength = 0;
-    while (nameLength < levelNameBytes && header.name[nameLength] != '\0')
-        nameLength++;
     char rest[64];
     std::snprintf(rest, sizeof rest, " (Episode %d, Level %d)", episode, level);
-    return std::string(header.name, nameLength) + rest;
+    return levelName(header) + rest;
 }
 
 // Appends the 1 to 4 lines of the column scale for a map of width cells.

@@ -1,5 +1,5 @@
-// count.cpp: the count of every map and object value (0 to 511) in each
-// level of the episode.
+// count.cpp: the walk over the levels of an episode that the count takes,
+// and the count of every map and object value (0 to 511) in each of them.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,118 +15,33 @@ constexpr size_t tableLineBytes = 96;
 
 // ---------------------------------------------------------------- state
 
-// Counts of one plane in four tallies, each value 0 to 511 with a slot of
-// its own and one slot for all larger values (not counted).
-uint16_t tallies[4][valueCount + 1];
-
 // The table being written: large, so not on the stack.
 ValueCounts passCounts;
 
 // ---------------------------------------------------------------- helpers
 
-// The tally slot of a cell value: the value itself, or one slot for all
-// values above 511, which are not counted.
-size_t tallySlot(uint16_t value) {
-    return value < valueCount ? value : valueCount;
+// Counts the first cellCount cells of plane into counts (values 0 to 511).
+void tallyCells(const uint16_t* plane, size_t cellCount, uint16_t (&counts)[valueCount]) {
+    // One slot more for all values above 511, which are not counted.
+    uint16_t tally[valueCount + 1] = {};
+    for (size_t cell = 0; cell < cellCount; cell++)
+        tally[valueSlot(plane[cell])]++;
+    std::memcpy(counts, tally, sizeof counts);
 }
 
-// Counts the first cellCount cells of plane into the four tallies.
-void tallyCells(const uint16_t* plane, size_t cellCount) {
-    // Maps hold long runs of one value, and one counter bumped cell after
-    // cell makes each increment wait for the one before. Four tallies, taken
-    // by the cells in turn, let the increments overlap.
-    std::memset(tallies, 0, sizeof tallies);
-    // Eight cells are looked at together: most object cells are 0, and four
-    // cells whose values are all below 512 need no slot test.
-    constexpr uint64_t aboveCountedMask = 0xFE00FE00FE00FE00u;
-    auto tallyFour = [](const uint16_t* four, uint64_t cells) {
-        if ((cells & aboveCountedMask) == 0) {
-            tallies[0][four[0]]++;
-            tallies[1][four[1]]++;
-            tallies[2][four[2]]++;
-            tallies[3][four[3]]++;
-        } else {
-            tallies[0][tallySlot(four[0])]++;
-            tallies[1][tallySlot(four[1])]++;
-            tallies[2][tallySlot(four[2])]++;
-            tallies[3][tallySlot(four[3])]++;
-        }
-    };
-    size_t zeros = 0;
-    size_t cell = 0;
-    for (; cell + 8 <= cellCount; cell += 8) {
-        const uint16_t* eight = plane + cell;
-        uint64_t first, second;
-        std::memcpy(&first, eight, sizeof first);
-        std::memcpy(&second, eight + 4, sizeof second);
-        if ((first | second) == 0) {
-            zeros += 8;
-            continue;
-        }
-        tallyFour(eight, first);
-        tallyFour(eight + 4, second);
-    }
-    for (; cell < cellCount; cell++)
-        tallies[0][tallySlot(plane[cell])]++;
-    // The groups of eight zeros, counted apart, join the 0s of one tally.
-    tallies[1][0] = static_cast<uint16_t>(tallies[1][0] + zeros);
-}
-
-// Writes the sum of the four tallies of every value 0 to 511 into counts.
-void foldTallies(uint16_t* counts) {
-    // Summed in a local array, which nothing else can reach, so that the
-    // compiler may add many values at once.
-    uint16_t sums[valueCount];
-    for (int value = 0; value < valueCount; value++)
-        sums[value] = static_cast<uint16_t>(tallies[0][value] + tallies[1][value] +
-                                            tallies[2][value] + tallies[3][value]);
-    std::memcpy(counts, sums, sizeof sums);
-}
-
-// Reads and tallies every level of the episode that the count takes and
-// tallies does not hold yet; marks in counted the levels the count takes. A
-// level counts only when its offset lies above the last one counted, so a
-// level listed twice (or an older copy further back in the file) is not
-// counted again. Stops at the first level that cannot be read.
-Failure gatherLevels(OpenDataFile& dataOpen, const MapHeader& header, const DataFile& dataFile,
-                     int episode, LevelTallies& levelTallies, LevelData& levelData,
-                     bool (&counted)[levelsPerEpisode]) {
-    uint32_t highest = 0;
+// Reads and keeps the counts of every level of the walk that the count
+// takes and the walk does not hold yet. Stops at the first level that cannot
+// be read.
+Failure gatherLevels(Game& game, EpisodeWalk& walk, LevelData& levelData) {
     for (int level = 0; level < levelsPerEpisode; level++) {
-        counted[level] = false;
-        uint32_t offset = header.levelOffsets[episode - 1][level];
-        if (!isValidOffset(offset) || offset <= highest)
+        if (!walk.counted[level] || walk.held[level])
             continue;
-        highest = offset;
-        counted[level] = true;
-        if (levelTallies.held[level])
-            continue;
-        Failure failure = readLevel(dataOpen, header, dataFile, episode, level, levelData);
+        Failure failure = readLevel(game, walk.episode, level, levelData);
         if (failure.failed())
             return failure;
-        tallyLevel(levelTallies, level, levelData);
+        tallyLevel(walk, level, levelData);
     }
     return {};
-}
-
-// Fills passCounts with the counted levels of one plane kind.
-void fillPass(const uint16_t (&levelRows)[levelsPerEpisode][valueCount],
-              const bool (&counted)[levelsPerEpisode]) {
-    // No total exceeds 11 x 4096, so the sums fit in 16 bits. They are made
-    // in a local array, which nothing else can reach, so that the compiler
-    // may add many values at once.
-    uint16_t totals[valueCount] = {};
-    for (int level = 0; level < levelsPerEpisode; level++) {
-        if (!counted[level]) {
-            std::memset(passCounts.levelCounts[level], 0, sizeof passCounts.levelCounts[level]);
-            continue;
-        }
-        const uint16_t* row = levelRows[level];
-        std::memcpy(passCounts.levelCounts[level], row, sizeof passCounts.levelCounts[level]);
-        for (int value = 0; value < valueCount; value++)
-            totals[value] = static_cast<uint16_t>(totals[value] + row[value]);
-    }
-    std::memcpy(passCounts.valueTotals, totals, sizeof totals);
 }
 
 // "%*u" for a count: value right-aligned in width characters. A count is a
@@ -148,28 +63,48 @@ char* putCount(char* out, uint16_t value) {
 
 // ---------------------------------------------------------------- operations
 
-std::vector<Failure> writeCountFile(OpenDataFile& dataOpen, const MapHeader& header,
-                                    const DataFile& dataFile, int episode,
-                                    const std::string& countName, const RunInputs& inputs,
-                                    LevelTallies& levelTallies, LevelData& levelData) {
+void startEpisodeWalk(EpisodeWalk& walk, const MapHeader& header, int episode, bool tallying) {
+    walk.episode = episode;
+    walk.tallying = tallying;
+    uint32_t highest = 0;
+    for (int level = 0; level < levelsPerEpisode; level++) {
+        walk.held[level] = false;
+        uint32_t offset = header.levelOffsets[episode - 1][level];
+        walk.counted[level] = isValidOffset(offset) && offset > highest;
+        if (walk.counted[level])
+            highest = offset;
+    }
+}
+
+Failure readWalkLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData) {
+    Failure failure = readLevel(game, walk.episode, level, levelData);
+    if (!failure.failed() && walk.tallying && walk.counted[level])
+        tallyLevel(walk, level, levelData);
+    return failure;
+}
+
+std::string countFileName(int episode) {
+    return "PSCN" + std::to_string(episode) + ".COU";
+}
+
+std::vector<Failure> writeCountFile(Game& game, EpisodeWalk& walk, LevelData& levelData) {
+    const std::string countName = countFileName(walk.episode);
     std::vector<Failure> failures;
     TextFile file;
-    if (openTextFile(file, countName, inputs) != 0) {
+    if (openTextFile(file, countName, game.inputs) != 0) {
         failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
         return failures;
     }
-    writeFormat(file, "\nBlake Stone AOG:  Episode %d\n\n", episode);
+    writeFormat(file, "\nBlake Stone AOG:  Episode %d\n\n", walk.episode);
     // Both tables count the same levels, so each level is read (at most)
     // once, for both.
-    bool counted[levelsPerEpisode];
-    Failure failure =
-        gatherLevels(dataOpen, header, dataFile, episode, levelTallies, levelData, counted);
+    Failure failure = gatherLevels(game, walk, levelData);
     if (!failure.failed()) {
         writeText(file, "\nMap data\n\n");
-        fillPass(levelTallies.mapCounts, counted);
+        fillCounts(passCounts, walk, walk.mapCounts);
         writeCountTable(file, passCounts);
         writeText(file, "\nObject data\n\n");
-        fillPass(levelTallies.objectCounts, counted);
+        fillCounts(passCounts, walk, walk.objectCounts);
         writeCountTable(file, passCounts);
     }
     if (failure.failed())
@@ -181,25 +116,28 @@ std::vector<Failure> writeCountFile(OpenDataFile& dataOpen, const MapHeader& hea
     return failures;
 }
 
-void tallyLevel(LevelTallies& levelTallies, int level, const LevelData& levelData) {
+void tallyLevel(EpisodeWalk& walk, int level, const LevelData& levelData) {
     const size_t cellCount = size_t{levelData.header.width} * levelData.header.height;
-    tallyCells(levelData.mapPlane, cellCount);
-    foldTallies(levelTallies.mapCounts[level]);
-    tallyCells(levelData.objectPlane, cellCount);
-    foldTallies(levelTallies.objectCounts[level]);
-    levelTallies.held[level] = true;
+    tallyCells(levelData.mapPlane, cellCount, walk.mapCounts[level]);
+    tallyCells(levelData.objectPlane, cellCount, walk.objectCounts[level]);
+    walk.held[level] = true;
 }
 
-void countPlane(ValueCounts& counts, int level, const uint16_t* plane, size_t cellCount) {
-    tallyCells(plane, cellCount);
-    uint16_t planeCounts[valueCount];
-    foldTallies(planeCounts);
-    for (int value = 0; value < valueCount; value++) {
-        counts.levelCounts[level][value] =
-            static_cast<uint16_t>(counts.levelCounts[level][value] + planeCounts[value]);
-        counts.valueTotals[value] =
-            static_cast<uint16_t>(counts.valueTotals[value] + planeCounts[value]);
+void fillCounts(ValueCounts& counts, const EpisodeWalk& walk,
+                const uint16_t (&levelRows)[levelsPerEpisode][valueCount]) {
+    // No total exceeds 11 x 4096, so the sums fit in 16 bits.
+    uint16_t totals[valueCount] = {};
+    for (int level = 0; level < levelsPerEpisode; level++) {
+        if (!walk.counted[level]) {
+            std::memset(counts.levelCounts[level], 0, sizeof counts.levelCounts[level]);
+            continue;
+        }
+        const uint16_t* row = levelRows[level];
+        std::memcpy(counts.levelCounts[level], row, sizeof counts.levelCounts[level]);
+        for (int value = 0; value < valueCount; value++)
+            totals[value] = static_cast<uint16_t>(totals[value] + row[value]);
     }
+    std::memcpy(counts.valueTotals, totals, sizeof totals);
 }
 
 void writeCountTable(TextFile& file, const ValueCounts& counts) {

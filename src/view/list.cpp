@@ -33,8 +33,7 @@ std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode) {
     return found;
 }
 
-std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
-    (void)game;
+std::string buildList(const std::vector<const ViewLevel*>& levels) {
     std::string text = "episode  level  size     name              map      objects\n";
     for (const ViewLevel* level : levels) {
         char size[24] = "-";

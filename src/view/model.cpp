@@ -13,21 +13,11 @@ namespace {
 
 // ---------------------------------------------------------------- helpers
 
-std::string nameOf(const LevelHeader& header) {
-    std::string name;
-    for (char c : header.name) {
-        if (c == '\0')
-            break;
-        name.push_back(c);
-    }
-    return name;
-}
-
-std::vector<ValueTally> talliesOf(const ValueCounts& counts, int level) {
+std::vector<ValueTally> talliesOf(const uint16_t (&counts)[valueCount]) {
     std::vector<ValueTally> tallies;
     for (int value = 0; value < valueCount; value++)
-        if (counts.levelCounts[level][value] != 0)
-            tallies.push_back({static_cast<uint16_t>(value), counts.levelCounts[level][value]});
+        if (counts[value] != 0)
+            tallies.push_back({static_cast<uint16_t>(value), counts[value]});
     return tallies;
 }
 
@@ -50,16 +40,16 @@ std::string levelFailureText(const Failure& failure) {
     }
 }
 
-// Reads one level into a ViewLevel, whatever happens to it.
-ViewLevel readViewLevel(const MapHeader& header, const DataFile& dataFile, int episode, int level,
-                        LevelData& levelData) {
+// Reads one level into a ViewLevel, whatever happens to it; the walk keeps
+// its counts when the count takes it.
+ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData) {
     ViewLevel view;
-    view.episode = episode;
+    view.episode = walk.episode;
     view.level = level;
     levelData.header = LevelHeader{};
-    Failure failure = readLevel(header, dataFile, episode, level, levelData);
+    Failure failure = readWalkLevel(game, walk, level, levelData);
     const LevelHeader& read = levelData.header;
-    view.name = nameOf(read);
+    view.name = levelName(read);
     view.width = read.width;
     view.height = read.height;
     if (!failure.failed()) {
@@ -83,30 +73,19 @@ ViewLevel readViewLevel(const MapHeader& header, const DataFile& dataFile, int e
 }
 
 // Every level of one episode that has an offset, in level order, with the
-// count table's rule: a level is counted only when its offset lies above the
-// offset of the level counted before it.
-void readEpisode(const MapHeader& header, const DataFile& dataFile, int episode,
-                 std::vector<ViewLevel>& levels) {
+// numbers of the count table for those it counts.
+void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
     auto levelData = std::make_unique<LevelData>();
-    auto mapCounts = std::make_unique<ValueCounts>();
-    auto objectCounts = std::make_unique<ValueCounts>();
-    *mapCounts = ValueCounts{};
-    *objectCounts = ValueCounts{};
-    uint32_t lastCounted = 0;
+    auto walk = std::make_unique<EpisodeWalk>();
+    startEpisodeWalk(*walk, game.header, episode, true);
     for (int level = 0; level < levelsPerEpisode; level++) {
-        uint32_t offset = header.levelOffsets[episode - 1][level];
-        if (!isValidOffset(offset))
+        if (!isValidOffset(game.header.levelOffsets[episode - 1][level]))
             continue;
-        ViewLevel view = readViewLevel(header, dataFile, episode, level, *levelData);
-        if (offset > lastCounted) {
-            lastCounted = offset;
-            if (view.readCleanly()) {
-                countPlane(*mapCounts, level, view.mapPlane.data(), view.mapPlane.size());
-                countPlane(*objectCounts, level, view.objectPlane.data(), view.objectPlane.size());
-                view.counted = true;
-                view.mapCounts = talliesOf(*mapCounts, level);
-                view.objectCounts = talliesOf(*objectCounts, level);
-            }
+        ViewLevel view = readViewLevel(game, *walk, level, *levelData);
+        if (walk->held[level]) {
+            view.counted = true;
+            view.mapCounts = talliesOf(walk->mapCounts[level]);
+            view.objectCounts = talliesOf(walk->objectCounts[level]);
         }
         levels.push_back(std::move(view));
     }
@@ -125,20 +104,16 @@ std::string folderTitle(const std::string& folder) {
 
 // ---------------------------------------------------------------- operations
 
-Failure loadGame(const ViewOptions& options, ViewGame& game, std::vector<int>& warningLines) {
-    const std::string& folder = options.gameFolder;
-    auto header = std::make_unique<MapHeader>();
-    if (Failure failure = findMapHeader(folder, *header); failure.failed())
+Failure loadGame(const std::string& folder, const std::string& configPath,
+                 const std::string& installedConfig, int episode, bool configRequired,
+                 ViewGame& game, std::vector<int>& warningLines) {
+    auto opened = std::make_unique<Game>();
+    if (Failure failure = openGame(folder, *opened); failure.failed())
         return failure;
-    DataFile dataFile;
-    if (Failure failure = findDataFile(folder, *header, dataFile); failure.failed())
-        return failure;
-    game.configName = options.configPath;
+    game.configName = configPath;
     if (game.configName.empty())
-        game.configName = findConfiguration(folder, options.installedConfig);
-    // The list shows no symbol, so a game without a configuration can still
-    // be listed; one that is named must load.
-    if (game.configName.empty() && !options.list)
+        game.configName = findConfiguration(folder, installedConfig);
+    if (game.configName.empty() && configRequired)
         return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
     if (!game.configName.empty()) {
         Failure failure = loadConfiguration(game.configName, *game.tables, warningLines);
@@ -146,11 +121,11 @@ Failure loadGame(const ViewOptions& options, ViewGame& game, std::vector<int>& w
             return failure;
     }
     game.title = folderTitle(folder);
-    game.mapHeaderName = header->mapHeaderName;
-    game.mapDataName = dataFile.dataPath;
-    game.episodeCount = header->mapHeaderVariant;
-    for (int episode = 1; episode <= game.episodeCount; episode++)
-        if (options.episode == 0 || options.episode == episode)
-            readEpisode(*header, dataFile, episode, game.levels);
+    game.mapHeaderName = opened->header.mapHeaderName;
+    game.mapDataName = opened->dataFile.dataPath;
+    game.offeredEpisodes = opened->header.mapHeaderVariant;
+    for (int read = 1; read <= game.offeredEpisodes; read++)
+        if (episode == 0 || episode == read)
+            readEpisode(*opened, read, game.levels);
     return {};
 }

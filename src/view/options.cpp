@@ -206,6 +206,25 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
     return checkCombination(options, error);
 }
 
+bool writesPages(const ViewOptions& options) {
+    return !options.outputPath.empty() ||
+           (options.pngFolder.empty() && !options.list && !options.json);
+}
+
+bool checkViewUsage(const ViewOptions& options, std::string& error) {
+    if (writesPages(options) && options.outputPath.empty() && sameFile(".", options.gameFolder))
+        error =
+            "the game folder is the current folder, and nothing is written into "
+            "it unless asked: name the page with --output";
+    return error.empty();
+}
+
+bool checkPageCount(const ViewOptions& options, size_t episodeCount, std::string& error) {
+    if (options.outputPath == "-" && episodeCount > 1)
+        error = "--output - takes the page of one episode: choose it with --episode";
+    return error.empty();
+}
+
 std::string viewHelpText() {
     return helpText;
 }

@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sameFile(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
-}
-
 bool writeTemporary(const std::string& temporary, const std::string& bytes) {
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
@@ -28,6 +23,11 @@ bool writeTemporary(const std::string& temporary, const std::string& bytes) {
 }
 
 }  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
+}
 
 bool writeWholeFile(const std::string& path, const std::string& bytes,
                     const std::vector<std::string>& inputs, std::string& error) {

@@ -85,11 +85,6 @@ std::string pagePath(const ViewOptions& options, int episode, bool several) {
     return path.substr(0, nameAt) + name.substr(0, dot) + "-" + tag + name.substr(dot);
 }
 
-bool sameFolder(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
-}
-
 std::vector<int> episodesWithLevels(const ViewGame& game) {
     std::vector<int> episodes;
     for (const ViewLevel& level : game.levels)
@@ -164,16 +159,16 @@ std::vector<const ViewLevel*> allLevels(const ViewGame& game) {
 }
 
 int runWithOptions(const ViewOptions& options) {
-    bool pages = !options.outputPath.empty() ||
-                 (options.pngFolder.empty() && !options.list && !options.json);
-    if (pages && options.outputPath.empty() && sameFolder(".", options.gameFolder))
-        return usageError(
-            "the game folder is the current folder, and nothing is written into "
-            "it unless asked: name the page with --output");
+    std::string usage;
+    if (!checkViewUsage(options, usage))
+        return usageError(usage);
 
     ViewGame game;
     std::vector<int> warningLines;
-    Failure failure = loadGame(options, game, warningLines);
+    // The list shows no symbol, so a game without a configuration can still
+    // be listed; one that is named must load.
+    Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
+                               options.episode, !options.list, game, warningLines);
     for (int line : warningLines)
         message(game.configName + ", line " + std::to_string(line) +
                 ": a line before the first section header is ignored");
@@ -181,14 +176,14 @@ int runWithOptions(const ViewOptions& options) {
         message(failureText(failure, options));
         return statusFailed;
     }
-    if (options.episode > game.episodeCount) {
-        message(game.mapHeaderName + ": the game has " + std::to_string(game.episodeCount) +
-                (game.episodeCount == 1 ? " episode" : " episodes") + ", no episode " +
+    if (options.episode > game.offeredEpisodes) {
+        message(game.mapHeaderName + ": the game has " + std::to_string(game.offeredEpisodes) +
+                (game.offeredEpisodes == 1 ? " episode" : " episodes") + ", no episode " +
                 std::to_string(options.episode));
         return statusFailed;
     }
     if (options.list)
-        return writeStandardOutput(buildList(game, allLevels(game))) ? statusDone : statusFailed;
+        return writeStandardOutput(buildList(allLevels(game))) ? statusDone : statusFailed;
     if (game.levels.empty()) {
         message(game.mapHeaderName + ": no level to draw" +
                 (options.episode != 0 ? " in episode " + std::to_string(options.episode) : ""));
@@ -196,13 +191,13 @@ int runWithOptions(const ViewOptions& options) {
     }
     if (!allLevelsRead(game))
         return statusFailed;
-    if (options.outputPath == "-" && episodesWithLevels(game).size() > 1)
-        return usageError("--output - takes the page of one episode: choose it with --episode");
+    if (!checkPageCount(options, episodesWithLevels(game).size(), usage))
+        return usageError(usage);
 
     const std::vector<std::string> inputs = {game.mapHeaderName, game.mapDataName, game.configName};
     if (options.json && !writeStandardOutput(buildJson(game, allLevels(game))))
         return statusFailed;
-    if (pages && !writePages(game, options, inputs))
+    if (writesPages(options) && !writePages(game, options, inputs))
         return statusFailed;
     if (!options.pngFolder.empty() && !writeImages(game, options, inputs))
         return statusFailed;

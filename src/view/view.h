@@ -58,22 +58,22 @@ struct ViewGame {
     std::string mapHeaderName;  // the files actually opened
     std::string mapDataName;
     std::string configName;
-    int episodeCount = 0;  // episodes the map header offers
+    int offeredEpisodes = 0;  // episodes the map header offers: 6, 3 or 1 by its name
     std::unique_ptr<SymbolTables> tables = std::make_unique<SymbolTables>();
     std::vector<ViewLevel> levels;  // by episode, then level
 };
 
-struct ViewOptions;
-
-// Finds the game files in options.gameFolder (MAPHEAD.BS6, .BS3 or .BS1, then
-// MAPTEMP or GAMEMAPS; exact names first, then any case) and the
-// configuration (options.configPath, else PLANSCAN.CFG in the folder, else
-// options.installedConfig), and reads every level of options.episode (0: of every
-// episode) into game. A level that does not read is kept with its failure.
-// Fails (fatal) with the core's failure when a file is missing or the
-// configuration is malformed; line numbers of configuration warnings are
-// added to warningLines.
-Failure loadGame(const ViewOptions& options, ViewGame& game, std::vector<int>& warningLines);
+// Finds the game files in folder (MAPHEAD.BS6, .BS3 or .BS1, then MAPTEMP or
+// GAMEMAPS; exact names first, then any case) and the configuration
+// (configPath, else PLANSCAN.CFG in the folder, else installedConfig; "" for
+// none), and reads every level of episode (0: of every episode) into game. A
+// level that does not read is kept with its failure. Fails (fatal) with the
+// core's failure when a game file is missing, when the configuration is
+// malformed, or when none is found and configRequired; line numbers of
+// configuration warnings are added to warningLines.
+Failure loadGame(const std::string& folder, const std::string& configPath,
+                 const std::string& installedConfig, int episode, bool configRequired,
+                 ViewGame& game, std::vector<int>& warningLines);
 
 // The levels of one episode, in level order.
 std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode);
@@ -155,7 +155,7 @@ std::string pageData(const ViewGame& game, int episode);
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
 
 // The --list text of the given levels.
-std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
+std::string buildList(const std::vector<const ViewLevel*>& levels);
 
 // ---------------------------------------------------------------- images
 
@@ -177,6 +177,10 @@ bool encodePng(const Image& image, std::string& bytes);
 std::string pngName(const ViewLevel& level);
 
 // ---------------------------------------------------------------- output files
+
+// True when both paths name one existing file or folder; false when either
+// does not exist or cannot be looked at.
+bool sameFile(const std::string& a, const std::string& b);
 
 // Writes bytes to path through a temporary file beside it, renamed over
 // path only once every byte is written: a failed run leaves no partial file
@@ -210,6 +214,19 @@ struct ViewOptions {
 // error set to what is wrong with them (a usage error).
 bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options,
                       std::string& error);
+
+// True when options write the page (--output, or no other output asked for).
+bool writesPages(const ViewOptions& options);
+
+// The usage checks that look at the file system, made before the game is
+// read: a default page name must not land in the game folder. Returns true,
+// or false with error set (a usage error).
+bool checkViewUsage(const ViewOptions& options, std::string& error);
+
+// The usage check that needs the game: --output - takes one episode's page,
+// and the levels read belong to episodeCount episodes. Returns true, or false
+// with error set (a usage error).
+bool checkPageCount(const ViewOptions& options, size_t episodeCount, std::string& error);
 
 // The --help text.
 std::string viewHelpText();

@@ -23,9 +23,6 @@ void removeScratchFolder(const std::string& path);
 // The whole content of a file, or nothing when it does not open.
 std::optional<std::string> readWholeFile(const std::string& path);
 
-// Writes bytes to path, replacing it. Returns false when it cannot.
-bool writeWholeFile(const std::string& path, const std::string& bytes);
-
 // ---------------------------------------------------------------- outcomes
 
 // What planscan's console shows after a call of the core, and the status

@@ -30,7 +30,6 @@
     zoom: defaultZoom,   // CSS pixels per cell
     scale: 1,            // device pixels per cell (zoom times the pixel ratio)
     cursor: {x: 0, y: 0},
-    hover: null,         // the cell under the pointer, or null
     highlight: null,     // {plane: 'map' | 'objects', group: number | 'above'} or null
     show: {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: true},
   };
@@ -575,11 +574,9 @@
 
     overlay.addEventListener('mousemove', (event) => {
       const {x, y} = cellAt(event);
-      state.hover = {x, y};
       showCell(x, y);
     });
     overlay.addEventListener('mouseleave', () => {
-      state.hover = null;
       showCell(state.cursor.x, state.cursor.y);
     });
     overlay.addEventListener('click', (event) => {
