@@ -26,7 +26,7 @@ constexpr size_t answerLineLimit = size_t{1} << 20;  // characters of a line rea
 MapHeader mapHeader;
 SymbolTables symbolTables;
 LevelData levelData;  // overwritten by every level read
-ListingRules listingRules;
+ListingRulesHandle listingRules;
 LevelTallies levelTallies;  // the counts of the levels read, for the count file
 RunInputs runInputs;        // each file's identity, taken as it opens
 
@@ -189,14 +189,14 @@ Failure writeLevel(OpenDataFile& dataOpen, int level, const LevelFileNames& name
         return failure;
     if (options.countFile)
         tallyLevel(levelTallies, level, levelData);
-    return writeLevelMaps(listingRules, levelData, options.episode, level, names, runInputs);
+    return writeLevelMaps(*listingRules, levelData, options.episode, level, names, runInputs);
 }
 
 // Writes the map files of every chosen level; stops at the first level whose
 // files could not be written. Returns that level's failure, if any.
 Failure writeLevels(OpenDataFile& dataOpen) {
     const ListingSettings settings = listingSettings();
-    prepareListingRules(listingRules, symbolTables, settings);
+    listingRules = prepareListingRules(symbolTables, settings);
     for (int level = options.levelFirst - 1; level < options.levelLimit && level < levelsPerEpisode;
          level++) {
         std::printf("Creating map for Episode %d, Level %2d...", options.episode, level);

@@ -51,20 +51,25 @@ void writeBytes(TextFile& file, const char* bytes, size_t byteCount) {
     afterAppend(file);
 }
 
-// Appends byteCount bytes, each "\n" as CR LF.
+namespace {
+
+// Appends byteCount bytes, each "\n" as lineEnd.
 void appendWithLineBreaks(TextFile& file, const char* text, size_t byteCount) {
     for (const char* end = text + byteCount; text < end;) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(text, '\n', size_t(end - text)));
-        if (!lineEnd) {
+        const char* lineBreak =
+            static_cast<const char*>(std::memchr(text, '\n', size_t(end - text)));
+        if (!lineBreak) {
             file.pending.append(text, size_t(end - text));
             break;
         }
-        file.pending.append(text, size_t(lineEnd - text));
-        file.pending.append("\r\n", 2);
-        text = lineEnd + 1;
+        file.pending.append(text, size_t(lineBreak - text));
+        file.pending.append(lineEnd, lineEndBytes);
+        text = lineBreak + 1;
     }
     afterAppend(file);
 }
+
+}  // namespace
 
 void writeText(TextFile& file, const char* text) {
     appendWithLineBreaks(file, text, std::strlen(text));
@@ -86,10 +91,6 @@ void writeFormat(TextFile& file, const char* format, ...) {
     appendWithLineBreaks(file, text, std::min(static_cast<size_t>(length), sizeof text - 1));
 }
 
-void flushTextFile(TextFile& file) {
-    writePending(file);
-}
-
 int closeTextFile(TextFile& file) {
     writePending(file);
     int closeResult = std::fclose(file.handle);
@@ -97,43 +98,11 @@ int closeTextFile(TextFile& file) {
     return (file.failed || closeResult != 0) ? 1 : 0;
 }
 
-namespace {
-
-// value in lowercase hex, padded with fill to width characters.
-char* putHex(char* out, unsigned value, int width, char fill) {
-    char digits[2 * sizeof value];
-    int count = 0;
-    do {
-        digits[count++] = hexDigits[value & 15];
-        value >>= 4;
-    } while (value != 0);
-    for (int pad = width - count; pad > 0; pad--)
-        *out++ = fill;
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
+char* putLineEnd(char* out) {
+    std::memcpy(out, lineEnd, lineEndBytes);
+    return out + lineEndBytes;
 }
 
-}  // namespace
-
-char* putHexRight(char* out, unsigned value, int width) {
-    return putHex(out, value, width, ' ');
-}
-
-char* putHexZeroPadded(char* out, unsigned value, int digitCount) {
-    return putHex(out, value, digitCount, '0');
-}
-
-char* putDecimalRight(char* out, unsigned value, int width) {
-    char digits[3 * sizeof value];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int pad = width - count; pad > 0; pad--)
-        *out++ = ' ';
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
+std::string outputFileName(int episode, const std::string& rest) {
+    return "PSCN" + std::to_string(episode) + rest;
 }
