@@ -68,35 +68,11 @@ inline constexpr char lineEnd[] = "\r\n";
 inline constexpr size_t lineEndBytes = sizeof lineEnd - 1;
 char* putLineEnd(char* out);
 
-// value in base (10 or 16, lowercase) right-aligned in width characters,
-// padded with fill: "%*u", "%*x" and "%0*x" below. Defined here, so that
-// each call compiles for its own width and base.
-inline char* putDigitsRight(char* out, unsigned value, int width, unsigned base, char fill) {
-    int digitCount = 1;
-    for (unsigned rest = value / base; rest != 0; rest /= base)
-        digitCount++;
-    char* const end = out + (width > digitCount ? width : digitCount);
-    char* digit = end;
-    do {
-        *--digit = hexDigits[value % base];
-        value /= base;
-    } while (value != 0);
-    while (digit > out)
-        *--digit = fill;
-    return end;
-}
-
 // value right-aligned in width characters, as "%*x" (lowercase) or "%*u".
-inline char* putHexRight(char* out, unsigned value, int width) {
-    return putDigitsRight(out, value, width, 16, ' ');
-}
-inline char* putDecimalRight(char* out, unsigned value, int width) {
-    return putDigitsRight(out, value, width, 10, ' ');
-}
+char* putHexRight(char* out, unsigned value, int width);
+char* putDecimalRight(char* out, unsigned value, int width);
 
 // value in lowercase hex with at least digitCount digits, as "%0*x".
-inline char* putHexZeroPadded(char* out, unsigned value, int digitCount) {
-    return putDigitsRight(out, value, digitCount, 16, '0');
-}
+char* putHexZeroPadded(char* out, unsigned value, int digitCount);
 
 #endif

@@ -98,6 +98,47 @@ int closeTextFile(TextFile& file) {
     return (file.failed || closeResult != 0) ? 1 : 0;
 }
 
+namespace {
+
+// value in lowercase hex, padded with fill to width characters.
+char* putHex(char* out, unsigned value, int width, char fill) {
+    char digits[2 * sizeof value];
+    int count = 0;
+    do {
+        digits[count++] = hexDigits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    for (int pad = width - count; pad > 0; pad--)
+        *out++ = fill;
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+}  // namespace
+
+char* putHexRight(char* out, unsigned value, int width) {
+    return putHex(out, value, width, ' ');
+}
+
+char* putHexZeroPadded(char* out, unsigned value, int digitCount) {
+    return putHex(out, value, digitCount, '0');
+}
+
+char* putDecimalRight(char* out, unsigned value, int width) {
+    char digits[3 * sizeof value];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int pad = width - count; pad > 0; pad--)
+        *out++ = ' ';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
 char* putLineEnd(char* out) {
     std::memcpy(out, lineEnd, lineEndBytes);
     return out + lineEndBytes;
