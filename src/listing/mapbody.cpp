@@ -156,7 +156,7 @@ void putText(char* out, const char* text) {
 
 // The symbolic cells of one row. File B shows each cell's map value. Files
 // A and C show a cell's object where the rules show it, else its map value
-// (blanks on file C), and so does a covered cell.
+// (blanks on file C); a cell of a skip run shows its map value.
 char* putSymbolicCells(char* out, MapView view, const ViewRules& rules, bool& nextCovered,
                        const uint16_t* mapRow, const uint16_t* objectRow, size_t width,
                        int symbolWidth) {
