@@ -1,6 +1,6 @@
 // planscan_bench.cpp: how fast the program's inner parts run. Plane expansion
-// per style and storage format, the body of a map file per map type and
-// view, and the count table. Planes and levels come from the game writer;
+// per style and storage format, the map files of a level per map type, and
+// the count table. Planes and levels come from the game writer;
 // every benchmark takes 16 different ones in turn, since one input decoded
 // over and over would let branch prediction learn it.
 #include <benchmark/benchmark.h>
@@ -16,7 +16,6 @@
 #include "counttable.h"
 #include "gamedata.h"
 #include "listing.h"
-#include "mapbody.h"
 #include "summary.h"
 #include "textfile.h"
 
@@ -74,73 +73,33 @@ ListingSettings settingsFor(int mapType, bool twoChar) {
     return settings;
 }
 
-// The bytes of the file are dropped after each body, so the benchmark
-// measures the cell rules and the text, not the file system.
-// The rules of a run with these settings, worked out before the timing.
-const ListingRules& rulesFor(int mapType, bool twoChar) {
-    static ListingRules rules;
-    prepareListingRules(rules, benchTables, settingsFor(mapType, twoChar));
-    return rules;
-}
-
-void mapBodyBenchmark(benchmark::State& state, int mapType, View view, bool twoChar) {
+// The map files of one level, each written to /dev/null, opening and closing
+// included: what the program does per level once the level is read.
+void levelMapsBenchmark(benchmark::State& state, int mapType, bool twoChar) {
     std::vector<FixtureLevel>& levels = benchLevels();
-    const ListingRules& rules = rulesFor(mapType, twoChar);
-    TextFile file;
-    if (openTextFile(file, "/dev/null", RunInputs{}) != 0) {
-        state.SkipWithError("cannot open /dev/null");
-        return;
-    }
-    size_t next = 0;
-    size_t bodyBytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        loadBenchLevel(levels[next]);
-        next = (next + 1) % levels.size();
-        state.ResumeTiming();
-        writeMapBody(view, file, benchLevelData, rules);
-        bodyBytes += file.pending.size();
-        file.pending.clear();
-    }
-    closeTextFile(file);
-    state.SetBytesProcessed(static_cast<int64_t>(bodyBytes));
-}
-
-// A whole map file (title, scales, body) written to /dev/null, open and
-// close included.
-void mapFileBenchmark(benchmark::State& state, int mapType, View view) {
-    std::vector<FixtureLevel>& levels = benchLevels();
-    const ListingRules& rules = rulesFor(mapType, false);
+    const ListingRulesHandle rules =
+        prepareListingRules(benchTables, settingsFor(mapType, twoChar));
+    const LevelFileNames names = {"/dev/null", "/dev/null", "/dev/null"};
     size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
         loadBenchLevel(levels[next]);
         next = (next + 1) % levels.size();
         state.ResumeTiming();
-        writeMapFile(view, "/dev/null", RunInputs{}, benchLevelData, rules, 1, 0);
-    }
-}
-
-const char* viewName(View view) {
-    switch (view) {
-    case MapOnly: return "map";
-    case ObjectsOnly: return "objects";
-    default: return "combined";
+        if (writeLevelMaps(*rules, benchLevelData, 1, 0, names, RunInputs{}).failed()) {
+            state.SkipWithError("cannot write to /dev/null");
+            break;
+        }
     }
 }
 
 void registerMapFiles() {
-    benchmark::RegisterBenchmark("mapbody/T0/combined", mapBodyBenchmark, 0, Combined, false);
-    benchmark::RegisterBenchmark("mapbody/T0/combined/2char", mapBodyBenchmark, 0, Combined, true);
-    for (int mapType = 1; mapType <= 3; mapType++)
-        for (View view : {Combined, MapOnly, ObjectsOnly}) {
-            std::string name = "mapbody/T" + std::to_string(mapType) + "/" + viewName(view);
-            benchmark::RegisterBenchmark(name.c_str(), mapBodyBenchmark, mapType, view, false);
-        }
-    benchmark::RegisterBenchmark("mapbody/T1/combined/2char", mapBodyBenchmark, 1, Combined, true);
     for (int mapType = 0; mapType <= 3; mapType++) {
-        std::string name = "mapfile/T" + std::to_string(mapType) + "/combined";
-        benchmark::RegisterBenchmark(name.c_str(), mapFileBenchmark, mapType, Combined);
+        std::string name = "maps/T" + std::to_string(mapType);
+        benchmark::RegisterBenchmark(name.c_str(), levelMapsBenchmark, mapType, false);
+        if (mapType <= 1)
+            benchmark::RegisterBenchmark((name + "/2char").c_str(), levelMapsBenchmark, mapType,
+                                         true);
     }
 }
 

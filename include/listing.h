@@ -4,6 +4,7 @@
 #define PLANSCAN_LISTING_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "config.h"
@@ -50,37 +51,18 @@ LevelFileNames nameLevelFiles(int episode, int level, MapType mapType);
 
 // ---------------------------------------------------------------- the rules of a run
 
-// Slots of the rule tables: one for each value 0 to 511, and one that every
-// larger value shares (such a value has no group).
-inline constexpr int valueSlots = valueCount + 1;
-
-// What each value shows in one view of the map files: file A (objects over
-// the map), B (the map alone) or C (the objects alone).
-struct ViewRules {
-    // Symbolic maps (types 0 and 1). A cell shows objectText when objectShows
-    // is set for its object, else mapText for its map value. Each text is the
-    // symbol and a blank that the next cell overwrites, or the symbol pair.
-    char mapText[valueSlots][2];     // blanks on file C
-    char objectText[valueSlots][2];  // blanks for a hidden object
-    bool objectShows[valueSlots];
-    // Hex maps (types 2 and 3), values 0 to 511: the five characters of a
-    // cell, "%4x " or five blanks for a value that map type 3 leaves out, and
-    // three spare bytes so that a cell is one 8-byte copy.
-    char mapHex[valueCount][8];
-    char objectHex[valueCount][8];
+// The rules of the map files of a run: what each value shows in each file,
+// worked out once from the configuration and the settings, then read by
+// every level's files. Their layout is the listing's own.
+struct ListingRules;
+struct ListingRulesDeleter {
+    void operator()(ListingRules* rules) const;
 };
+using ListingRulesHandle = std::unique_ptr<ListingRules, ListingRulesDeleter>;
 
-// The rules of the map files of a run, worked out once from the
-// configuration and the settings, then read by every level's files.
-struct ListingRules {
-    ListingSettings settings;
-    ViewRules views[3];  // by view: [0] file B, [1] file C, [2] file A
-};
-
-// Works out the rules for the tables and settings (only the views and the
+// Works out the rules for the tables and settings (only the files and the
 // map kind that the settings write). Never fails.
-void prepareListingRules(ListingRules& rules, const SymbolTables& tables,
-                         const ListingSettings& settings);
+ListingRulesHandle prepareListingRules(const SymbolTables& tables, const ListingSettings& settings);
 
 // Writes the map files of the level held in levelData (level 0..10 of
 // episode) in the order A, B, C. Fails with MapFileOpen (soft: the level's

@@ -1,6 +1,8 @@
 // textfile.h: the output files. Each is built in memory and written in a few
-// large writes. Text handed to writeText and writeFormat has "\n" for a line
-// break, which the file gets as CR LF; writeBytes writes bytes as they stand.
+// large writes. Every line of every output file ends in CR LF (lineEnd): text
+// handed to writeText and writeFormat has "\n" for a line break, which the
+// file gets as lineEnd; lines built in place end with putLineEnd; writeBytes
+// writes bytes as they stand.
 #ifndef PLANSCAN_TEXTFILE_H
 #define PLANSCAN_TEXTFILE_H
 
@@ -40,18 +42,24 @@ void writeFormat(TextFile& file, const char* format, ...)
 #endif
     ;
 
-// Hands the pending bytes to the file, so that they stay if the run ends early.
-void flushTextFile(TextFile& file);
-
 // Writes what is pending and closes the file. Returns 0, or 1 when any write
 // or the close failed.
 int closeTextFile(TextFile& file);
 
-// ---------------------------------------------------------------- numbers in place
+// The name of an output file of a run over episode: "PSCN", the episode
+// number, then rest (".LEG", or a level's part of a map file's name).
+std::string outputFileName(int episode, const std::string& rest);
+
+// ---------------------------------------------------------------- lines built in place
 
 // For the fixed-column lines that are built in a buffer: each writes at out
 // and returns the end of what was written.
 inline constexpr char hexDigits[] = "0123456789abcdef";
+
+// The end of every line of an output file.
+inline constexpr char lineEnd[] = "\r\n";
+inline constexpr size_t lineEndBytes = sizeof lineEnd - 1;
+char* putLineEnd(char* out);
 
 // value right-aligned in width characters, as "%*x" (lowercase) or "%*u".
 char* putHexRight(char* out, unsigned value, int width);

@@ -27,7 +27,7 @@ constexpr size_t answerLineLimit = size_t{1} << 20;  // characters of a line rea
 // own, so that the data file closes with every run.
 SymbolTables symbolTables;
 LevelData levelData;  // overwritten by every level read
-ListingRules listingRules;
+ListingRulesHandle listingRules;
 EpisodeWalk episodeWalk;  // the chosen episode, with the counts of the levels read
 
 // ---------------------------------------------------------------- messages
@@ -186,14 +186,14 @@ Failure writeLevel(Game& game, int level, const LevelFileNames& names) {
     Failure failure = readWalkLevel(game, episodeWalk, level, levelData);
     if (failure.failed())
         return failure;
-    return writeLevelMaps(listingRules, levelData, options.episode, level, names, game.inputs);
+    return writeLevelMaps(*listingRules, levelData, options.episode, level, names, game.inputs);
 }
 
 // Writes the map files of every chosen level; stops at the first level whose
 // files could not be written. Returns that level's failure, if any.
 Failure writeLevels(Game& game) {
     const ListingSettings settings = listingSettings();
-    prepareListingRules(listingRules, symbolTables, settings);
+    listingRules = prepareListingRules(symbolTables, settings);
     for (int level = options.levelFirst - 1; level < options.levelLimit && level < levelsPerEpisode;
          level++) {
         std::printf("Creating map for Episode %d, Level %2d...", options.episode, level);

@@ -1,10 +1,7 @@
-// mapbody.h: inside the listing module (and its benchmarks): one map file,
-// its body of one line per map row, and what the page layout needs to know
-// of its cells.
+// mapbody.h: inside the listing module: the rules that choose the text of
+// every map cell, and the body of a map file, one line per map row.
 #ifndef PLANSCAN_LISTING_MAPBODY_H
 #define PLANSCAN_LISTING_MAPBODY_H
-
-#include <string>
 
 #include "config.h"
 #include "gamedata.h"
@@ -12,10 +9,33 @@
 #include "textfile.h"
 
 // Which planes one map file shows; the index of its rules in ListingRules.
-enum View : int {
+enum MapView : int {
     MapOnly = 0,      // the map plane alone (file B)
     ObjectsOnly = 1,  // the object plane alone (file C)
     Combined = 2,     // the objects laid over the map (file A, and map type 0)
+};
+
+// Slots of the rule tables: one for each value 0 to 511, and one that every
+// larger value shares (such a value has no group).
+inline constexpr int valueSlots = valueCount + 1;
+
+// What each value shows in one view.
+struct ViewRules {
+    // Symbolic maps (types 0 and 1). A cell shows objectText when objectShows
+    // is set for its object, else mapText for its map value. Each text is the
+    // symbol and a blank that the next cell overwrites, or the symbol pair.
+    char mapText[valueSlots][2];     // blanks on file C
+    char objectText[valueSlots][2];  // blanks for a hidden object
+    bool objectShows[valueSlots];
+    // Hex maps (types 2 and 3), values 0 to 511: the five characters of a
+    // cell, "%4x " or five blanks for a value that map type 3 leaves out.
+    char mapHex[valueCount][5];
+    char objectHex[valueCount][5];
+};
+
+struct ListingRules {
+    ListingSettings settings;
+    ViewRules views[3];  // by MapView
 };
 
 // True for the hex dumps (map types 2 and 3), whose cells are hex numbers.
@@ -24,29 +44,11 @@ bool isHexMapType(MapType mapType);
 // Characters that one map cell takes.
 int cellWidth(const ListingSettings& settings);
 
-// The lines above and below the body, the same in all files of a level: the
-// title, and the column scales when the settings show them.
-struct PageFrame {
-    std::string top;     // the blank line, the title, the blank line, the scale and a blank line
-    std::string bottom;  // a blank line and the scale
-};
-
-// The frame of the pages of a level (level 0..10 of episode).
-PageFrame framePage(const LevelHeader& header, const ListingSettings& settings, int episode,
-                    int level);
-
-// Writes one map file of the view of the level: the frame around the body.
-// Fails with MapFileOpen (soft; also when fileName is one of inputs) or
-// MapFileWrite (fatal).
-Failure writeFramedFile(View view, const std::string& fileName, const RunInputs& inputs,
-                        const PageFrame& frame, const LevelData& levelData,
-                        const ListingRules& rules);
-
-// Writes one map file of the view of the level with a frame of its own.
-Failure writeMapFile(View view, const std::string& fileName, const RunInputs& inputs,
-                     const LevelData& levelData, const ListingRules& rules, int episode, int level);
+// Fills the views of rules that its settings write, from the tables.
+void prepareViews(ListingRules& rules, const SymbolTables& tables);
 
 // Writes every body line (row labels and cell texts) of the view of the level.
-void writeMapBody(View view, TextFile& file, const LevelData& levelData, const ListingRules& rules);
+void writeMapBody(MapView view, TextFile& file, const LevelData& levelData,
+                  const ListingRules& rules);
 
 #endif

@@ -6,6 +6,15 @@
 
 namespace {
 
+// ---------------------------------------------------------------- page frame
+
+// The lines above and below the body, the same in all files of a level: the
+// title, and the column scales when the settings show them.
+struct PageFrame {
+    std::string top;     // the blank line, the title, the blank line, the scale and a blank line
+    std::string bottom;  // a blank line and the scale
+};
+
 // The level's name (up to its first NUL, at most 16 bytes as they stand),
 // then the episode and the level.
 std::string buildTitle(const LevelHeader& header, int episode, int level) {
@@ -26,7 +35,7 @@ void appendXScale(std::string& text, uint16_t width, const ListingSettings& sett
     const size_t lead = settings.yScale ? (hex ? 4 : 3) : 0;
     const size_t before = hex ? 3 : 0;
     const size_t after = spaced ? 1 : 0;
-    const size_t lineBytes = lead + (before + 1 + after) * width + 2;
+    const size_t lineBytes = lead + (before + 1 + after) * width + lineEndBytes;
     const size_t start = text.size();
     text.resize(start + static_cast<size_t>(lineCount) * lineBytes, ' ');
     char* out = text.data() + start;
@@ -37,44 +46,37 @@ void appendXScale(std::string& text, uint16_t width, const ListingSettings& sett
             *out++ = hexDigits[(column >> (4 * shown)) & 15];
             out += after;
         }
-        *out++ = '\r';
-        *out++ = '\n';
+        out = putLineEnd(out);
     }
 }
 
-// "PSCN", the episode, what comes between, and the level in at least two
-// digits.
-std::string levelStem(int episode, const char* between, int level) {
-    std::string stem = "PSCN" + std::to_string(episode) + between;
-    if (level >= 0 && level < 10)
-        stem += '0';
-    return stem + std::to_string(level);
-}
-
-}  // namespace
-
+// The frame of the pages of a level (level 0..10 of episode).
 PageFrame framePage(const LevelHeader& header, const ListingSettings& settings, int episode,
                     int level) {
     PageFrame frame;
-    frame.top = "\r\n";
+    frame.top = lineEnd;
     // The title is centred over the cells only; row labels do not count.
     std::string title = buildTitle(header, episode, level);
     size_t lineWidth = static_cast<size_t>(cellWidth(settings)) * header.width;
     if (lineWidth > title.size())
         frame.top.append((lineWidth - title.size()) / 2, ' ');
     frame.top += title;
-    frame.top += "\r\n\r\n";
+    frame.top += lineEnd;
+    frame.top += lineEnd;
     if (settings.xScale) {
         std::string scale;
         appendXScale(scale, header.width, settings);
         frame.top += scale;
-        frame.top += "\r\n";
-        frame.bottom = "\r\n" + scale;
+        frame.top += lineEnd;
+        frame.bottom = lineEnd + scale;
     }
     return frame;
 }
 
-Failure writeFramedFile(View view, const std::string& fileName, const RunInputs& inputs,
+// Writes one map file of the view of the level: the frame around the body.
+// Fails with MapFileOpen (soft; also when fileName is one of inputs) or
+// MapFileWrite (fatal).
+Failure writeFramedFile(MapView view, const std::string& fileName, const RunInputs& inputs,
                         const PageFrame& frame, const LevelData& levelData,
                         const ListingRules& rules) {
     TextFile file;
@@ -89,37 +91,43 @@ Failure writeFramedFile(View view, const std::string& fileName, const RunInputs&
     return {};
 }
 
-Failure writeMapFile(View view, const std::string& fileName, const RunInputs& inputs,
-                     const LevelData& levelData, const ListingRules& rules, int episode,
-                     int level) {
-    PageFrame frame = framePage(levelData.header, rules.settings, episode, level);
-    return writeFramedFile(view, fileName, inputs, frame, levelData, rules);
+// ---------------------------------------------------------------- names
+
+// What comes after "PSCN" and the episode: between, then the level in two
+// digits.
+std::string levelPart(const char* between, int level) {
+    return between + std::string(level >= 0 && level < 10 ? "0" : "") + std::to_string(level);
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- operations
-
-bool isHexMapType(MapType mapType) {
-    return mapType == FullHex || mapType == PartialHex;
-}
-
-int cellWidth(const ListingSettings& settings) {
-    if (isHexMapType(settings.mapType))
-        return 5;
-    return settings.twoChar ? 2 : 1;
-}
 
 LevelFileNames nameLevelFiles(int episode, int level, MapType mapType) {
     LevelFileNames names;
     if (mapType == SymbolicSingle) {
-        names.combined = levelStem(episode, ".L", level);  // PSCN1.L00
+        names.combined = outputFileName(episode, levelPart(".L", level));  // PSCN1.L00
         return names;
     }
     // PSCN1L00.T1A, B and C
-    const std::string stem = levelStem(episode, "L", level) + ".T" + std::to_string(int{mapType});
+    const std::string stem =
+        outputFileName(episode, levelPart("L", level) + ".T" + std::to_string(int{mapType}));
     names.combined = stem + 'A';
     names.mapOnly = stem + 'B';
     names.objectsOnly = stem + 'C';
     return names;
+}
+
+void ListingRulesDeleter::operator()(ListingRules* rules) const {
+    delete rules;
+}
+
+ListingRulesHandle prepareListingRules(const SymbolTables& tables,
+                                       const ListingSettings& settings) {
+    ListingRulesHandle rules(new ListingRules());
+    rules->settings = settings;
+    prepareViews(*rules, tables);
+    return rules;
 }
 
 Failure writeLevelMaps(const ListingRules& rules, const LevelData& levelData, int episode,
@@ -128,7 +136,7 @@ Failure writeLevelMaps(const ListingRules& rules, const LevelData& levelData, in
     if (rules.settings.mapType == SymbolicSingle)
         return writeFramedFile(Combined, names.combined, inputs, frame, levelData, rules);
     const struct {
-        View view;
+        MapView view;
         const std::string& name;
     } files[] = {{Combined, names.combined},
                  {MapOnly, names.mapOnly},

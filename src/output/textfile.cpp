@@ -51,20 +51,25 @@ void writeBytes(TextFile& file, const char* bytes, size_t byteCount) {
     afterAppend(file);
 }
 
-// Appends byteCount bytes, each "\n" as CR LF.
+namespace {
+
+// Appends byteCount bytes, each "\n" as lineEnd.
 void appendWithLineBreaks(TextFile& file, const char* text, size_t byteCount) {
     for (const char* end = text + byteCount; text < end;) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(text, '\n', size_t(end - text)));
-        if (!lineEnd) {
+        const char* lineBreak =
+            static_cast<const char*>(std::memchr(text, '\n', size_t(end - text)));
+        if (!lineBreak) {
             file.pending.append(text, size_t(end - text));
             break;
         }
-        file.pending.append(text, size_t(lineEnd - text));
-        file.pending.append("\r\n", 2);
-        text = lineEnd + 1;
+        file.pending.append(text, size_t(lineBreak - text));
+        file.pending.append(lineEnd, lineEndBytes);
+        text = lineBreak + 1;
     }
     afterAppend(file);
 }
+
+}  // namespace
 
 void writeText(TextFile& file, const char* text) {
     appendWithLineBreaks(file, text, std::strlen(text));
@@ -84,10 +89,6 @@ void writeFormat(TextFile& file, const char* format, ...) {
     if (length < 0)
         return;
     appendWithLineBreaks(file, text, std::min(static_cast<size_t>(length), sizeof text - 1));
-}
-
-void flushTextFile(TextFile& file) {
-    writePending(file);
 }
 
 int closeTextFile(TextFile& file) {
@@ -136,4 +137,13 @@ char* putDecimalRight(char* out, unsigned value, int width) {
     while (count > 0)
         *out++ = digits[--count];
     return out;
+}
+
+char* putLineEnd(char* out) {
+    std::memcpy(out, lineEnd, lineEndBytes);
+    return out + lineEndBytes;
+}
+
+std::string outputFileName(int episode, const std::string& rest) {
+    return "PSCN" + std::to_string(episode) + rest;
 }

@@ -44,21 +44,6 @@ Failure gatherLevels(Game& game, EpisodeWalk& walk, LevelData& levelData) {
     return {};
 }
 
-// "%*u" for a count: value right-aligned in width characters. A count is a
-// 16-bit number, so its five digits at most always fit.
-template <int width>
-char* putCount(char* out, uint16_t value) {
-    static_assert(width >= 5 && width <= 8);
-    std::memcpy(out, "        ", width);
-    char* digit = out + width;
-    unsigned rest = value;
-    do {
-        *--digit = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    return out + width;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- operations
@@ -157,16 +142,15 @@ void writeCountTable(TextFile& file, const ValueCounts& counts) {
         out = putHexRight(out, unsigned(value), 4);  // "%4x: %6u"
         *out++ = ':';
         *out++ = ' ';
-        out = putCount<6>(out, counts.valueTotals[value]);
+        out = putDecimalRight(out, counts.valueTotals[value], 6);
         for (int level = 0; level < levelsPerEpisode; level++) {
             *out++ = ' ';
             if (levelCounts[level][value] == 0)
                 out = static_cast<char*>(std::memcpy(out, "     ", 5)) + 5;
             else
-                out = putCount<5>(out, levelCounts[level][value]);  // " %5u"
+                out = putDecimalRight(out, levelCounts[level][value], 5);  // " %5u"
         }
-        *out++ = '\r';
-        *out++ = '\n';
+        out = putLineEnd(out);
         writeBytes(file, line, static_cast<size_t>(out - line));
     }
 }

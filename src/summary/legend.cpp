@@ -1,7 +1,6 @@
 // legend.cpp: the legend of the symbols on symbolic maps, one or two columns
 // of the groups marked for it, sorted by symbol.
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "summary.h"
@@ -88,8 +87,7 @@ Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar,
     const size_t rightCount = count - leftCount;
     std::stable_sort(entries.begin(), entries.end(), sortsBefore);
 
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%d%s", "PSCN", episode, ".LEG");
+    const std::string name = outputFileName(episode, ".LEG");
     TextFile file;
     if (openTextFile(file, name, inputs) != 0)
         return fileFailure(FailureKind::LegendFileCreate, name, true);
