@@ -116,7 +116,7 @@ Failure readLevel(OpenDataFile& dataOpen, const MapHeader& header, const DataFil
         dataOpen.handle = openInput(dataFile.dataPath);
     if (!dataOpen.handle)
         return fileFailure(FailureKind::DataFileOpen, dataFile.dataPath);
-    return readLevelFrom(dataOpen.handle, header, dataFile, header.levelOffsets[episode - 1][level],
+    return readLevelFrom(dataOpen.handle, header, dataFile, levelOffset(header, episode, level),
                          levelData);
 }
 

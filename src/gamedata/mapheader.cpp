@@ -94,6 +94,9 @@ void clearHeader(MapHeader& header) {
     for (auto& row : header.levelOffsets)
         for (auto& entry : row)
             entry = 0;
+    for (auto& row : header.extraOffsets)
+        for (auto& entry : row)
+            entry = 0;
     header.rlewTag = 0;
     header.episodeCount = 0;
 }
@@ -104,6 +107,12 @@ void clearHeader(MapHeader& header) {
 
 bool isValidOffset(uint32_t offset) {
     return offset != 0 && offset != 0xFFFFFFFFu;
+}
+
+uint32_t levelOffset(const MapHeader& header, int episode, int level) {
+    if (level < levelsPerEpisode)
+        return header.levelOffsets[episode - 1][level];
+    return header.extraOffsets[episode - 1][level - levelsPerEpisode];
 }
 
 void readMapHeader(std::FILE* file, MapHeader& header) {
@@ -141,6 +150,13 @@ void readMapHeader(std::FILE* file, MapHeader& header) {
         }
         if (marked)
             header.episodeCount++;
+        // The game's extra levels follow each episode's eleven: they are kept
+        // aside, and the last episode's are beyond what the table needs.
+        if (row + 1 == maxEpisodes)
+            break;
+        for (int extra = 0; extra < extraLevels; extra++)
+            if (!readEntry(reader, header.extraOffsets[row][extra]))
+                return;
     }
 }
 
