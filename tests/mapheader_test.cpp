@@ -11,6 +11,7 @@
 #include "blocks.h"
 #include "e2e_helpers.h"
 #include "runner.h"
+#include "sample_game.h"
 
 namespace {
 
@@ -355,6 +356,74 @@ TEST(HeaderDiscovery, NoMapOffsets) {
         EXPECT_TRUE(sameText(result.stdoutText, bannerText + "No map offsets found\n"));
         EXPECT_EQ(newFileNames(result, files), Strings{});
     }
+}
+
+// ---------------------------------------------------------------- extra slots
+
+// The sample game with each episode's extra slots filled as a game may fill
+// them: slot 11 holds a level of its own (its name and values would show in
+// a listing and a count), slot 12 an offset past the end of the data (a read
+// of it fails), slot 13 0 and slot 14 0xFFFFFFFF.
+GameFiles gameWithExtras(int episodeCount) {
+    FixtureGame game = sampleGame(episodeCount);
+    for (std::vector<FixtureLevel>& levels : game.episodes)
+        levels.push_back(filledLevel(3, 3, 2, 0x11, "EXTRA LEVEL"));
+    GameFiles files = buildGameFiles(game, false);
+    for (int episode = 1; episode <= episodeCount; ++episode) {
+        files.offsets[headerSlot(episode, 12)] = static_cast<uint32_t>(files.mapData.size() + 64);
+        files.offsets[headerSlot(episode, 14)] = none;
+    }
+    files.mapHead = mapHeaderBytes(game.rlewTag, files.offsets);
+    return files;
+}
+
+// The files a run left besides the game files it was given.
+FileSet outputsOf(const RunResult& result) {
+    FileSet outputs = result.files;
+    for (const char* input : {"MAPHEAD.BS3", "MAPTEMP.BS3"})
+        outputs.erase(input);
+    return outputs;
+}
+
+// planscan never reads an extra slot: on a game with extra levels every
+// episode lists, counts and names its files exactly as on the same game
+// without them, byte for byte.
+void expectSameRuns(const FileSet& withExtras, const FileSet& plain, int episodeCount) {
+    for (int episode = 1; episode <= episodeCount; ++episode) {
+        for (const Strings& args : {Strings{"/G" + std::to_string(episode), "/L*", "/C"},
+                                    Strings{"/G" + std::to_string(episode), "/L*", "/T2"}}) {
+            SCOPED_TRACE(args[0] + " " + args[2]);
+            RunResult got = runPlanscan(args, "", withExtras);
+            RunResult expected = runPlanscan(args, "", plain);
+            ASSERT_TRUE(exitedWith(expected, 0));
+            EXPECT_EQ(got.exitStatus, expected.exitStatus);
+            EXPECT_TRUE(sameText(got.stdoutText, expected.stdoutText));
+            EXPECT_TRUE(outputsOf(got) == outputsOf(expected));
+            EXPECT_EQ(got.stdoutText.find("EXTRA"), std::string::npos);
+        }
+    }
+}
+
+TEST(ExtraSlots, NeverReadByPlanscan) {
+    FileSet withExtras = withConfig(gameFileSet(gameWithExtras(3), "BS3"), sampleConfigText);
+    FileSet plain =
+        withConfig(gameFileSet(buildGameFiles(sampleGame(3), false), "BS3"), sampleConfigText);
+    expectSameRuns(withExtras, plain, 3);
+    // Episode 2, level 0 is slot 15, not 11.
+    RunResult result = runPlanscan({"/G2", "/L0"}, "", withExtras);
+    ASSERT_TRUE(exitedWith(result, 0));
+    EXPECT_TRUE(titleNames(result, "PSCN2.L00", "Ep2 Lv0"));
+}
+
+// A header that ends inside episode 2's extra slots (two bytes into slot 12):
+// episodes 1 and 2 are whole, episode 3 holds no level.
+TEST(ExtraSlots, HeaderEndingInsideThem) {
+    GameFiles cut = gameWithExtras(3);
+    cut.mapHead.resize(2 + 4 * headerSlot(2, 12) + 2);
+    FileSet withExtras = withConfig(gameFileSet(cut, "BS3"), sampleConfigText);
+    FileSet plain =
+        withConfig(gameFileSet(buildGameFiles(sampleGame(2), false), "BS3"), sampleConfigText);
+    expectSameRuns(withExtras, plain, 3);
 }
 
 }  // namespace
