@@ -62,6 +62,14 @@ uint32_t levelOffset(const MapHeader& header, int episode, int level);
 Failure findMapHeader(const std::string& folder, MapHeader& header,
                       FileIdentity* identity = nullptr);
 
+// Looks in folder (as findMapHeader does: exact name, then any case) for the
+// map header of another game of the same engine family: MAPHEAD.WL1, .WL3,
+// .WL6, .SOD, .SDM, .SD2, .SD3, .N3D or .VSI, in this order. Gives the first
+// found, with the folder in front, and sets gameName to the game's name;
+// gives "" when there is none. For telling the user what a folder holds when
+// findMapHeader finds no header of this game.
+std::string findOtherMapHeader(const std::string& folder, std::string& gameName);
+
 // Reads a map header from a file positioned at its first byte: the tag, then,
 // leading empty entries skipped, the slots 15 (e - 1) + l of episode e, level
 // l, as far as the table needs (86 entries). Levels 0 to 10 go in the table,

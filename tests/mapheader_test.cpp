@@ -307,6 +307,13 @@ TEST(HeaderDiscovery, NoHeaderFile) {
                      {"MAPTEMP.BS6", game.data}},
                     wallConfigText),
          ""},
+        {"headers of other games of the engine",
+         withConfig({{"MAPHEAD.WL6", mapHeaderBytes(tag, {game.offsetOf.at("SIX")})},
+                     {"maphead.vsi", mapHeaderBytes(tag, {game.offsetOf.at("ONE")})},
+                     {"MAPTEMP.WL6", game.data},
+                     {"MAPTEMP.BS6", game.data}},
+                    wallConfigText),
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

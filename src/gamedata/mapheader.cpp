@@ -182,6 +182,35 @@ Failure findMapHeader(const std::string& folder, MapHeader& header, FileIdentity
     return fileFailure(FailureKind::NoMapHeader, joinPath(folder, "MAPHEAD.BS?"), true);
 }
 
+std::string findOtherMapHeader(const std::string& folder, std::string& gameName) {
+    static const struct {
+        const char* extension;
+        const char* game;
+    } others[] = {
+        {"WL1", "Wolfenstein 3-D"},
+        {"WL3", "Wolfenstein 3-D"},
+        {"WL6", "Wolfenstein 3-D"},
+        {"SOD", "Spear of Destiny"},
+        {"SDM", "Spear of Destiny"},
+        {"SD2", "Spear of Destiny"},
+        {"SD3", "Spear of Destiny"},
+        {"N3D", "Super 3-D Noah's Ark"},
+        {"VSI", "Blake Stone: Planet Strike"},
+    };
+    for (const auto& other : others) {
+        std::string opened;
+        std::FILE* file =
+            openIgnoringCase(folder, std::string("MAPHEAD.") + other.extension, opened);
+        if (!file)
+            continue;
+        std::fclose(file);
+        gameName = other.game;
+        return opened;
+    }
+    gameName.clear();
+    return {};
+}
+
 Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,
                      FileIdentity* identity) {
     const std::string& name = header.mapHeaderName;

@@ -112,6 +112,22 @@ void readEpisode(const MapHeader& header, const DataFile& dataFile, int episode,
     }
 }
 
+// The extra levels of one episode (slots 11 to 14) that hold a valid offset,
+// after its levels 0 to 10. They are never counted. A slot whose level does
+// not read is most likely junk the game never loads: only the list shows it.
+void readExtraLevels(const MapHeader& header, const DataFile& dataFile, int episode, bool list,
+                     std::vector<ViewLevel>& levels) {
+    auto levelData = std::make_unique<LevelData>();
+    for (int level = levelsPerEpisode; level < slotsPerEpisode; level++) {
+        if (!isValidOffset(levelOffset(header, episode, level)))
+            continue;
+        ViewLevel view = readViewLevel(header, dataFile, episode, level, *levelData);
+        view.extra = true;
+        if (view.readCleanly() || list)
+            levels.push_back(std::move(view));
+    }
+}
+
 std::string folderTitle(const std::string& folder) {
     std::error_code error;
     std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
@@ -150,7 +166,9 @@ Failure loadGame(const ViewOptions& options, ViewGame& game, std::vector<int>& w
     game.mapDataName = dataFile.dataPath;
     game.episodeCount = header->mapHeaderVariant;
     for (int episode = 1; episode <= game.episodeCount; episode++)
-        if (options.episode == 0 || options.episode == episode)
+        if (options.episode == 0 || options.episode == episode) {
             readEpisode(*header, dataFile, episode, game.levels);
+            readExtraLevels(*header, dataFile, episode, options.list, game.levels);
+        }
     return {};
 }

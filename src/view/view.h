@@ -33,8 +33,11 @@ enum class PlaneState {
 
 // One level found in the game.
 struct ViewLevel {
-    int episode = 1;                    // 1 to 6
-    int level = 0;                      // 0 to 10
+    int episode = 1;  // 1 to 6
+    int level = 0;    // 0 to 14
+    // One of the episode's extra levels (11 to 14, a secret floor and the
+    // like): planscan never reads them and its count table leaves them out.
+    bool extra = false;
     std::string name;                   // the header's name bytes up to the first NUL
     unsigned width = 0;                 // cells per row
     unsigned height = 0;                // rows
@@ -69,7 +72,10 @@ struct ViewOptions;
 // MAPTEMP or GAMEMAPS; exact names first, then any case) and the
 // configuration (options.configPath, else PLANSCAN.CFG in the folder, else
 // options.installedConfig), and reads every level of options.episode (0: of every
-// episode) into game. A level that does not read is kept with its failure.
+// episode) into game: levels 0 to 10, then the extra levels 11 to 14 whose
+// slots hold a valid offset. A level that does not read is kept with its
+// failure; an extra slot that does not lead to a level that reads is only
+// kept for the list (options.list), since the game may leave junk there.
 // Fails (fatal) with the core's failure when a file is missing or the
 // configuration is malformed; line numbers of configuration warnings are
 // added to warningLines.
