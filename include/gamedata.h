@@ -36,15 +36,17 @@ using LevelOffsetTable = uint32_t[maxEpisodes][levelsPerEpisode];
 
 struct MapHeader {
     LevelOffsetTable levelOffsets;  // entries the file does not supply are 0
-    // Slots 11 to 14 of each episode, as read with the table: column x is
-    // level 11 + x. Never part of the table or of episodeCount. The read
-    // stops where the table ends, so episode 6's extra slots are never read
-    // and stay 0, as does every slot the file does not supply.
+    uint16_t rlewTag;               // marker word of RLEW runs
+    std::string mapHeaderName;      // the file opened, as on disk, e.g. MAPHEAD.BS6
+    int mapHeaderVariant;           // 6, 3 or 1; 0 before a header is found
+    int episodeCount;               // rows holding an offset above every earlier one
+
+    // Slots 11 to 14 of each episode, filled by the same read as the table:
+    // row e - 1, column x is level 11 + x of episode e. Never part of the
+    // table or of episodeCount. The read stops where the table ends, so
+    // episode 6's extra slots are never read and stay 0, as does every slot
+    // the file does not supply. Only planscan-view shows these levels.
     uint32_t extraOffsets[maxEpisodes][extraLevels];
-    uint16_t rlewTag;           // marker word of RLEW runs
-    std::string mapHeaderName;  // the file opened, as on disk, e.g. MAPHEAD.BS6
-    int mapHeaderVariant;       // 6, 3 or 1; 0 before a header is found
-    int episodeCount;           // rows holding an offset above every earlier one
 };
 
 // True when the offset names a level: neither 0 nor 0xFFFFFFFF.
@@ -110,8 +112,8 @@ struct LevelData {
     uint16_t objectPlane[planeCells];
 };
 
-// Reads level (0..14: levelOffset) of episode (1..6) from the data file into
-// level; the caller has checked the offset with isValidOffset. The data file is opened
+// Reads level (0..14) of episode (1..6) from the data file into level; the
+// caller has checked the offset with isValidOffset. The data file is opened
 // for this read and closed before it returns. Soft failures (the level is
 // not read, other levels may be): DataFileOpen, DataFileSeek, DataFileRead
 // for a short level header, MapTooLarge. A plane block that is short or
