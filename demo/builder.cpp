@@ -1,9 +1,9 @@
-// builder.cpp: the demo builder. Turns the drawings of the demo episode
-// into the game files that PLANSCAN reads, so the project can show its job
-// without the game: MAPHEAD.BS1 with GAMEMAPS.BS1 (Carmack over RLEW, as the
+// builder.cpp: the demo builder. Turns the drawings of the demo game into
+// the game files that PLANSCAN reads, so the project can show its job
+// without the game: MAPHEAD.BS3 with GAMEMAPS.BS3 (Carmack over RLEW, as the
 // registered releases of the engine store their maps) or, with --maptemp,
-// MAPTEMP.BS1 (RLEW alone). The extension .BS1 makes a one-episode game, so
-// a run asks for no episode.
+// MAPTEMP.BS3 (RLEW alone). The extension .BS3 makes a three-episode game:
+// episode 1 of eleven levels and an extra level, two short ones after it.
 //
 //   demo_builder <drawings directory> <output directory> [--maptemp]
 //
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(argv[2], made);
     if (made)
         return fail(std::string(argv[2]) + ": " + made.message());
-    if (writeFileSet(argv[2], gameFileSet(buildGameFiles(game, carmack), "BS1")) != 0)
+    if (writeFileSet(argv[2], gameFileSet(buildGameFiles(game, carmack), "BS3")) != 0)
         return fail(std::string(argv[2]) + ": the game files cannot be written");
     return 0;
 }

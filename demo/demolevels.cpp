@@ -276,8 +276,23 @@ bool parseDemoLevel(const std::string& text, const std::string& fileName, const 
     return assignAreas(kinds, level, fileName, error);
 }
 
-// Reads directory/key.txt and every directory/levelNN.txt into episode 1 of
-// game; level numbers without a file stay absent.
+namespace {
+
+// The drawing of level number of episode: levelNN.txt for episode 1,
+// eE-levelNN.txt for the others.
+std::string drawingName(int episode, int number) {
+    char name[24];
+    if (episode == 1)
+        std::snprintf(name, sizeof name, "level%02d.txt", number);
+    else
+        std::snprintf(name, sizeof name, "e%d-level%02d.txt", episode, number);
+    return name;
+}
+
+}  // namespace
+
+// Reads directory/key.txt and every level drawing into the game's episodes;
+// level numbers without a file stay absent.
 bool loadDemoEpisode(const std::filesystem::path& directory, FixtureGame& game,
                      std::string& error) {
     std::string text;
@@ -286,28 +301,34 @@ bool loadDemoEpisode(const std::filesystem::path& directory, FixtureGame& game,
     DemoKey key;
     if (!parseDemoKey(text, "key.txt", key, error))
         return false;
-    std::vector<FixtureLevel> levels(demoLevelLimit);
-    for (FixtureLevel& level : levels)
-        level.present = false;
-    bool any = false;
-    for (int number = 0; number < demoLevelLimit; number++) {
-        char name[16];
-        std::snprintf(name, sizeof name, "level%02d.txt", number);
-        std::filesystem::path path = directory / name;
-        if (!std::filesystem::exists(path))
-            continue;
-        if (!readDemoFile(path, text, error))
+    game.episodes.clear();
+    for (int episode = 1; episode <= demoEpisodeLimit; episode++) {
+        std::vector<FixtureLevel> levels(demoSlotLimit);
+        for (FixtureLevel& level : levels)
+            level.present = false;
+        bool any = false;
+        for (int number = 0; number < demoSlotLimit; number++) {
+            std::string name = drawingName(episode, number);
+            std::filesystem::path path = directory / name;
+            if (!std::filesystem::exists(path))
+                continue;
+            if (!readDemoFile(path, text, error))
+                return false;
+            FixtureLevel& level = levels[static_cast<size_t>(number)];
+            if (!parseDemoLevel(text, name, key, level, error))
+                return false;
+            level.present = true;
+            any = true;
+        }
+        if (!any && episode == 1) {
+            error = directory.string() + ": no level00.txt to level14.txt";
             return false;
-        FixtureLevel& level = levels[static_cast<size_t>(number)];
-        if (!parseDemoLevel(text, name, key, level, error))
-            return false;
-        level.present = true;
-        any = true;
+        }
+        if (!any)
+            break;  // the episodes are numbered without a gap
+        while (!levels.back().present)
+            levels.pop_back();
+        game.episodes.push_back(levels);
     }
-    if (!any) {
-        error = directory.string() + ": no level00.txt to level10.txt";
-        return false;
-    }
-    game.episodes = {levels};
     return true;
 }

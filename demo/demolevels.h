@@ -6,8 +6,11 @@
 //
 // The drawings:
 //   key.txt      key lines that every level uses;
-//   levelNN.txt  level NN (00 to 10) of episode 1: its name, its own key
-//                lines, the map drawing and the object drawing.
+//   levelNN.txt  level NN of episode 1: its name, its own key lines, the map
+//                drawing and the object drawing. NN is 00 to 10, or 11 to 14
+//                for the episode's extra levels (the four header slots the
+//                game keeps after each episode's eleven);
+//   eE-levelNN.txt  the same for level NN of episode E (2 to 6).
 // A key line is  <plane> '<c>' <value> <free text>, where <plane> is "map"
 // or "objects", <c> is one character and <value> is one to four hex digits,
 // or, for the map, "area" or "hidden-area": a floor (06D and up) or hidden
@@ -49,7 +52,9 @@ struct DemoKey {
     std::map<char, uint16_t> objects;
 };
 
-inline constexpr int demoLevelLimit = 11;         // levels 00 to 10
+inline constexpr int demoLevelLimit = 11;  // levels 00 to 10
+inline constexpr int demoSlotLimit = 15;   // with the extra levels 11 to 14
+inline constexpr int demoEpisodeLimit = 6;
 inline constexpr int demoAreaLimit = 44;          // area codes 1 to 44
 inline constexpr uint16_t demoFloorBase = 0x6C;   // floor of area a: 0x6C + a
 inline constexpr uint16_t demoHiddenBase = 0xA2;  // hidden floor of area a: 0xA2 + a
@@ -66,8 +71,10 @@ bool parseDemoKey(const std::string& text, const std::string& fileName, DemoKey&
 bool parseDemoLevel(const std::string& text, const std::string& fileName, const DemoKey& sharedKey,
                     FixtureLevel& level, std::string& error);
 
-// Reads directory/key.txt and every directory/levelNN.txt into episode 1 of
-// game; level numbers without a file stay absent.
+// Reads directory/key.txt and every level drawing into the episodes of game,
+// from episode 1 up to the first episode without a drawing; level numbers
+// without a file stay absent. The game files lay each episode out in the
+// game's 15 header slots.
 bool loadDemoEpisode(const std::filesystem::path& directory, FixtureGame& game, std::string& error);
 
 #endif

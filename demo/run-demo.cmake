@@ -17,7 +17,7 @@ endforeach()
 # A fresh folder, so no file of an earlier run is left to mislead.
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
-file(COPY ${GAME_DIR}/MAPHEAD.BS1 ${GAME_DIR}/GAMEMAPS.BS1 ${CONFIG} DESTINATION ${OUTPUT_DIR})
+file(COPY ${GAME_DIR}/MAPHEAD.BS3 ${GAME_DIR}/GAMEMAPS.BS3 ${CONFIG} DESTINATION ${OUTPUT_DIR})
 set(no_input ${OUTPUT_DIR}/../demo-no-input)
 file(WRITE ${no_input} "")
 

@@ -2,7 +2,7 @@
 // level header, its plane offsets and lengths, oversized maps and both planes.
 //
 // Input: byte 0 chooses the format (bit 0: Carmack over RLEW), byte 1 the
-// episode (1 + byte % 6), byte 2 the level (byte % 11), bytes 3 and 4 are the
+// episode (1 + byte % 6), byte 2 the level (byte % 15), bytes 3 and 4 are the
 // RLEW tag and bytes 5 to 8 the level's offset (low bytes first); the rest is
 // the map data file, written to a scratch file that readLevel opens.
 //
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const bool carmack = (data[0] & 1) != 0;
     const int episode = 1 + data[1] % maxEpisodes;
-    const int level = data[2] % levelsPerEpisode;
+    const int level = data[2] % slotsPerEpisode;  // the extra levels 11 to 14 too
     const uint16_t tag = readU16(data + 3);
     const uint32_t offset = readU32(data + 5);
     const uint8_t* image = data + 9;
@@ -117,7 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         Game game;
         game.header.rlewTag = tag;
-        game.header.levelOffsets[episode - 1][level] = offset;
+        if (level < levelsPerEpisode)
+            game.header.levelOffsets[episode - 1][level] = offset;
+        else
+            game.header.extraOffsets[episode - 1][level - levelsPerEpisode] = offset;
         game.dataFile = {dataPath, carmack ? CarmackRlew : RlewOnly};
         failure = readLevel(game, episode, level, levelData);
     }

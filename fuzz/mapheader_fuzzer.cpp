@@ -4,8 +4,8 @@
 //
 // Checks: the file is read through fmemopen over a copy of exactly the
 // input's bytes, so the reader sees a real stream ending where they end; the
-// tag, all 66 offsets (entries not in
-// the file stay 0) and the episode count agree with the reference reader;
+// tag, all 66 offsets of the table and the extra slots (entries not in the
+// file stay 0) and the episode count agree with the reference reader;
 // the count lies in 0..6 and is 0 exactly when no valid entry follows the tag.
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             uint32_t want = expected.offsets[static_cast<size_t>(row)][static_cast<size_t>(level)];
             if (got != want)
                 fuzzFinding(entryMismatch(row, level, got, want));
+        }
+    for (int row = 0; row < maxEpisodes; row++)
+        for (int extra = 0; extra < extraLevels; extra++) {
+            uint32_t got = header.extraOffsets[row][extra];
+            uint32_t want = expected.extras[static_cast<size_t>(row)][static_cast<size_t>(extra)];
+            if (got != want)
+                fuzzFinding(entryMismatch(row, levelsPerEpisode + extra, got, want));
         }
     return 0;
 }

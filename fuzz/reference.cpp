@@ -293,13 +293,22 @@ ReferenceMapHeader referenceReadMapHeader(const uint8_t* bytes, size_t byteCount
     size_t first = 0;
     while (first < entries.size() && !valid(entries[first]))
         first++;
+    // Slot 15 e + l from the first valid entry is episode e + 1, level l;
+    // slots 11 to 14 of an episode are its extra levels, apart from the count.
+    // Nothing past the last row's level 10 is read.
     uint32_t highest = 0;
-    size_t next = first;
-    for (int row = 0; row < rowCount && next < entries.size(); row++) {
+    for (int row = 0; row < rowCount; row++) {
         bool counted = false;
-        for (int level = 0; level < 11 && next < entries.size(); level++) {
-            uint32_t entry = entries[next++];
-            header.offsets[static_cast<size_t>(row)][static_cast<size_t>(level)] = entry;
+        for (size_t level = 0; level < 15; level++) {
+            size_t slot = first + static_cast<size_t>(row) * 15 + level;
+            if (slot >= entries.size() || (row == 5 && level >= 11))
+                break;
+            uint32_t entry = entries[slot];
+            if (level >= 11) {
+                header.extras[static_cast<size_t>(row)][level - 11] = entry;
+                continue;
+            }
+            header.offsets[static_cast<size_t>(row)][level] = entry;
             if (valid(entry) && entry > highest) {
                 highest = entry;
                 counted = true;

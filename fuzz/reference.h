@@ -29,6 +29,7 @@ ReferencePlane referenceExpandBlock(const uint8_t* block, size_t byteCount, bool
 struct ReferenceMapHeader {
     uint16_t tag = 0;
     std::array<std::array<uint32_t, 11>, 6> offsets{};  // 0 where nothing was read
+    std::array<std::array<uint32_t, 4>, 6> extras{};    // slots 11 to 14 of each episode
     int episodeCount = 0;
 };
 

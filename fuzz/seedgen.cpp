@@ -192,13 +192,28 @@ FixtureGame smallGame(int episodes, uint16_t tag) {
         absent.present = false;
         levels.push_back(absent);
         levels.push_back(filledLevel(5, 3, 108, 0x1FF, "FILLED"));
+        // The episode's first extra slot holds a level too, as the game's do.
+        levels.resize(11, absent);
+        levels.push_back(filledLevel(4, 4, 1, 0, "EXTRA"));
         game.episodes.push_back(levels);
     }
     return game;
 }
 
+// As buildGameFiles on smallGame, with a junk offset (past the data) and
+// 0xFFFFFFFF in the second and third extra slot of every episode.
+GameFiles smallGameFiles(int episodes, uint16_t tag, bool carmack) {
+    GameFiles files = buildGameFiles(smallGame(episodes, tag), carmack);
+    for (int e = 1; e <= episodes; e++) {
+        files.offsets[headerSlot(e, 12)] = static_cast<uint32_t>(files.mapData.size() + 1000);
+        files.offsets[headerSlot(e, 13)] = 0xFFFFFFFFu;
+    }
+    files.mapHead = mapHeaderBytes(tag, files.offsets);
+    return files;
+}
+
 void mapHeaderSeeds() {
-    GameFiles files = buildGameFiles(smallGame(6, defaultTag), false);
+    GameFiles files = smallGameFiles(6, defaultTag, false);
     writeSeed("mapheader", "six-episodes", files.mapHead);
     std::vector<uint32_t> offsets = {0, 0xFFFFFFFFu, 100, 0, 200, 300};
     writeSeed("mapheader", "leading-empty", mapHeaderBytes(0x1234, offsets));
@@ -210,8 +225,22 @@ void mapHeaderSeeds() {
         mapHeaderBytes(defaultTag, std::vector<uint32_t>(counting.begin(), counting.begin() + 20));
     truncated.resize(truncated.size() - 2);
     writeSeed("mapheader", "truncated", truncated);
-    writeSeed("mapheader", "backwards",
-              mapHeaderBytes(defaultTag, {100, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 150}));
+    std::vector<uint32_t> backwards = {100, 200};
+    backwards.resize(15, 0);
+    backwards.insert(backwards.end(), {50, 150});
+    writeSeed("mapheader", "backwards", mapHeaderBytes(defaultTag, backwards));
+    std::vector<uint32_t> hundred;
+    for (uint32_t i = 0; i < 100; i++)
+        hundred.push_back(1000 + 50 * i);
+    writeSeed("mapheader", "hundred", mapHeaderBytes(defaultTag, hundred));
+    // Episode 1's extra slots: 0xFFFFFFFF, 0 and offsets above every level,
+    // then a header that ends inside episode 2's extra slots.
+    std::vector<uint32_t> extras(counting.begin(), counting.begin() + 11);
+    extras.insert(extras.end(), {0xFFFFFFFFu, 0, 90000, 90001});
+    extras.insert(extras.end(), counting.begin() + 20, counting.begin() + 33);
+    Bytes cutInExtras = mapHeaderBytes(defaultTag, extras);
+    cutInExtras.resize(cutInExtras.size() - 1);
+    writeSeed("mapheader", "extra-slots", cutInExtras);
 }
 
 Bytes levelSeed(bool carmack, int episode, int level, uint16_t tag, uint32_t offset,
@@ -227,8 +256,8 @@ Bytes levelSeed(bool carmack, int episode, int level, uint16_t tag, uint32_t off
 void levelSeeds() {
     for (bool carmack : {false, true}) {
         const char* format = carmack ? "carmack" : "rlew";
-        GameFiles small = buildGameFiles(smallGame(1, defaultTag), carmack);
-        for (int level : {0, 1, 3})
+        GameFiles small = smallGameFiles(1, defaultTag, carmack);
+        for (int level : {0, 1, 3, 11})
             writeSeed("level", std::string(format) + "-level" + std::to_string(level),
                       levelSeed(carmack, 1, level, defaultTag,
                                 small.offsets[static_cast<size_t>(level)], small.mapData));
@@ -303,7 +332,7 @@ void runSeeds() {
     for (const RunSeed& seed : seeds) {
         if (seed.shipped && shippedConfiguration.empty())
             continue;
-        GameFiles files = buildGameFiles(smallGame(seed.episodes, defaultTag), seed.carmack);
+        GameFiles files = smallGameFiles(seed.episodes, defaultTag, seed.carmack);
         std::string input(reinterpret_cast<const char*>(seed.control), sizeof seed.control);
         input += partSeparator + seed.arguments;
         input += partSeparator + seed.standardInput;

@@ -16,6 +16,10 @@
 // ---------------------------------------------------------------- constants
 
 inline constexpr int levelsPerEpisode = 11;  // levels 0 to 10
+// The map header keeps 15 slots an episode: levels 0 to 10, then four extra
+// levels (11 to 14, a secret floor and the like) that only planscan-view shows.
+inline constexpr int slotsPerEpisode = 15;
+inline constexpr int extraLevels = slotsPerEpisode - levelsPerEpisode;
 inline constexpr int maxEpisodes = 6;
 inline constexpr int planeCells = 4096;  // 64 x 64 cells of a plane
 inline constexpr int levelNameBytes = 16;
@@ -37,10 +41,21 @@ struct MapHeader {
     std::string mapHeaderName;      // the file opened, as on disk, e.g. MAPHEAD.BS6
     int mapHeaderVariant;           // 6, 3 or 1; 0 before a header is found
     int episodeCount;               // rows holding an offset above every earlier one
+
+    // Slots 11 to 14 of each episode, filled by the same read as the table:
+    // row e - 1, column x is level 11 + x of episode e. Never part of the
+    // table or of episodeCount. The read stops where the table ends, so
+    // episode 6's extra slots are never read and stay 0, as does every slot
+    // the file does not supply. Only planscan-view shows these levels.
+    uint32_t extraOffsets[maxEpisodes][extraLevels];
 };
 
 // True when the offset names a level: neither 0 nor 0xFFFFFFFF.
 bool isValidOffset(uint32_t offset);
+
+// The offset of level (0..14) of episode (1..6): the table's entry for 0..10,
+// the extra slot for 11..14.
+uint32_t levelOffset(const MapHeader& header, int episode, int level);
 
 // Finds MAPHEAD.BS6, .BS3 or .BS1 in folder ("" for the current directory;
 // each name exact first, then in any case) and loads it into header; names
@@ -50,10 +65,19 @@ bool isValidOffset(uint32_t offset);
 Failure findMapHeader(const std::string& folder, MapHeader& header,
                       FileIdentity* identity = nullptr);
 
-// Reads a map header from a file positioned at its first byte: the tag and
-// up to maxEpisodes x 11 offsets, leading empty entries skipped. Sets every
-// field but the name and the variant; never fails (a short file gives fewer
-// entries, an empty one none). Reads through a static buffer of 256 KiB.
+// Looks in folder (as findMapHeader does: exact name, then any case) for the
+// map header of another game of the same engine family: MAPHEAD.WL1, .WL3,
+// .WL6, .SOD, .SDM, .SD2, .SD3, .N3D or .VSI, in this order. Gives the first
+// found, with the folder in front, and sets gameName to the game's name;
+// gives "" when there is none. For telling the user what a folder holds when
+// findMapHeader finds no header of this game.
+std::string findOtherMapHeader(const std::string& folder, std::string& gameName);
+
+// Reads a map header from a file positioned at its first byte: the tag, then,
+// leading empty entries skipped, the slots 15 (e - 1) + l of episode e, level
+// l, as far as the table needs (86 entries). Levels 0 to 10 go in the table,
+// the extra slots in extraOffsets. Sets every field but the name and the
+// variant; never fails (a short file gives fewer entries, an empty one none).
 void readMapHeader(std::FILE* file, MapHeader& header);
 
 // ---------------------------------------------------------------- data file
@@ -131,7 +155,7 @@ struct Game {
 // findMapHeader and findDataFile do, with their failures.
 Failure openGame(const std::string& folder, Game& game);
 
-// Reads level (0..10) of episode (1..6) of game into levelData; the caller
+// Reads level (0..14) of episode (1..6) of game into levelData; the caller
 // has checked the offset with isValidOffset. The data file is opened by the
 // first read (and by each later one while it does not open) and stays open
 // for the next. Soft failures (the level is not read, other levels may be):

@@ -34,9 +34,10 @@ struct EpisodeWalk {
 // takes and keeps no counts yet; with tallying, readWalkLevel keeps them.
 void startEpisodeWalk(EpisodeWalk& walk, const MapHeader& header, int episode, bool tallying);
 
-// Reads level (0..10) of the walk's episode from game, as readLevel does and
+// Reads level (0..14) of the walk's episode from game, as readLevel does and
 // with its failures. When the level reads, the walk is tallying and the count
-// takes the level, its counts (of its width x height cells) are kept.
+// takes the level, its counts (of its width x height cells) are kept; the
+// extra levels 11 to 14 are never counted.
 Failure readWalkLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData);
 
 // The count file of an episode: PSCN<episode>.COU.

@@ -52,7 +52,7 @@ FileSet demoFiles(bool carmack) {
     FixtureGame game;
     std::string error;
     EXPECT_TRUE(loadDemoEpisode(sourceDir / "demo", game, error)) << error;
-    FileSet files = gameFileSet(buildGameFiles(game, carmack), "BS1");
+    FileSet files = gameFileSet(buildGameFiles(game, carmack), "BS3");
     files["PLANSCAN.CFG"] = readBytes(sourceDir / "config" / "PLANSCAN.CFG");
     EXPECT_FALSE(files["PLANSCAN.CFG"].empty());
     return files;
@@ -97,12 +97,9 @@ struct GoldenRun {
 // The first is the run of the build target run-demo: all levels as
 // symbolic maps of map type 1, with the count table and the legend.
 const GoldenRun goldenRuns[] = {
-    {"symbolic", {"/G1", "/L*", "/T1", "/C"}},
-    {"type0-two-char", {"/L*", "/T0", "/2"}},
-    {"type0-all-objects", {"/L1", "/O1"}},
-    {"type0-enemies-only", {"/L2", "/O-"}},
-    {"full-hex", {"/L0", "/T2"}},
-    {"partial-hex", {"/L0", "/T3"}},
+    {"symbolic", {"/G1", "/L*", "/T1", "/C"}},    {"type0-two-char", {"/G1", "/L*", "/T0", "/2"}},
+    {"type0-all-objects", {"/G1", "/L1", "/O1"}}, {"type0-enemies-only", {"/G1", "/L2", "/O-"}},
+    {"full-hex", {"/G1", "/L0", "/T2"}},          {"partial-hex", {"/G1", "/L0", "/T3"}},
 };
 
 // Names the run in test listings by its folder.
@@ -145,8 +142,8 @@ TEST(DemoGame, MaptempAndGamemapsListAlike) {
     const std::vector<std::string> args = {"/G1", "/L*", "/T2", "/C"};
     FileSet carmack = demoFiles(true);
     FileSet rlewOnly = demoFiles(false);
-    ASSERT_EQ(carmack.count("GAMEMAPS.BS1"), 1u);
-    ASSERT_EQ(rlewOnly.count("MAPTEMP.BS1"), 1u);
+    ASSERT_EQ(carmack.count("GAMEMAPS.BS3"), 1u);
+    ASSERT_EQ(rlewOnly.count("MAPTEMP.BS3"), 1u);
     RunResult fromCarmack = runPlanscan(args, "", carmack);
     RunResult fromRlew = runPlanscan(args, "", rlewOnly);
     ASSERT_TRUE(exitedWith(fromCarmack, 0));
@@ -164,8 +161,12 @@ TEST(DemoGame, DrawingsUseTheGameValues) {
     FixtureGame game;
     std::string error;
     ASSERT_TRUE(loadDemoEpisode(sourceDir / "demo", game, error)) << error;
-    ASSERT_EQ(game.episodes.size(), 1u);
+    // Episode 1 of eleven levels and an extra level in its first extra
+    // slot, then two short episodes.
+    ASSERT_EQ(game.episodes.size(), 3u);
     const std::vector<FixtureLevel>& levels = game.episodes[0];
+    ASSERT_EQ(levels.size(), 12u);
+    EXPECT_TRUE(levels[11].present);
     std::set<uint16_t> mapValues;
     std::set<uint16_t> objectValues;
     int presentCount = 0;
@@ -173,7 +174,7 @@ TEST(DemoGame, DrawingsUseTheGameValues) {
     for (const FixtureLevel& level : levels) {
         if (!level.present)
             continue;
-        presentCount++;
+        presentCount += &level - levels.data() < demoLevelLimit;
         fullSize = fullSize || (level.width == 64 && level.height == 64);
         mapValues.insert(level.mapPlane.begin(), level.mapPlane.end());
         objectValues.insert(level.objectPlane.begin(), level.objectPlane.end());
@@ -268,23 +269,28 @@ TEST(DemoGame, EveryLevelHasAStartAndAnElevator) {
     FixtureGame game;
     std::string error;
     ASSERT_TRUE(loadDemoEpisode(sourceDir / "demo", game, error)) << error;
-    int number = 0;
-    for (const FixtureLevel& level : game.episodes.at(0)) {
-        SCOPED_TRACE("level " + std::to_string(number++) + " " + level.name);
-        ASSERT_TRUE(level.present);
-        EXPECT_FALSE(level.name.empty());
-        int starts = 0;
-        for (uint16_t value : level.objectPlane)
-            starts += value >= 0x13 && value <= 0x16;
-        EXPECT_EQ(starts, 1);
-        bool panel = false;
-        bool elevatorDoor = false;
-        for (uint16_t value : level.mapPlane) {
-            panel = panel || value == 0x15 || value == 0x1B;
-            elevatorDoor = elevatorDoor || value == 0x5E || value == 0x5F;
+    for (size_t episode = 0; episode < game.episodes.size(); episode++)
+        for (size_t number = 0; number < game.episodes[episode].size(); number++) {
+            const FixtureLevel& level = game.episodes[episode][number];
+            SCOPED_TRACE("episode " + std::to_string(episode + 1) + ", level " +
+                         std::to_string(number) + " " + level.name);
+            // Episode 1 has every level 0 to 10; the others start at 0.
+            if (!level.present && number >= (episode == 0 ? 11u : 1u))
+                continue;
+            ASSERT_TRUE(level.present);
+            EXPECT_FALSE(level.name.empty());
+            int starts = 0;
+            for (uint16_t value : level.objectPlane)
+                starts += value >= 0x13 && value <= 0x16;
+            EXPECT_EQ(starts, 1);
+            bool panel = false;
+            bool elevatorDoor = false;
+            for (uint16_t value : level.mapPlane) {
+                panel = panel || value == 0x15 || value == 0x1B;
+                elevatorDoor = elevatorDoor || value == 0x5E || value == 0x5F;
+            }
+            EXPECT_TRUE(panel && elevatorDoor);
         }
-        EXPECT_TRUE(panel && elevatorDoor);
-    }
 }
 
 // ---------------------------------------------------------------- the README

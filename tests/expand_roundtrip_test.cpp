@@ -191,17 +191,22 @@ TEST(GameFiles, OffsetsAndLevelHeadersLeadBackToEachLevel) {
         FixtureLevel absent;
         absent.present = false;
         FixtureLevel small = filledLevel(3, 2, 0xA7A7, 0xA8A8, "SEVENTEEN CHARS..");
-        game.episodes = {{first, absent, small}, {}, {small}};
+        // Level 11 of episode 1 is its first extra slot, entry 11; episode 3
+        // starts at entry 30.
+        std::vector<FixtureLevel> episode1 = {first, absent, small};
+        episode1.resize(11, absent);
+        episode1.push_back(small);
+        game.episodes = {episode1, {}, {small}};
 
         GameFiles files = buildGameFiles(game, format == CarmackRlew);
-        ASSERT_EQ(files.mapHead.size(), 2u + 66 * 4);
+        ASSERT_EQ(files.mapHead.size(), 2u + 90 * 4);
         EXPECT_EQ(readU16(files.mapHead.data()), 0xA7A7);
-        for (size_t entry = 0; entry < 66; ++entry) {
+        for (size_t entry = 0; entry < 90; ++entry) {
             EXPECT_EQ(readU32(files.mapHead.data() + 2 + 4 * entry), files.offsets[entry]);
         }
-        const size_t levelEntries[] = {0, 2, 22};
-        const FixtureLevel* levels[] = {&first, &small, &small};
-        for (size_t entry = 0; entry < 66; ++entry) {
+        const size_t levelEntries[] = {0, 2, 11, 30};
+        const FixtureLevel* levels[] = {&first, &small, &small, &small};
+        for (size_t entry = 0; entry < 90; ++entry) {
             bool used = std::find(std::begin(levelEntries), std::end(levelEntries), entry) !=
                         std::end(levelEntries);
             EXPECT_EQ(files.offsets[entry] != 0, used) << "entry " << entry;

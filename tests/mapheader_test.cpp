@@ -11,6 +11,7 @@
 #include "blocks.h"
 #include "e2e_helpers.h"
 #include "runner.h"
+#include "sample_game.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ struct HeaderCase {
     Bytes file;
     uint16_t expectedTag;
     int episodeCount;
-    std::vector<uint32_t> table;  // row after row from episode 1, level 0; the rest is 0
+    // The slots from episode 1, level 0, 15 an episode: levels 0 to 10 are
+    // the table's row, 11 to 14 the episode's extra slots; the rest is 0.
+    std::vector<uint32_t> slots;
 };
 
 std::vector<uint32_t> rising(size_t count, uint32_t first = 1000, uint32_t step = 10) {
@@ -60,19 +63,26 @@ const uint32_t none = 0xFFFFFFFFu;
 std::vector<HeaderCase> headerCases() {
     const std::vector<uint32_t> leading = concat({{0, none}, rising(13)});
     const std::vector<uint32_t> seventy = rising(70);
+    const std::vector<uint32_t> ninety = rising(90);
     const std::vector<uint32_t> nineteen = rising(19);
     const std::vector<uint32_t> lowerSecond = concat({rising(11, 1000), rising(8, 10)});
-    const std::vector<uint32_t> backwards = concat({{100, 200}, zeros(9), {50, 150}});
-    const std::vector<uint32_t> repeatedRow = concat({{100}, zeros(10), {100}, zeros(10), {101}});
+    const std::vector<uint32_t> backwards = concat({{100, 200}, zeros(13), {50, 150}});
+    const std::vector<uint32_t> repeatedRow = concat({{100}, zeros(14), {100}, zeros(14), {101}});
     const std::vector<uint32_t> emptyRow =
-        concat({{100}, zeros(10), std::vector<uint32_t>(11, none), {200}});
+        concat({{100}, zeros(14), std::vector<uint32_t>(15, none), {200}});
     const std::vector<uint32_t> carried =
-        concat({{100, 300}, zeros(9), {200, 250}, zeros(9), {301}});
+        concat({{100, 300}, zeros(13), {200, 250}, zeros(13), {301}});
     const std::vector<uint32_t> unsignedOrder =
-        concat({{0x7FFFFFFF}, zeros(10), {0x80000000u}, zeros(10), {0xFFFFFFFEu}});
-    const std::vector<uint32_t> rowEndsInFile = concat({rising(11), {5000}});
+        concat({{0x7FFFFFFF}, zeros(14), {0x80000000u}, zeros(14), {0xFFFFFFFEu}});
+    const std::vector<uint32_t> rowEndsInFile = concat({rising(11), zeros(4), {5000}});
+    // Extra slots above every level: were they counted, episode 2 would not be.
+    const std::vector<uint32_t> highExtras =
+        concat({rising(11, 1000), {9000, 9001, 9002, 9003}, {2000}});
+    const std::vector<uint32_t> junkExtras =
+        concat({rising(11, 1000), {0, none, 0x12345678, 7}, rising(11, 2000), {none, 3, 0, 0}});
+    const std::vector<uint32_t> extrasCut = concat({rising(11), {7000, 7001}});
     return {
-        {"leading 0 and 0xFFFFFFFF entries are dropped", mapHeaderBytes(tag, leading), tag, 2,
+        {"leading 0 and 0xFFFFFFFF entries are dropped", mapHeaderBytes(tag, leading), tag, 1,
          rising(13)},
         {"a 0 after the first valid entry keeps its place",
          mapHeaderBytes(tag, {0, 500, 0, 600}),
@@ -84,11 +94,12 @@ std::vector<HeaderCase> headerCases() {
          tag,
          1,
          {500, none, 600}},
-        {"70 entries: the last four are not used", mapHeaderBytes(tag, seventy), tag, 6,
-         rising(66)},
-        {"after skipped entries still only 66 are used",
-         mapHeaderBytes(tag, concat({zeros(4), seventy})), tag, 6, rising(66)},
-        {"the file ends two bytes into the 20th entry",
+        {"70 entries reach episode 5, level 9", mapHeaderBytes(tag, seventy), tag, 5, seventy},
+        {"100 entries: the last 14 are not used", mapHeaderBytes(tag, rising(100)), tag, 6,
+         rising(86)},
+        {"after skipped entries still only 86 are used",
+         mapHeaderBytes(tag, concat({zeros(4), ninety})), tag, 6, rising(86)},
+        {"the file ends two bytes into the 20th entry: episode 2 holds levels 0 to 3",
          joined(mapHeaderBytes(tag, nineteen), {0x01, 0x02}), tag, 2, nineteen},
         {"a cut-off second episode below the first is not counted",
          joined(mapHeaderBytes(tag, lowerSecond), {0x01, 0x02}), tag, 1, lowerSecond},
@@ -99,7 +110,7 @@ std::vector<HeaderCase> headerCases() {
          tag,
          1,
          {777}},
-        {"six rising episodes", mapHeaderBytes(tag, rising(66)), tag, 6, rising(66)},
+        {"six rising episodes", mapHeaderBytes(tag, rising(86)), tag, 6, rising(86)},
         {"a row that repeats the highest offset", mapHeaderBytes(tag, repeatedRow), tag, 2,
          repeatedRow},
         {"a row of 0xFFFFFFFF entries", mapHeaderBytes(tag, emptyRow), tag, 2, emptyRow},
@@ -108,6 +119,17 @@ std::vector<HeaderCase> headerCases() {
         {"offsets compare unsigned", mapHeaderBytes(tag, unsignedOrder), tag, 3, unsignedOrder},
         {"a row the file ends inside still counts", mapHeaderBytes(tag, rowEndsInFile), tag, 2,
          rowEndsInFile},
+        {"extra slots take no part in the count", mapHeaderBytes(tag, highExtras), tag, 2,
+         highExtras},
+        {"extra slots holding 0, 0xFFFFFFFF and junk are kept as read",
+         mapHeaderBytes(tag, junkExtras), tag, 2, junkExtras},
+        {"the file ends inside episode 1's extra slots",
+         joined(mapHeaderBytes(tag, extrasCut), {0x01, 0x02, 0x03}), tag, 1, extrasCut},
+        {"the file ends in the extra slots of the only episode",
+         mapHeaderBytes(tag, {500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 900}),
+         tag,
+         1,
+         {500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 900}},
         {"leading empty entry, then a cut-off one",
          joined(mapHeaderBytes(tag, {none, 5}), {1, 2, 3}),
          tag,
@@ -142,11 +164,15 @@ TEST(MapHeaderReading, TableOfHeaders) {
         EXPECT_EQ(header.episodeCount, c.episodeCount);
         EXPECT_EQ(header.rlewTag, c.expectedTag);
         for (int e = 0; e < maxEpisodes; ++e) {
-            for (int l = 0; l < levelsPerEpisode; ++l) {
-                size_t index = static_cast<size_t>(e * levelsPerEpisode + l);
-                uint32_t expected = index < c.table.size() ? c.table[index] : 0;
-                EXPECT_EQ(header.levelOffsets[e][l], expected)
+            for (int l = 0; l < slotsPerEpisode; ++l) {
+                size_t index = static_cast<size_t>(e * slotsPerEpisode + l);
+                uint32_t expected = index < c.slots.size() ? c.slots[index] : 0;
+                EXPECT_EQ(levelOffset(header, e + 1, l), expected)
                     << "episode " << e + 1 << ", level " << l;
+                if (l < levelsPerEpisode)
+                    EXPECT_EQ(header.levelOffsets[e][l], expected);
+                else
+                    EXPECT_EQ(header.extraOffsets[e][l - levelsPerEpisode], expected);
             }
         }
     }
@@ -281,6 +307,13 @@ TEST(HeaderDiscovery, NoHeaderFile) {
                      {"MAPTEMP.BS6", game.data}},
                     wallConfigText),
          ""},
+        {"headers of other games of the engine",
+         withConfig({{"MAPHEAD.WL6", mapHeaderBytes(tag, {game.offsetOf.at("SIX")})},
+                     {"maphead.vsi", mapHeaderBytes(tag, {game.offsetOf.at("ONE")})},
+                     {"MAPTEMP.WL6", game.data},
+                     {"MAPTEMP.BS6", game.data}},
+                    wallConfigText),
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -330,6 +363,74 @@ TEST(HeaderDiscovery, NoMapOffsets) {
         EXPECT_TRUE(sameText(result.stdoutText, bannerText + "No map offsets found\n"));
         EXPECT_EQ(newFileNames(result, files), Strings{});
     }
+}
+
+// ---------------------------------------------------------------- extra slots
+
+// The sample game with each episode's extra slots filled as a game may fill
+// them: slot 11 holds a level of its own (its name and values would show in
+// a listing and a count), slot 12 an offset past the end of the data (a read
+// of it fails), slot 13 0 and slot 14 0xFFFFFFFF.
+GameFiles gameWithExtras(int episodeCount) {
+    FixtureGame game = sampleGame(episodeCount);
+    for (std::vector<FixtureLevel>& levels : game.episodes)
+        levels.push_back(filledLevel(3, 3, 2, 0x11, "EXTRA LEVEL"));
+    GameFiles files = buildGameFiles(game, false);
+    for (int episode = 1; episode <= episodeCount; ++episode) {
+        files.offsets[headerSlot(episode, 12)] = static_cast<uint32_t>(files.mapData.size() + 64);
+        files.offsets[headerSlot(episode, 14)] = none;
+    }
+    files.mapHead = mapHeaderBytes(game.rlewTag, files.offsets);
+    return files;
+}
+
+// The files a run left besides the game files it was given.
+FileSet outputsOf(const RunResult& result) {
+    FileSet outputs = result.files;
+    for (const char* input : {"MAPHEAD.BS3", "MAPTEMP.BS3"})
+        outputs.erase(input);
+    return outputs;
+}
+
+// planscan never reads an extra slot: on a game with extra levels every
+// episode lists, counts and names its files exactly as on the same game
+// without them, byte for byte.
+void expectSameRuns(const FileSet& withExtras, const FileSet& plain, int episodeCount) {
+    for (int episode = 1; episode <= episodeCount; ++episode) {
+        for (const Strings& args : {Strings{"/G" + std::to_string(episode), "/L*", "/C"},
+                                    Strings{"/G" + std::to_string(episode), "/L*", "/T2"}}) {
+            SCOPED_TRACE(args[0] + " " + args[2]);
+            RunResult got = runPlanscan(args, "", withExtras);
+            RunResult expected = runPlanscan(args, "", plain);
+            ASSERT_TRUE(exitedWith(expected, 0));
+            EXPECT_EQ(got.exitStatus, expected.exitStatus);
+            EXPECT_TRUE(sameText(got.stdoutText, expected.stdoutText));
+            EXPECT_TRUE(outputsOf(got) == outputsOf(expected));
+            EXPECT_EQ(got.stdoutText.find("EXTRA"), std::string::npos);
+        }
+    }
+}
+
+TEST(ExtraSlots, NeverReadByPlanscan) {
+    FileSet withExtras = withConfig(gameFileSet(gameWithExtras(3), "BS3"), sampleConfigText);
+    FileSet plain =
+        withConfig(gameFileSet(buildGameFiles(sampleGame(3), false), "BS3"), sampleConfigText);
+    expectSameRuns(withExtras, plain, 3);
+    // Episode 2, level 0 is slot 15, not 11.
+    RunResult result = runPlanscan({"/G2", "/L0"}, "", withExtras);
+    ASSERT_TRUE(exitedWith(result, 0));
+    EXPECT_TRUE(titleNames(result, "PSCN2.L00", "Ep2 Lv0"));
+}
+
+// A header that ends inside episode 2's extra slots (two bytes into slot 12):
+// episodes 1 and 2 are whole, episode 3 holds no level.
+TEST(ExtraSlots, HeaderEndingInsideThem) {
+    GameFiles cut = gameWithExtras(3);
+    cut.mapHead.resize(2 + 4 * headerSlot(2, 12) + 2);
+    FileSet withExtras = withConfig(gameFileSet(cut, "BS3"), sampleConfigText);
+    FileSet plain =
+        withConfig(gameFileSet(buildGameFiles(sampleGame(2), false), "BS3"), sampleConfigText);
+    expectSameRuns(withExtras, plain, 3);
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ TEST(CountTable, EpisodeWithoutAValidOffset) {
         game.episodes[0].push_back(filledLevel(2, 2, 1, 2, "One"));
         game.episodes[2].push_back(filledLevel(2, 2, 1, 2, "Three"));
         GameFiles built = buildGameFiles(game, false);
-        for (size_t level = 11; level < 22; level++)
-            built.offsets[level] = empty;
+        for (int level = 0; level < 11; level++)
+            built.offsets[headerSlot(2, level)] = empty;
         built.mapHead = mapHeaderBytes(0xABCD, built.offsets);
         FileSet files = withConfig(gameFileSet(built, "BS6"), configText);
         RunResult result = run({"/G2", "/L0", "/C"}, files);

@@ -217,6 +217,93 @@ TEST(ViewRuns, ListShowsHowEachPlaneReads) {
               "holds more cells than a plane (4096)\n");
 }
 
+// ---------------------------------------------------------------- extra levels
+
+// Three episodes laid out as the game lays them out, 15 slots each. Episode 1
+// keeps a level in its extra slot 11, a junk offset (past the data) in 12, 0
+// in 13 and 0xFFFFFFFF in 14; episode 2 a level in slot 14 only; episode 3
+// none.
+FileSet gameWithExtraLevels(GameFiles* built = nullptr) {
+    FixtureGame game;
+    FixtureLevel absent;
+    absent.present = false;
+    std::vector<FixtureLevel> first = shapedLevels(2);
+    first.resize(11, absent);
+    first.push_back(filledLevel(3, 2, 0x6D, 0x31, "Secret"));
+    std::vector<FixtureLevel> second = {filledLevel(2, 2, 0x01, 0, "Two")};
+    second.resize(14, absent);
+    second.push_back(filledLevel(2, 1, 0x6E, 0, "Two extra"));
+    game.episodes = {first, second, {filledLevel(1, 1, 0x01, 0, "Three")}};
+    GameFiles files = buildGameFiles(game, true);
+    files.offsets[headerSlot(1, 12)] = static_cast<uint32_t>(files.mapData.size() + 500);
+    files.offsets[headerSlot(1, 14)] = 0xFFFFFFFFu;
+    files.mapHead = mapHeaderBytes(game.rlewTag, files.offsets);
+    if (built)
+        *built = files;
+    FileSet set;
+    for (const auto& [name, bytes] : gameFileSet(files, "BS3"))
+        set["game/" + name] = bytes;
+    set["game/PLANSCAN.CFG"] = shippedConfig();
+    return set;
+}
+
+TEST(ViewExtraLevels, ListedAfterTheEpisodesLevels) {
+    RunResult result = runView({"--list", "game"}, gameWithExtraLevels());
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "");
+    // The junk slot is listed with its failure; slots holding 0 or
+    // 0xFFFFFFFF are no levels.
+    EXPECT_EQ(result.stdoutText,
+              "episode  level  size     name              map      objects\n"
+              "      1      0  64x64    Floor 0           ok       ok\n"
+              "      1      1  64x64    Floor 1           ok       ok\n"
+              "      1     11  3x2      Secret            ok       ok       extra level\n"
+              "      1     12  -                          -        -        extra level  its level "
+              "header cannot be read\n"
+              "      2      0  2x2      Two               ok       ok\n"
+              "      2     14  2x1      Two extra         ok       ok       extra level\n"
+              "      3      0  1x1      Three             ok       ok\n");
+}
+
+// JSON, images and pages hold the extra levels that read, marked as extra,
+// with the planes the core reads from their slots; the junk slot is left out.
+TEST(ViewExtraLevels, InJsonImagesAndPages) {
+    GameFiles built;
+    FileSet files = gameWithExtraLevels(&built);
+    RunResult result = runView({"--json", "--png", "png", "-o", "page.html", "game"}, files);
+    ASSERT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "");
+    json whole = json::parse(result.stdoutText);
+    std::vector<std::string> shown;
+    for (const json& level : whole["levels"]) {
+        shown.push_back(std::to_string(level["episode"].get<int>()) + "/" +
+                        std::to_string(level["level"].get<int>()) +
+                        (level["extra"].get<bool>() ? " extra" : ""));
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"1/0", "1/1", "1/11 extra", "2/0", "2/14 extra", "3/0"}));
+    const json& secret = whole["levels"][2];
+    EXPECT_EQ(secret["name"], "Secret");
+    EXPECT_EQ(secret["map"].get<std::vector<uint16_t>>(), std::vector<uint16_t>(6, 0x6D));
+    EXPECT_EQ(secret["objects"].get<std::vector<uint16_t>>(), std::vector<uint16_t>(6, 0x31));
+
+    EXPECT_EQ(newFileNames(result, files),
+              (std::vector<std::string>{"page-e1.html", "page-e2.html", "page-e3.html",
+                                        "png/e1l00.png", "png/e1l01.png", "png/e1l11.png",
+                                        "png/e2l00.png", "png/e2l14.png", "png/e3l00.png"}));
+    std::string page = asText(result.files["page-e1.html"]);
+    const std::string open = "<script type=\"application/json\" id=\"planscan-data\">";
+    size_t from = page.find(open);
+    ASSERT_NE(from, std::string::npos);
+    from += open.size();
+    json data = json::parse(page.substr(from, page.find("</script>", from) - from));
+    ASSERT_EQ(data["levels"].size(), 3u);
+    EXPECT_EQ(data["levels"][2]["level"], 11);
+    EXPECT_EQ(data["levels"][2]["extra"], true);
+    EXPECT_EQ(data["levels"][2]["counts"], nullptr);  // the count table leaves it out
+    EXPECT_EQ(data["levels"][1]["extra"], false);
+}
+
 // ---------------------------------------------------------------- failures
 
 // Every failure names what is wrong on standard error, ends with its status
@@ -281,6 +368,18 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
          "planscan-view: nowhere: no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)\n",
          nullptr,
          nullptr},
+        {"the map header of another game of the engine",
+         {"-o", "e1.html", "game"},
+         1,
+         "planscan-view: game/maphead.wl6: the map header of Wolfenstein 3-D, a game that "
+         "planscan-view does not read yet (it reads Blake Stone: Aliens of Gold: MAPHEAD.BS6, "
+         "MAPHEAD.BS3 or MAPHEAD.BS1)\n",
+         nullptr,
+         [](FileSet& files) {
+             files["game/maphead.wl6"] = files["game/MAPHEAD.BS1"];
+             files["game/MAPHEAD.VSI"] = files["game/MAPHEAD.BS1"];
+             files.erase("game/MAPHEAD.BS1");
+         }},
         {"an episode the game lacks",
          {"-o", "e1.html", "-e", "2", "game"},
          1,

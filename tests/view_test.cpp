@@ -29,6 +29,7 @@
 
 #include "config.h"
 #include "gamewriter.h"
+#include "harness.h"
 #include "shapedlevel.h"
 #include "view.h"
 
@@ -243,6 +244,51 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     EXPECT_EQ(second.objectCounts[0].value, 0x34);
     EXPECT_TRUE(repeat.mapCounts.empty());
     EXPECT_EQ(game.levels[0].objectCounts[0].value, 0);
+}
+
+// An episode's extra levels (slots 11 to 14) follow its levels 0 to 10 and
+// are never counted, though their offsets lie above every other. A slot whose
+// level does not read (junk past the data) is kept for the list alone: the
+// page, image and JSON runs drop it.
+TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
+    FixtureGame fixture;
+    FixtureLevel absent;
+    absent.present = false;
+    std::vector<FixtureLevel> levels = {filledLevel(4, 4, 1, 0)};
+    levels.resize(11, absent);
+    levels.push_back(filledLevel(2, 2, 2, 0x34, "EXTRA"));
+    fixture.episodes = {levels};
+    GameFiles files = buildGameFiles(fixture, false);
+    files.offsets[headerSlot(1, 13)] = static_cast<uint32_t>(files.mapData.size() + 100);
+    files.mapHead = mapHeaderBytes(fixture.rlewTag, files.offsets);
+    std::string error;
+    const std::string folder = makeScratchFolder("view-extra", false, error);
+    ASSERT_FALSE(folder.empty()) << error;
+    ASSERT_EQ(writeFileSet(folder, gameFileSet(files, "BS3")), 0);
+    for (bool list : {false, true}) {
+        SCOPED_TRACE(list ? "--list" : "pages");
+        ViewGame game;
+        std::vector<int> warnings;
+        ASSERT_FALSE(loadGame(folder, (sourceDir / "config" / "PLANSCAN.CFG").string(), "", 0, true,
+                              game, warnings)
+                         .failed());
+        if (!list)
+            dropUnreadExtraLevels(game);
+        ASSERT_EQ(game.levels.size(), list ? 3u : 2u);
+        EXPECT_FALSE(game.levels[0].extra);
+        EXPECT_TRUE(game.levels[0].counted);
+        const ViewLevel& extra = game.levels[1];
+        EXPECT_EQ(extra.level, 11);
+        EXPECT_TRUE(extra.extra);
+        EXPECT_TRUE(extra.readCleanly());
+        EXPECT_FALSE(extra.counted);
+        EXPECT_EQ(extra.mapPlane, std::vector<uint16_t>(4, 2));
+        if (list) {
+            EXPECT_EQ(game.levels[2].level, 13);
+            EXPECT_FALSE(game.levels[2].readCleanly());
+        }
+    }
+    removeScratchFolder(folder);
 }
 
 // ---------------------------------------------------------------- the page

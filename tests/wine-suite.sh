@@ -19,7 +19,7 @@ program=$windows_build/planscan.exe
 view_program=$windows_build/src/view/planscan-view.exe
 package=$(ls -t "$windows_build"/planscan-*-windows-x64.zip 2>/dev/null | head -n 1 || true)
 for needed in "$program" "$view_program" "$linux_build/planscan" "$linux_build/src/view/planscan-view" \
-    "$linux_build/demo-game/MAPHEAD.BS1" "$package"; do
+    "$linux_build/demo-game/MAPHEAD.BS3" "$package"; do
   if [ ! -f "$needed" ]; then
     echo "wine-suite: missing ${needed:-the zip package in $windows_build}" >&2
     exit 1
@@ -76,7 +76,7 @@ echo "wine-suite: the suite under Wine took $(( $(date +%s) - started )) s"
 list_demo() {  # folder, then the command that runs planscan
   local folder=$1
   shift
-  cp "$linux_build/demo-game/MAPHEAD.BS1" "$linux_build/demo-game/GAMEMAPS.BS1" "$folder"
+  cp "$linux_build/demo-game/MAPHEAD.BS3" "$linux_build/demo-game/GAMEMAPS.BS3" "$folder"
   (cd "$folder" && "$@" /G1 '/L*' /T1 /C </dev/null >console.txt 2>errors.txt; echo $? >status.txt)
 }
 draw_demo() {  # folder, then the command that runs planscan-view

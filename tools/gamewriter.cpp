@@ -21,8 +21,8 @@ constexpr size_t maxFarPosition = 0xFFFF;  // the position is one word
 constexpr size_t minRlewRun = 4;           // shorter runs cost more as tag, count, value
 constexpr size_t maxRlewRun = 0xFFFF;      // the count is one word
 constexpr size_t maxLengthWord = 0xFFFF;   // rlewLength, carmackLength and planeLength
-constexpr size_t headerLevelCount = 6 * 11;
-constexpr size_t levelsPerRow = 11;
+constexpr size_t episodeRows = 6;
+constexpr size_t headerLevelCount = episodeRows * fixtureSlotsPerEpisode;
 constexpr size_t nameBytes = 16;
 // Eight bytes before the first level, so that no level lies at offset 0
 // (which the header reserves for "no level").
@@ -333,6 +333,10 @@ Bytes encodeCarmackBlock(const Bytes& rlewBlock, CarmackStats* stats) {
 
 // ---------------------------------------------------------------- game files
 
+size_t headerSlot(int episode, int level) {
+    return static_cast<size_t>(episode - 1) * fixtureSlotsPerEpisode + static_cast<size_t>(level);
+}
+
 Bytes mapHeaderBytes(uint16_t tag, const std::vector<uint32_t>& offsets) {
     Bytes bytes;
     pushU16(bytes, tag);
@@ -392,13 +396,13 @@ GameFiles buildGameFiles(const FixtureGame& game, bool carmack) {
     files.carmack = carmack;
     files.offsets.assign(headerLevelCount, 0);
     files.mapData.assign(dataSignature, dataSignature + sizeof dataSignature - 1);
-    size_t episodeRows = std::min<size_t>(game.episodes.size(), headerLevelCount / levelsPerRow);
-    for (size_t e = 0; e < episodeRows; ++e) {
+    size_t rows = std::min(game.episodes.size(), episodeRows);
+    for (size_t e = 0; e < rows; ++e) {
         const std::vector<FixtureLevel>& levels = game.episodes[e];
-        for (size_t l = 0; l < levels.size() && l < levelsPerRow; ++l) {
+        for (size_t l = 0; l < levels.size() && l < fixtureSlotsPerEpisode; ++l) {
             if (!levels[l].present)
                 continue;
-            files.offsets[e * levelsPerRow + l] =
+            files.offsets[e * fixtureSlotsPerEpisode + l] =
                 appendLevel(files.mapData, levels[l], game.rlewTag, carmack);
         }
     }

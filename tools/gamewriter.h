@@ -30,12 +30,21 @@ struct FixtureLevel {
     std::optional<Bytes> rawObjectBlock;
 };
 
-// A whole game: levels by episode (row e - 1) and level (column l). A missing
-// or empty slot gets offset 0 in the header.
+// The map header holds 15 slots an episode, as the game lays them out:
+// levels 0 to 10, then the four extra levels 11 to 14.
+inline constexpr size_t fixtureSlotsPerEpisode = 15;
+
+// A whole game: levels by episode (row e - 1) and level (column l; 11 to 14
+// go in the episode's extra slots). A missing or empty slot gets offset 0 in
+// the header.
 struct FixtureGame {
     uint16_t rlewTag = 0xABCD;
-    std::vector<std::vector<FixtureLevel>> episodes;  // up to 6 rows of up to 11 levels
+    std::vector<std::vector<FixtureLevel>> episodes;  // up to 6 rows of up to 15 levels
 };
+
+// The header entry (counted from 0, after the tag) of level (0..14) of
+// episode (1..6): 15 (episode - 1) + level.
+size_t headerSlot(int episode, int level);
 
 // RLEW-compresses cells: the plane block of a MAPTEMP file (rlewLength word,
 // then the stream). Runs of 4 or more, and every word equal to the tag, are
@@ -71,7 +80,7 @@ std::vector<uint8_t> mapHeaderBytes(uint16_t tag, const std::vector<uint32_t>& o
 struct GameFiles {
     std::vector<uint8_t> mapHead;
     std::vector<uint8_t> mapData;
-    std::vector<uint32_t> offsets;  // the 66 header entries (episode-major), 0 for no level
+    std::vector<uint32_t> offsets;  // the 90 header entries (headerSlot), 0 for no level
     bool carmack = false;           // planes are Carmack over RLEW
 };
 GameFiles buildGameFiles(const FixtureGame& game, bool carmack);

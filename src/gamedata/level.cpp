@@ -124,5 +124,5 @@ Failure readLevel(Game& game, int episode, int level, LevelData& levelData) {
     if (!dataOpen.handle)
         return fileFailure(FailureKind::DataFileOpen, game.dataFile.dataPath);
     return readLevelFrom(dataOpen.handle, game.header, game.dataFile,
-                         game.header.levelOffsets[episode - 1][level], levelData);
+                         levelOffset(game.header, episode, level), levelData);
 }

@@ -94,6 +94,9 @@ void clearHeader(MapHeader& header) {
     for (auto& row : header.levelOffsets)
         for (auto& entry : row)
             entry = 0;
+    for (auto& row : header.extraOffsets)
+        for (auto& entry : row)
+            entry = 0;
     header.rlewTag = 0;
     header.episodeCount = 0;
 }
@@ -104,6 +107,12 @@ void clearHeader(MapHeader& header) {
 
 bool isValidOffset(uint32_t offset) {
     return offset != 0 && offset != 0xFFFFFFFFu;
+}
+
+uint32_t levelOffset(const MapHeader& header, int episode, int level) {
+    if (level < levelsPerEpisode)
+        return header.levelOffsets[episode - 1][level];
+    return header.extraOffsets[episode - 1][level - levelsPerEpisode];
 }
 
 void readMapHeader(std::FILE* file, MapHeader& header) {
@@ -141,6 +150,13 @@ void readMapHeader(std::FILE* file, MapHeader& header) {
         }
         if (marked)
             header.episodeCount++;
+        // The game's extra levels follow each episode's eleven: they are kept
+        // aside, and the last episode's are beyond what the table needs.
+        if (row + 1 == maxEpisodes)
+            break;
+        for (int extra = 0; extra < extraLevels; extra++)
+            if (!readEntry(reader, header.extraOffsets[row][extra]))
+                return;
     }
 }
 
@@ -164,6 +180,35 @@ Failure findMapHeader(const std::string& folder, MapHeader& header, FileIdentity
         return {};
     }
     return fileFailure(FailureKind::NoMapHeader, joinPath(folder, "MAPHEAD.BS?"), true);
+}
+
+std::string findOtherMapHeader(const std::string& folder, std::string& gameName) {
+    static const struct {
+        const char* extension;
+        const char* game;
+    } others[] = {
+        {"WL1", "Wolfenstein 3-D"},
+        {"WL3", "Wolfenstein 3-D"},
+        {"WL6", "Wolfenstein 3-D"},
+        {"SOD", "Spear of Destiny"},
+        {"SDM", "Spear of Destiny"},
+        {"SD2", "Spear of Destiny"},
+        {"SD3", "Spear of Destiny"},
+        {"N3D", "Super 3-D Noah's Ark"},
+        {"VSI", "Blake Stone: Planet Strike"},
+    };
+    for (const auto& other : others) {
+        std::string opened;
+        std::FILE* file =
+            openIgnoringCase(folder, std::string("MAPHEAD.") + other.extension, opened);
+        if (!file)
+            continue;
+        std::fclose(file);
+        gameName = other.game;
+        return opened;
+    }
+    gameName.clear();
+    return {};
 }
 
 Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,

@@ -63,7 +63,7 @@ void startEpisodeWalk(EpisodeWalk& walk, const MapHeader& header, int episode, b
 
 Failure readWalkLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData) {
     Failure failure = readLevel(game, walk.episode, level, levelData);
-    if (!failure.failed() && walk.tallying && walk.counted[level])
+    if (!failure.failed() && walk.tallying && level < levelsPerEpisode && walk.counted[level])
         tallyLevel(walk, level, levelData);
     return failure;
 }

@@ -137,7 +137,7 @@ json levelJson(const ViewLevel& level) {
         {"episode", level.episode},         {"level", level.level},
         {"name", latin1ToUtf8(level.name)}, {"width", level.width},
         {"height", level.height},           {"map", level.mapPlane},
-        {"objects", level.objectPlane},
+        {"objects", level.objectPlane},     {"extra", level.extra},
     };
 }
 
@@ -223,6 +223,7 @@ std::string pageData(const ViewGame& game, int episode) {
                       {"objects", tallyJson(level->objectCounts)}};
         levels.push_back({
             {"level", level->level},
+            {"extra", level->extra},
             {"name", latin1ToUtf8(level->name)},
             {"width", level->width},
             {"height", level->height},

@@ -44,6 +44,8 @@ std::string buildList(const std::vector<const ViewLevel*>& levels) {
                       level->level, size, printable(level->name).c_str(),
                       stateText(level->mapState), stateText(level->objectState));
         text += line;
+        if (level->extra)
+            text += "  extra level";
         if (!level->failure.empty())
             text += "  " + level->failure;
         while (!text.empty() && text.back() == ' ')

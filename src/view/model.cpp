@@ -72,8 +72,21 @@ ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& lev
     return view;
 }
 
-// Every level of one episode that has an offset, in level order, with the
-// numbers of the count table for those it counts.
+// The extra levels of one episode (slots 11 to 14) that hold a valid offset,
+// after its levels 0 to 10. The walk never counts them.
+void readExtraLevels(Game& game, EpisodeWalk& walk, std::vector<ViewLevel>& levels) {
+    auto levelData = std::make_unique<LevelData>();
+    for (int level = levelsPerEpisode; level < slotsPerEpisode; level++) {
+        if (!isValidOffset(levelOffset(game.header, walk.episode, level)))
+            continue;
+        ViewLevel view = readViewLevel(game, walk, level, *levelData);
+        view.extra = true;
+        levels.push_back(std::move(view));
+    }
+}
+
+// Every level of one episode that has an offset, in level order and the
+// extra levels last, with the numbers of the count table for those it counts.
 void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
     auto levelData = std::make_unique<LevelData>();
     auto walk = std::make_unique<EpisodeWalk>();
@@ -89,6 +102,7 @@ void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
         }
         levels.push_back(std::move(view));
     }
+    readExtraLevels(game, *walk, levels);
 }
 
 std::string folderTitle(const std::string& folder) {
@@ -103,6 +117,11 @@ std::string folderTitle(const std::string& folder) {
 }  // namespace
 
 // ---------------------------------------------------------------- operations
+
+void dropUnreadExtraLevels(ViewGame& game) {
+    std::erase_if(game.levels,
+                  [](const ViewLevel& level) { return level.extra && !level.readCleanly(); });
+}
 
 Failure loadGame(const std::string& folder, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "gamedata.h"
 #include "platform.h"
 #include "view.h"
 
@@ -32,9 +33,16 @@ int usageError(const std::string& text) {
 std::string failureText(const Failure& failure, const ViewOptions& options) {
     const std::string& name = failure.fileName;
     switch (failure.kind) {
-    case FailureKind::NoMapHeader:
+    case FailureKind::NoMapHeader: {
+        std::string gameName;
+        std::string other = findOtherMapHeader(options.gameFolder, gameName);
+        if (!other.empty())
+            return other + ": the map header of " + gameName +
+                   ", a game that planscan-view does not read yet (it reads Blake Stone: "
+                   "Aliens of Gold: MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
         return options.gameFolder +
                ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
+    }
     case FailureKind::NoMapOffsets: return name + ": the map header names no level";
     case FailureKind::NoDataFile:
         return options.gameFolder + ": no map data file beside the map header (" +
@@ -184,6 +192,7 @@ int runWithOptions(const ViewOptions& options) {
     }
     if (options.list)
         return writeStandardOutput(buildList(allLevels(game))) ? statusDone : statusFailed;
+    dropUnreadExtraLevels(game);
     if (game.levels.empty()) {
         message(game.mapHeaderName + ": no level to draw" +
                 (options.episode != 0 ? " in episode " + std::to_string(options.episode) : ""));

@@ -33,8 +33,11 @@ enum class PlaneState {
 
 // One level found in the game.
 struct ViewLevel {
-    int episode = 1;                    // 1 to 6
-    int level = 0;                      // 0 to 10
+    int episode = 1;  // 1 to 6
+    int level = 0;    // 0 to 14
+    // One of the episode's extra levels (11 to 14, a secret floor and the
+    // like): planscan never reads them and its count table leaves them out.
+    bool extra = false;
     std::string name;                   // the header's name bytes up to the first NUL
     unsigned width = 0;                 // cells per row
     unsigned height = 0;                // rows
@@ -66,14 +69,19 @@ struct ViewGame {
 // Finds the game files in folder (MAPHEAD.BS6, .BS3 or .BS1, then MAPTEMP or
 // GAMEMAPS; exact names first, then any case) and the configuration
 // (configPath, else PLANSCAN.CFG in the folder, else installedConfig; "" for
-// none), and reads every level of episode (0: of every episode) into game. A
-// level that does not read is kept with its failure. Fails (fatal) with the
+// none), and reads every level of episode (0: of every episode) into game:
+// levels 0 to 10, then the extra levels 11 to 14 whose slots hold a valid
+// offset. A level that does not read is kept with its failure. Fails (fatal) with the
 // core's failure when a game file is missing, when the configuration is
 // malformed, or when none is found and configRequired; line numbers of
 // configuration warnings are added to warningLines.
 Failure loadGame(const std::string& folder, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
                  ViewGame& game, std::vector<int>& warningLines);
+
+// Leaves out the extra levels that did not read: a game may leave junk in an
+// extra slot that it never loads, so only the list shows them.
+void dropUnreadExtraLevels(ViewGame& game);
 
 // The levels of one episode, in level order.
 std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode);

@@ -47,11 +47,12 @@ function prepare() {
   const shaped = path.join(out, 'shaped');
   execFileSync(env('SHAPED_GAME'), [shaped, '1', '4', '--plant']);
   view('-c', config, '-o', path.join(out, 'shaped.html'), shaped);
-  view('-c', config, '-o', path.join(out, 'demo.html'), env('DEMO_GAME'));
+  // Episode 1 of the demo game: levels 0 to 10 and an extra level, 11.
+  view('-c', config, '-o', path.join(out, 'demo.html'), '-e', '1', env('DEMO_GAME'));
   return {
     shapedMarks: JSON.parse(fs.readFileSync(path.join(shaped, 'marks.json'), 'utf8')),
     shapedJson: JSON.parse(view('-c', config, '--json', shaped)),
-    demoJson: JSON.parse(view('-c', config, '--json', env('DEMO_GAME'))),
+    demoJson: JSON.parse(view('-c', config, '--json', '-e', '1', env('DEMO_GAME'))),
   };
 }
 
@@ -156,11 +157,12 @@ test('every level can be chosen, and the picker names it', async () => {
   for (const [name, json] of [['demo.html', fixtures.demoJson], ['shaped.html', fixtures.shapedJson]]) {
     const {page} = await open(name);
     const options = await page.$$eval('#level option', (all) => all.map((o) => o.textContent));
-    assert.deepEqual(options, json.levels.map((level) => `${level.level}: ${level.name}`));
+    const label = (level) => `${level.level}${level.extra ? ' (extra level)' : ''}: ${level.name}`;
+    assert.deepEqual(options, json.levels.map(label));
     for (let index = json.levels.length - 1; index >= 0; index--) {
       await chooseLevel(page, index);
       const level = json.levels[index];
-      assert.equal(await page.$eval('#level-title', (e) => e.textContent), `Level ${level.level}: ${level.name}`);
+      assert.equal(await page.$eval('#level-title', (e) => e.textContent), `Level ${label(level)}`);
       const size = await page.$eval('#plan', (canvas) => [canvas.width, canvas.height]);
       const scale = await page.evaluate(() => window.planscan.state.scale);
       assert.deepEqual(size, [level.width * scale, level.height * scale]);
@@ -346,6 +348,11 @@ test('the value counts are those of planscan\'s count table', async () => {
   const {page} = await open('demo.html');
   for (let level = 0; level < fixtures.demoJson.levels.length; level++) {
     await chooseLevel(page, level);
+    if (fixtures.demoJson.levels[level].extra) {
+      // The count table has levels 0 to 10 alone.
+      assert.match(await page.$eval('#counts-note', (e) => e.textContent), /counts levels 0 to 10 only/);
+      continue;
+    }
     const shown = async (id) => page.$$eval(`#${id} tbody tr`, (rows) =>
       rows.map((tr) => [tr.cells[0].textContent, tr.cells[1].textContent]));
     assert.deepEqual(await shown('counts-map'), table(0, objectsAt, level), `map counts of level ${level}`);

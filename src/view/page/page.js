@@ -153,8 +153,9 @@
     return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
   }
 
+  // Levels 11 to 14 are the episode's extra levels (a secret floor and the like).
   function levelLabel(level) {
-    return `${level.level}: ${level.name}`;
+    return `${level.level}${level.extra ? ' (extra level)' : ''}: ${level.name}`;
   }
 
   // ---------------------------------------------------------------- drawing
@@ -409,7 +410,8 @@
 
   function showCounts() {
     const {counts} = currentLevel().info;
-    element('counts-note').textContent = counts ? '' :
+    element('counts-note').textContent = counts ? '' : currentLevel().info.extra ?
+      "PLANSCAN's count table leaves this level out: it counts levels 0 to 10 only." :
       "PLANSCAN's count table leaves this level out: its offset is not above that of the level counted before it.";
     const table = (id, plane, title, pairs) => {
       const rows = [`<caption>${title}</caption>`,
