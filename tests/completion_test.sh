@@ -49,7 +49,7 @@ source "$completion"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
-mkdir game maps
+mkdir game maps -- -odd
 touch aog.html my.cfg
 
 # The completions of a line, sorted, on one line. bash splits the line into
@@ -91,14 +91,15 @@ cases=(
   "planscan-view --episode=|1 2 3 4 5 6"
   "planscan-view --cell-size |$(printf '%s\n' $sizes | sort | tr '\n' ' ' | sed 's/ $//')"
   "planscan-view --png maps --cell-size 6|6 60 61 62 63 64"
-  "planscan-view -o |aog.html game maps my.cfg"
+  "planscan-view -o |-odd aog.html game maps my.cfg"
   "planscan-view --output a|aog.html"
   "planscan-view -c m|maps my.cfg"
   "planscan-view --config=m|maps my.cfg"
-  "planscan-view -p |game maps"
+  "planscan-view -p |-odd game maps"
   "planscan-view --png m|maps"
-  "planscan-view |game maps"
+  "planscan-view |-odd game maps"
   "planscan-view --json g|game"
+  "planscan-view -- -|-odd"
   "planscan-view --version |"
 )
 failures=0
