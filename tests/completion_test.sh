@@ -22,6 +22,8 @@ if [ -r "$framework" ]; then
   echo "completion_test: with bash-completion's framework ($framework)"
 else
   echo "completion_test: without bash-completion ($framework is missing): a stand-in for it"
+  # It sets the caller's cur, prev, words, cword and split, as the real one.
+  # shellcheck disable=SC2034
   _init_completion() {  # only -s, as the completion uses it
     words=("${COMP_WORDS[@]}")
     cword=$COMP_CWORD
@@ -29,17 +31,18 @@ else
     prev=${words[cword - 1]}
     split=false
     if [ "$cur" = "=" ]; then
-      cur="" split=true
+      cur=""
+      split=true
     elif [ "$prev" = "=" ]; then
-      prev=${words[cword - 2]} split=true
+      prev=${words[cword - 2]}
+      split=true
     fi
   }
   _filedir() {
-    local IFS=$'\n'
     if [ "${1-}" = "-d" ]; then
-      COMPREPLY=($(compgen -d -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
     else
-      COMPREPLY=($(compgen -f -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     fi
   }
 fi
@@ -78,7 +81,6 @@ complete_line() {
   printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//'
 }
 
-sizes=$(echo {1..64})
 # line | the completions expected
 cases=(
   "planscan-view --ep|--episode"
@@ -89,7 +91,7 @@ cases=(
   "planscan-view --episode |1 2 3 4 5 6"
   "planscan-view -e |1 2 3 4 5 6"
   "planscan-view --episode=|1 2 3 4 5 6"
-  "planscan-view --cell-size |$(printf '%s\n' $sizes | sort | tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view --cell-size |$(printf '%s\n' {1..64} | sort | tr '\n' ' ' | sed 's/ $//')"
   "planscan-view --png maps --cell-size 6|6 60 61 62 63 64"
   "planscan-view -o |-odd aog.html game maps my.cfg"
   "planscan-view --output a|aog.html"
@@ -115,7 +117,7 @@ done
 if [ -n "$program" ]; then
   # The option column of the help: "  -c, --config FILE", "      --legend".
   helped=$("$program" --help | sed -nE 's/^ +((-[A-Za-z], )?--[a-z][-a-z]*).*/\1/p' |
-    tr ', ' '\n\n' | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//')
+    sed 's/, /\n/' | sort | tr '\n' ' ' | sed 's/ $//')
   completed=$(complete_line "planscan-view -")
   if [ "$helped" != "$completed" ]; then
     echo "completion_test: planscan-view --help has the options '$helped'," \
