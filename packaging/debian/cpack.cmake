@@ -4,9 +4,13 @@
 # configuration under the prefix they were configured with.
 #
 #   cmake --workflow --preset package   # build/package/planscan_*.deb
+
+# The package installs under the prefix the programs were built for, so that
+# the configuration is always where they look; Debian's place is /usr.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  message(STATUS "The Debian package needs -DCMAKE_INSTALL_PREFIX=/usr (the package preset); "
-    "this build's programs look for their configuration under ${CMAKE_INSTALL_PREFIX}")
+  message(STATUS "A Debian package of this build would install under ${CMAKE_INSTALL_PREFIX}; "
+    "the package preset builds for /usr")
 endif()
 
 set(CPACK_GENERATOR DEB)
