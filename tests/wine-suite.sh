@@ -92,10 +92,22 @@ windows=$scratch/windows/game
 linux=$scratch/linux/game
 mkdir -p "$windows" "$linux"
 (cd "$windows" && cmake -E tar xf "$package")
-packaged=(planscan.exe planscan-view.exe PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT)
-for file in "${packaged[@]}" PLANSCAN.CFG; do
+packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT)
+for file in "${packaged[@]}"; do
   [ -f "$windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
 done
+# Every text file of the package has CR LF line ends (no line ends in LF
+# alone): the programs are the only files that are not text.
+for file in "$windows"/*; do
+  case "${file,,}" in *.exe) continue ;; esac
+  if LC_ALL=C grep -q -v $'\r$' "$file"; then
+    echo "wine-suite: $(basename "$file") in the package has a line that does not end in CR LF" >&2
+    exit 1
+  fi
+done
+# The Linux programs read the configuration as it is in the project, with
+# LF line ends; they must list and draw as the Windows ones do with the
+# packaged one.
 cp config/PLANSCAN.CFG "$linux"
 list_demo "$windows" "$wine" ./planscan.exe
 list_demo "$linux" "$linux_build/planscan"
@@ -104,6 +116,7 @@ draw_demo "$linux" "$linux_build/src/view/planscan-view"
 for file in "${packaged[@]}"; do
   rm "$windows/$file"
 done
+rm "$linux/PLANSCAN.CFG"
 if ! diff -r "$linux" "$windows" >/dev/null; then
   diff -r "$linux" "$windows" | cut -c 1-300 >&2
   echo "wine-suite: the packaged programs list or draw the demo differently" >&2

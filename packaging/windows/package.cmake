@@ -6,20 +6,23 @@
 set(package_dir ${CMAKE_CURRENT_LIST_DIR})
 set(readme_text ${CMAKE_BINARY_DIR}/package-files/README.TXT)
 
-# The manuals are rendered where groff is found (Debian: groff-base); the
-# text files get CR LF line ends, as Notepad and the game's own texts have
-# them.
+# The manuals are rendered where groff is found (Debian: groff-base), from
+# the pages with their version filled in (packaging/manpages.cmake). Every
+# text file of the package, the configuration and the other files of
+# PLANSCAN_DATA_FILES included, gets CR LF line ends, as Notepad and the
+# game's own texts have them.
 find_program(PLANSCAN_GROFF groff)
 set(package_manuals "")
 if(PLANSCAN_GROFF)
-  foreach(page IN ITEMS planscan planscan-view)
+  foreach(page_file IN LISTS PLANSCAN_MAN_PAGES)
+    get_filename_component(page ${page_file} NAME_WE)
     string(TOUPPER ${page} manual_name)
     set(manual_text ${CMAKE_BINARY_DIR}/package-files/${manual_name}.TXT)
     add_custom_command(
       OUTPUT ${manual_text}
-      COMMAND ${CMAKE_COMMAND} -DGROFF=${PLANSCAN_GROFF} -DINPUT=${PROJECT_SOURCE_DIR}/docs/${page}.1
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${PLANSCAN_GROFF} -DINPUT=${page_file}
         -DOUTPUT=${manual_text} -P ${package_dir}/dostext.cmake
-      DEPENDS ${PROJECT_SOURCE_DIR}/docs/${page}.1 ${package_dir}/dostext.cmake
+      DEPENDS ${page_file} ${package_dir}/dostext.cmake
       COMMENT "Rendering the manual of ${page} as ${manual_name}.TXT"
       VERBATIM)
     list(APPEND package_manuals ${manual_text})
@@ -34,11 +37,21 @@ add_custom_command(
     -P ${package_dir}/dostext.cmake
   DEPENDS ${package_dir}/README.TXT ${package_dir}/dostext.cmake
   VERBATIM)
-add_custom_target(package-files ALL DEPENDS ${package_manuals} ${readme_text})
+set(package_data "")
+foreach(data_file IN LISTS PLANSCAN_DATA_FILES)
+  get_filename_component(name ${data_file} NAME)
+  set(data_text ${CMAKE_BINARY_DIR}/package-files/${name})
+  add_custom_command(
+    OUTPUT ${data_text}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${data_file} -DOUTPUT=${data_text} -P ${package_dir}/dostext.cmake
+    DEPENDS ${data_file} ${package_dir}/dostext.cmake
+    VERBATIM)
+  list(APPEND package_data ${data_text})
+endforeach()
+add_custom_target(package-files ALL DEPENDS ${package_manuals} ${readme_text} ${package_data})
 
 install(TARGETS planscan planscan-view RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/config/PLANSCAN.CFG ${package_manuals} ${readme_text}
-  DESTINATION .)
+install(FILES ${package_data} ${package_manuals} ${readme_text} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME planscan)
