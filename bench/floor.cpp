@@ -6,7 +6,7 @@
 // file is ever written through and a reader sees the old file or the new
 // one. Nothing is printed; no stdio.
 //
-//   planscan_floor [rename|unlink|aside] INPUT... -- NAME SIZE [NAME SIZE]...
+//   planscan_floor [rename|unlink|aside] INPUT... --outputs NAME SIZE [NAME SIZE]...
 //
 // How an existing file is replaced:
 //   rename  the temporary renamed over it (the default);
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     else if (argc > 1 && std::strcmp(argv[1], "rename") == 0)
         first = 2;
     int outputs = first;
-    while (outputs < argc && std::strcmp(argv[outputs], "--") != 0)
+    while (outputs < argc && std::strcmp(argv[outputs], "--outputs") != 0)
         outputs++;
     if (outputs == argc)
         return 2;
