@@ -3,12 +3,15 @@
 // runs that met the same load of a shared machine; the figures are the
 // medians over the rounds.
 //
-//   planscan_paired [--fresh PREFIX] ROUNDS DIRECTORY NAME COMMAND... [-- NAME COMMAND...]...
+//   planscan_paired [--apart] [--fresh PREFIX] ROUNDS DIRECTORY NAME COMMAND...
+//                   [-- NAME COMMAND...]...
 //
 // Each command runs in DIRECTORY with its output on /dev/null; every other
 // round runs them in the reverse order. With --fresh, the files of DIRECTORY
 // whose names start with PREFIX are removed before each run, untimed, so
-// that every run writes into a folder without them. Prints, per command, the median wall
+// that every run writes into a folder without them. With --apart, each
+// command runs in the subfolder DIRECTORY/NAME instead, so that a command
+// that replaces files replaces those of its own previous run. Prints, per command, the median wall
 // time, then the median ratio of the first command to each later one, with
 // the middle half of the ratios. POSIX only.
 #include <algorithm>
@@ -79,9 +82,10 @@ double quantile(std::vector<double> values, double fraction) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: planscan_paired [--fresh PREFIX] ROUNDS DIRECTORY NAME COMMAND... "
-                 "[-- NAME COMMAND...]...\n");
+    std::fprintf(
+        stderr,
+        "usage: planscan_paired [--apart] [--fresh PREFIX] ROUNDS DIRECTORY NAME COMMAND... "
+        "[-- NAME COMMAND...]...\n");
     return 2;
 }
 
@@ -89,10 +93,15 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::string freshPrefix;
+    bool apart = false;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--fresh") == 0) {
-        freshPrefix = argv[2];
-        first = 3;
+    if (argc > first && std::strcmp(argv[first], "--apart") == 0) {
+        apart = true;
+        first++;
+    }
+    if (argc > first + 1 && std::strcmp(argv[first], "--fresh") == 0) {
+        freshPrefix = argv[first + 1];
+        first += 2;
     }
     if (argc < first + 4)
         return usage();
@@ -123,9 +132,10 @@ int main(int argc, char** argv) {
         for (size_t turn = 0; turn < commands.size(); turn++) {
             Command& command = commands[round % 2 == 0 ? turn : commands.size() - 1 - turn];
             double elapsed = 0;
+            std::string place = apart ? std::string(directory) + "/" + command.name : directory;
             if (!freshPrefix.empty())
-                removeFiles(directory, freshPrefix);
-            if (!runOnce(command, directory, nullDevice, elapsed)) {
+                removeFiles(place.c_str(), freshPrefix);
+            if (!runOnce(command, place.c_str(), nullDevice, elapsed)) {
                 std::fprintf(stderr, "planscan_paired: %s did not run\n", command.name.c_str());
                 return 1;
             }

@@ -125,20 +125,29 @@ printf '  %-10s %5d KiB\n' planscan "$(peak "$planscan" "${run[@]}")" \
 # ---------------------------------------------------------------- the floor
 
 inputs=(MAPHEAD.BS6 GAMEMAPS.BS6 PLANSCAN.CFG)
+ways=(rename unlink aside)
+# Each command in a folder of its own (planscan_paired --apart), with the game
+# and, over a previous run, that command's own files.
 floorRound() {  # directory map-type [--fresh]
   local directory=$1 type=$2 fresh=()
   [ "${3:-}" = --fresh ] && fresh=(--fresh PSCN)
   rm -f "$directory"/PSCN*
   (cd "$directory" && "$planscan" /G1 '/L*' /C "/T$type" >/dev/null)
-  local outputs=()
+  local outputs=() commands=(planscan "$planscan" /G1 '/L*' /C "/T$type")
   for name in $(cd "$directory" && ls PSCN*); do
     outputs+=("$name" "$(stat -c %s "$directory/$name")")
   done
-  "${pin[@]}" "$tools/planscan_paired" "${fresh[@]}" "$rounds" "$directory" \
-    planscan "$planscan" /G1 '/L*' /C "/T$type" \
-    -- rename "$tools/planscan_floor" rename "${inputs[@]}" --outputs "${outputs[@]}" \
-    -- unlink "$tools/planscan_floor" unlink "${inputs[@]}" --outputs "${outputs[@]}" \
-    -- aside "$tools/planscan_floor" aside "${inputs[@]}" --outputs "${outputs[@]}" | grep ' / '
+  for way in planscan "${ways[@]}"; do
+    rm -rf "${directory:?}/$way"
+    mkdir "$directory/$way"
+    cp "$directory"/MAPHEAD.BS6 "$directory"/GAMEMAPS.BS6 "$directory"/PLANSCAN.CFG \
+      "$directory"/PSCN* "$directory/$way"
+    [ "$way" = planscan ] && continue
+    commands+=(-- "$way" "$tools/planscan_floor" "$way" "${inputs[@]}" --outputs "${outputs[@]}")
+  done
+  "${pin[@]}" "$tools/planscan_paired" --apart "${fresh[@]}" "$rounds" "$directory" "${commands[@]}" |
+    sed 's/^/  /'
+  for way in planscan "${ways[@]}"; do rm -rf "${directory:?}/$way"; done
 }
 calls() {  # directory command...: the system calls of one run over existing files
   local directory=$1
