@@ -124,7 +124,9 @@ printf '  %-10s %5d KiB\n' planscan "$(peak "$planscan" "${run[@]}")" \
 
 # ---------------------------------------------------------------- the floor
 
-inputs=(MAPHEAD.BS6 GAMEMAPS.BS6 PLANSCAN.CFG)
+data=GAMEMAPS.BS6
+[ "$format" = rlew ] && data=MAPTEMP.BS6
+inputs=(MAPHEAD.BS6 "$data" PLANSCAN.CFG)
 ways=(rename unlink aside)
 # Each command in a folder of its own (planscan_paired --apart), with the game
 # and, over a previous run, that command's own files.
@@ -140,8 +142,7 @@ floorRound() {  # directory map-type [--fresh]
   for way in planscan "${ways[@]}"; do
     rm -rf "${directory:?}/$way"
     mkdir "$directory/$way"
-    cp "$directory"/MAPHEAD.BS6 "$directory"/GAMEMAPS.BS6 "$directory"/PLANSCAN.CFG \
-      "$directory"/PSCN* "$directory/$way"
+    (cd "$directory" && cp "${inputs[@]}" PSCN* "$directory/$way")
     [ "$way" = planscan ] && continue
     commands+=(-- "$way" "$tools/planscan_floor" "$way" "${inputs[@]}" --outputs "${outputs[@]}")
   done
