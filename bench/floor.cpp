@@ -75,8 +75,11 @@ bool writeFile(const char* name, size_t byteCount, Replace replace, const std::s
     } else if (replace == Replace::Aside) {
         std::string aside = std::string(name) + suffix + "-old";
         if (rename(name, aside.c_str()) == 0) {
-            bool renamed = rename(temporary.c_str(), name) == 0;
-            return unlink(aside.c_str()) == 0 && renamed;
+            if (rename(temporary.c_str(), name) != 0) {
+                rename(aside.c_str(), name);  // the old file back under its name
+                return false;
+            }
+            return unlink(aside.c_str()) == 0;
         }
         if (errno != ENOENT)
             return false;
