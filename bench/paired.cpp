@@ -3,10 +3,15 @@
 // runs that met the same load of a shared machine; the figures are the
 // medians over the rounds.
 //
-//   planscan_paired ROUNDS DIRECTORY NAME COMMAND... [-- NAME COMMAND...]...
+//   planscan_paired [--apart] [--fresh PREFIX] ROUNDS DIRECTORY NAME COMMAND...
+//                   [-- NAME COMMAND...]...
 //
 // Each command runs in DIRECTORY with its output on /dev/null; every other
-// round runs them in the reverse order. Prints, per command, the median wall
+// round runs them in the reverse order. With --fresh, the files of DIRECTORY
+// whose names start with PREFIX are removed before each run, untimed, so
+// that every run writes into a folder without them. With --apart, each
+// command runs in the subfolder DIRECTORY/NAME instead, so that a command
+// that replaces files replaces those of its own previous run. Prints, per command, the median wall
 // time, then the median ratio of the first command to each later one, with
 // the middle half of the ratios. POSIX only.
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +64,17 @@ bool runOnce(Command& command, const char* directory, int nullDevice, double& el
     return WIFEXITED(status) && WEXITSTATUS(status) < 126;
 }
 
+// Removes the files of directory whose names start with prefix.
+void removeFiles(const char* directory, const std::string& prefix) {
+    DIR* folder = opendir(directory);
+    if (folder == nullptr)
+        return;
+    while (dirent* entry = readdir(folder))
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            unlinkat(dirfd(folder), entry->d_name, 0);
+    closedir(folder);
+}
+
 // The value at fraction of the sorted values.
 double quantile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
@@ -65,21 +82,33 @@ double quantile(std::vector<double> values, double fraction) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: planscan_paired ROUNDS DIRECTORY NAME COMMAND... "
-                 "[-- NAME COMMAND...]...\n");
+    std::fprintf(
+        stderr,
+        "usage: planscan_paired [--apart] [--fresh PREFIX] ROUNDS DIRECTORY NAME COMMAND... "
+        "[-- NAME COMMAND...]...\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5)
+    std::string freshPrefix;
+    bool apart = false;
+    int first = 1;
+    if (argc > first && std::strcmp(argv[first], "--apart") == 0) {
+        apart = true;
+        first++;
+    }
+    if (argc > first + 1 && std::strcmp(argv[first], "--fresh") == 0) {
+        freshPrefix = argv[first + 1];
+        first += 2;
+    }
+    if (argc < first + 4)
         return usage();
-    const int rounds = std::atoi(argv[1]);
-    const char* directory = argv[2];
+    const int rounds = std::atoi(argv[first]);
+    const char* directory = argv[first + 1];
     std::vector<Command> commands(1);
-    for (int i = 3; i < argc; i++) {
+    for (int i = first + 2; i < argc; i++) {
         if (std::strcmp(argv[i], "--") == 0) {
             commands.emplace_back();
             continue;
@@ -103,7 +132,10 @@ int main(int argc, char** argv) {
         for (size_t turn = 0; turn < commands.size(); turn++) {
             Command& command = commands[round % 2 == 0 ? turn : commands.size() - 1 - turn];
             double elapsed = 0;
-            if (!runOnce(command, directory, nullDevice, elapsed)) {
+            std::string place = apart ? std::string(directory) + "/" + command.name : directory;
+            if (!freshPrefix.empty())
+                removeFiles(place.c_str(), freshPrefix);
+            if (!runOnce(command, place.c_str(), nullDevice, elapsed)) {
                 std::fprintf(stderr, "planscan_paired: %s did not run\n", command.name.c_str());
                 return 1;
             }

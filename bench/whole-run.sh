@@ -11,7 +11,14 @@
 #     /T2, beside the floor: start-up (planscan where no game is found) and the
 #     22 plane expansions (planscan_expandcount);
 #   - system calls (strace -f -c), beside those of the baseline;
-#   - peak resident memory (GNU time), beside the program that does nothing.
+#   - peak resident memory (GNU time), beside the program that does nothing;
+#   - the floor (planscan_floor): for /T0 to /T3, on tmpfs and on the build
+#     directory's file system, into a fresh folder and over the files of a
+#     previous run, planscan / the floor in paired rounds, for each way the
+#     floor replaces a file (rename over, unlink first, rename aside), and
+#     the system calls of each;
+#   - the expander against the plain reference one (planscan_expandpaired,
+#     pinned like the rounds).
 #
 #   bench/whole-run.sh [carmack|rlew]
 # The build directory is build-bench unless PLANSCAN_BENCH_BUILD names
@@ -27,7 +34,8 @@ rounds=${PLANSCAN_BENCH_ROUNDS:-300}
 planscan=${PLANSCAN_BENCH_PROGRAM:-$build/planscan}
 tools=$build/bench
 for tool in "$planscan" "$tools/planscan_benchgame" "$tools/planscan_baseline" \
-            "$tools/planscan_paired" "$tools/planscan_nothing" "$tools/planscan_expandcount"; do
+            "$tools/planscan_paired" "$tools/planscan_nothing" "$tools/planscan_expandcount" \
+            "$tools/planscan_floor" "$tools/planscan_expandpaired"; do
   [ -x "$tool" ] || { echo "no $tool: run bench/run.sh first" >&2; exit 1; }
 done
 for tool in valgrind strace /usr/bin/time; do
@@ -113,3 +121,70 @@ peak() {  # command...
 }
 printf '  %-10s %5d KiB\n' planscan "$(peak "$planscan" "${run[@]}")" \
   nothing "$(peak "$tools/planscan_nothing")"
+
+# ---------------------------------------------------------------- the floor
+
+data=GAMEMAPS.BS6
+[ "$format" = rlew ] && data=MAPTEMP.BS6
+inputs=(MAPHEAD.BS6 "$data" PLANSCAN.CFG)
+ways=(rename unlink aside)
+# Each command in a folder of its own (planscan_paired --apart), with the game
+# and, over a previous run, that command's own files.
+floorRound() {  # directory map-type [--fresh]
+  local directory=$1 type=$2 fresh=()
+  [ "${3:-}" = --fresh ] && fresh=(--fresh PSCN)
+  rm -f "$directory"/PSCN*
+  (cd "$directory" && "$planscan" /G1 '/L*' /C "/T$type" >/dev/null)
+  local outputs=() commands=(planscan "$planscan" /G1 '/L*' /C "/T$type")
+  for name in $(cd "$directory" && ls PSCN*); do
+    outputs+=("$name" "$(stat -c %s "$directory/$name")")
+  done
+  for way in planscan "${ways[@]}"; do
+    rm -rf "${directory:?}/$way"
+    mkdir "$directory/$way"
+    (cd "$directory" && cp "${inputs[@]}" PSCN* "$directory/$way")
+    [ "$way" = planscan ] && continue
+    commands+=(-- "$way" "$tools/planscan_floor" "$way" "${inputs[@]}" --outputs "${outputs[@]}")
+  done
+  "${pin[@]}" "$tools/planscan_paired" --apart "${fresh[@]}" "$rounds" "$directory" "${commands[@]}" |
+    sed 's/^/  /'
+  for way in planscan "${ways[@]}"; do rm -rf "${directory:?}/$way"; done
+}
+calls() {  # directory command...: the system calls of one run over existing files
+  local directory=$1
+  shift
+  (cd "$directory" && strace -f -c -o "$directory/calls" "$@" >/dev/null &&
+   awk '$NF == "total" { print $4 }' "$directory/calls")
+  rm -f "$directory/calls"
+}
+echo
+echo "planscan / the floor (inputs read once, the same files written safely), $rounds paired rounds:"
+for type in 0 1 2 3; do
+  for place in ${shm:+"$shm"} "$work"; do
+    system=$(df --output=fstype "$place" | tail -1)
+    echo "  /T$type on $system, into a fresh folder:"
+    floorRound "$place" "$type" --fresh
+    echo "  /T$type on $system, over a previous run's files:"
+    floorRound "$place" "$type"
+  done
+done
+echo
+echo "system calls of one run over existing files (strace -f -c):"
+printf '  %-4s %9s %7s %7s %7s\n' type planscan rename unlink aside
+for type in 0 1 2 3; do
+  rm -f "$work"/PSCN*
+  (cd "$work" && "$planscan" /G1 '/L*' /C "/T$type" >/dev/null)
+  outputs=()
+  for name in $(cd "$work" && ls PSCN*); do
+    outputs+=("$name" "$(stat -c %s "$work/$name")")
+  done
+  printf '  /T%-2s %9d' "$type" "$(calls "$work" "$planscan" /G1 '/L*' /C "/T$type")"
+  for way in rename unlink aside; do
+    printf ' %7d' "$(calls "$work" "$tools/planscan_floor" "$way" "${inputs[@]}" --outputs "${outputs[@]}")"
+  done
+  echo
+done
+
+echo
+echo "the expander / the plain reference expander, paired:"
+"${pin[@]}" "$tools/planscan_expandpaired" "${PLANSCAN_BENCH_EXPAND_REPETITIONS:-1000}" 4

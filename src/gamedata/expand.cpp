@@ -139,24 +139,14 @@ void storeU16(uint8_t* bytes, uint16_t word) {
 }
 
 // Appends count words to the Carmack output that start distance words back,
-// writing no word past them. A source that ends before the copy starts is
-// one block. Word by word, a source that reaches into the words being
-// written repeats them, which the format relies on for runs; from four words
-// back, four at a time give the same, the last four overlapping words
-// already copied.
+// writing no word past them. Word by word, a source that reaches into the
+// words being written repeats them, which the format relies on for runs.
+// A plain loop: most copies are short, a memcpy of variable size became a
+// string move whose start-up outweighed them, and four words at a time
+// measured no faster (bench/expandpaired.cpp).
 void copyBack(uint8_t* output, size_t produced, size_t distance, size_t count) {
     uint8_t* to = output + 2 * produced;
     const uint8_t* from = to - 2 * distance;
-    if (distance >= count) {
-        std::memcpy(to, from, 2 * count);
-        return;
-    }
-    if (distance >= 4) {
-        for (size_t i = 0; i + 4 < count; i += 4)
-            std::memcpy(to + 2 * i, from + 2 * i, 8);
-        std::memcpy(to + 2 * (count - 4), from + 2 * (count - 4), 8);
-        return;
-    }
     for (size_t i = 0; i < count; i++)
         std::memcpy(to + 2 * i, from + 2 * i, 2);
 }
