@@ -93,10 +93,10 @@ linux=$scratch/linux/game
 mkdir -p "$windows" "$linux"
 (cd "$windows" && cmake -E tar xf "$package")
 packaged=(planscan.exe planscan-view.exe PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT)
-for file in "${packaged[@]}" PLANSCAN.CFG; do
+for file in "${packaged[@]}" PLANSCAN.CFG PLANSCAN.COL; do
   [ -f "$windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
 done
-cp config/PLANSCAN.CFG "$linux"
+cp config/PLANSCAN.CFG config/PLANSCAN.COL "$linux"
 list_demo "$windows" "$wine" ./planscan.exe
 list_demo "$linux" "$linux_build/planscan"
 draw_demo "$windows" "$wine" ./planscan-view.exe

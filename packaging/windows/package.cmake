@@ -37,7 +37,8 @@ add_custom_command(
 add_custom_target(package-files ALL DEPENDS ${package_manuals} ${readme_text})
 
 install(TARGETS planscan planscan-view RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/config/PLANSCAN.CFG ${package_manuals} ${readme_text}
+install(FILES ${PROJECT_SOURCE_DIR}/config/PLANSCAN.CFG ${PROJECT_SOURCE_DIR}/config/PLANSCAN.COL
+  ${package_manuals} ${readme_text}
   DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
