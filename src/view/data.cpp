@@ -249,6 +249,7 @@ std::string pageData(const ViewGame& game, int episode) {
             counts = {{"map", tallyJson(level->mapCounts)},
                       {"objects", tallyJson(level->objectCounts)}};
         levels.push_back({
+            {"episode", level->episode},
             {"level", level->level},
             {"name", latin1ToUtf8(level->name)},
             {"width", level->width},
@@ -269,6 +270,7 @@ std::string pageData(const ViewGame& game, int episode) {
           {"unknown", colourText(unknownColour)},
           {"code", colourText(codeColour)},
           {"outline", colourText(outlineColour)}}},
+        {"symbolCellSize", symbolCellSize},
         {"mapGroups", groupsJson(game, Plane::Map)},
         {"objectGroups", groupsJson(game, Plane::Objects)},
         {"mapValueGroups", tables.mapValueGroups},

@@ -47,7 +47,7 @@ const ms = (value) => `${value.toFixed(2)} ms`;
       const timings = await page.evaluate(() => window.planscan.timings);
       firstDraws.push(timings.firstDraw);
       firstLevels.push(timings.firstLevel);
-      firstPanels.push(await page.evaluate(() => window.planscan.timings.lastParts.panels));
+      firstPanels.push(timings.firstPanels);
       const times = await page.evaluate(() => {
         const {levels, showLevel} = window.planscan;
         const spent = [];

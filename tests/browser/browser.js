@@ -73,7 +73,7 @@ async function openPage(browser, file) {
   try {
     // Drawn, and the panels filled in after the plan.
     await page.waitForFunction(() => window.planscan && window.planscan.timings.firstDraw !== null &&
-      window.planscan.timings.lastParts.panels !== null, {timeout: 10000});
+      window.planscan.timings.firstPanels !== null, {timeout: 10000});
   } catch {
     throw new Error(`${file} did not draw: ${[...record.errors, ...record.console].join('; ')}`);
   }

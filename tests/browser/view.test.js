@@ -176,6 +176,7 @@ test('every level can be chosen, and the picker names it', async () => {
 
 test('known cells are drawn in their groups colours', async () => {
   const {page} = await open('shaped.html');
+  await toggle(page, 'symbols');  // a marker's centre is then its colour alone
   // Objects drawn by default show their marker at the centre of the cell;
   // the others (trivial ones, code words) leave the map's colour there.
   const markerDrawn = new Set(['enemy', 'item', 'key', 'unknown-object']);
@@ -200,7 +201,7 @@ test('the demo episode: its drawing, its cells and their descriptions', async ()
   // From demo/level00.txt: a wall with the texture code, the player start,
   // a door, the Bio-Tech in the hall and the red card on the elevator door.
   const known = [
-    {x: 0, y: 0, map: 0x01, object: 0xfb00, mapText: 'Wall', objectText: 'above 1ff: no group'},
+    {x: 0, y: 0, map: 0x01, object: 0xfb00, mapText: 'Wall', objectText: 'data word (above 1ff)'},
     {x: 2, y: 3, map: cell(2, 3).map, object: 0x14, mapText: 'Floor (area codes 1 to 44)', objectText: 'Player start, facing east'},
     {x: 5, y: 3, map: 0x5a, object: 0, mapText: 'Door, vertical', objectText: 'Nothing'},
     {x: 11, y: 2, map: cell(11, 2).map, object: 0x77, mapText: 'Floor (area codes 1 to 44)', objectText: 'Bio-Tech'},
@@ -248,6 +249,7 @@ test('the cell cursor: a click puts it on a cell, the arrow keys move it', async
 
 test('the switches hide and show what they say', async () => {
   const {page} = await open('shaped.html');
+  await toggle(page, 'symbols');
   const enemy = markOf(0, 'enemy');
   const item = markOf(0, 'item');
   const trivial = markOf(0, 'trivial');
@@ -293,8 +295,10 @@ test('the problems panel lists the planted values at their cells, as links', asy
   assert.ok(at(unknownObject), 'the unknown object value is listed');
   assert.match(at(unknownObject).text, /: object value a$/);
   assert.equal(links.length, 2);
-  const above = await page.$$eval('#problems ul.above a', (all) => all.map((a) => a.parentElement.textContent));
-  assert.deepEqual(above, ['column 00 (0), row 00 (0): object value fb00', 'column 01 (1), row 00 (0): object value d0b']);
+  const above = await page.$$eval('#data-words ul.above a', (all) => all.map((a) => a.parentElement.textContent));
+  assert.deepEqual(above, ['column 00 (0), row 00 (0): data word fb00', 'column 01 (1), row 00 (0): data word d0b']);
+  assert.equal(await page.$eval('#problems-title', (e) => e.textContent), 'Problems (2)');
+  assert.equal(await page.$eval('#data-words-title', (e) => e.textContent), `Data words (${above.length})`);
 
   await page.click(`#problems a[data-x="${unknownMap.x}"][data-y="${unknownMap.y}"]`);
   const shown = await info(page);
