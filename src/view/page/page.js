@@ -568,16 +568,16 @@
     }
   }
 
+  // Shows what the address names; an address naming nothing of this page
+  // (the page's own, before any choice) is its first level.
   function followAddress() {
-    const target = readAddress(location.hash);
-    if (!target) return false;
+    const target = readAddress(location.hash) || {index: 0, cell: null};
     if (target.index !== state.index) showLevel(target.index);
     if (target.cell) chooseCell(target.cell.x, target.cell.y, {record: false, reveal: true});
     else if (state.chosen) {
       state.chosen = false;
       redrawOverlay();
     }
-    return true;
   }
 
   // ---------------------------------------------------------------- actions
