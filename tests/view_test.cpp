@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -419,6 +420,86 @@ TEST(Images, LegendStripNamesTheGroupsDrawn) {
     for (int y = 0; y < plain.height; y += 7)
         for (int x = 0; x < plain.width; x += 5)
             ASSERT_EQ(strip.at(x, y), plain.at(x, y)) << x << "," << y;
+}
+
+// The title strip names the episode, the level and its name in ink rows
+// above the plan; the plan starts below it.
+TEST(Images, TitleAboveThePlan) {
+    auto shaped = shapedGame(1);
+    const ViewGame& game = shaped->game;
+    for (int cellSize : {1, 8, 24}) {
+        SCOPED_TRACE(cellSize);
+        Decoded titled = decodedPng(drawLevel(game, game.levels[0], cellSize, false));
+        Drawing untitled;
+        untitled.cellSize = cellSize;
+        untitled.title = false;
+        Decoded plan = decodedPng(drawLevel(game, game.levels[0], untitled));
+        int top = titleHeight(cellSize);
+        ASSERT_EQ(titled.height, plan.height + top);
+        // Rows of ink: the letters, and no colour of the plan among them.
+        int inkRows = 0;
+        int inkRight = 0;
+        for (int y = 0; y < top; y++) {
+            bool ink = false;
+            for (int x = 0; x < titled.width; x++) {
+                uint32_t pixel = titled.at(x, y);
+                EXPECT_TRUE(pixel == 0xFFFFFF || pixel == 0x1D2330) << x << "," << y;
+                if (pixel != 0xFFFFFF) {
+                    ink = true;
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+            inkRows += ink;
+        }
+        EXPECT_GE(inkRows, 5 * (cellSize >= 24 ? 2 : 1)) << "letters stand in the strip";
+        // "Episode 1, level 0: Floor" in the easy font is about 140 pixels.
+        EXPECT_GT(inkRight, 100 * (cellSize >= 24 ? 2 : 1));
+        EXPECT_GE(titled.width, inkRight + 1);
+        for (int y = 0; y < plan.height; y += 3)
+            for (int x = 0; x < plan.width; x += 3)
+                ASSERT_EQ(titled.at(x, y + top), plan.at(x, y)) << x << "," << y;
+    }
+}
+
+// From symbolCellSize up a marker carries its group's symbol in ink that
+// reads on its colour; below that, and with symbols off, none.
+TEST(Images, LettersInMarkers) {
+    auto shaped = shapedGame(1);
+    const ViewGame& game = shaped->game;
+    const ShapedLevel& level = shaped->shaped[0];
+    // Each drawing once: decoded from its PNG, but the largest, which is
+    // read as drawn (its PNG alone would take seconds to encode).
+    std::map<std::pair<int, bool>, Decoded> drawn;
+    for (auto [cellSize, symbols] :
+         {std::pair{8, true}, {12, true}, {16, false}, {16, true}, {64, true}}) {
+        Drawing drawing;
+        drawing.cellSize = cellSize;
+        drawing.symbols = symbols;
+        Image image = drawLevel(game, game.levels[0], drawing);
+        if (cellSize < 64)
+            drawn[{cellSize, symbols}] = decodedPng(image);
+        else
+            drawn[{cellSize, symbols}] = {image.width, image.height, image.pixels};
+    }
+    auto inkIn = [&](int cellSize, bool symbols, const char* what) {
+        const Decoded& image = drawn.at({cellSize, symbols});
+        const ShapedMark& mark = markOf(level, what);
+        Marker marker = markerOf(game, mark.objectValue);
+        int top = titleHeight(cellSize);
+        int count = 0;
+        for (int y = 0; y < cellSize; y++)
+            for (int x = 0; x < cellSize; x++)
+                count += image.at(mark.x * cellSize + x, top + mark.y * cellSize + y) ==
+                         inkOn(marker.colour);
+        return count;
+    };
+    for (const char* what : {"enemy", "item", "key"}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(inkIn(8, true, what), 0) << "no room at 8 px";
+        EXPECT_GT(inkIn(12, true, what), 4);
+        EXPECT_EQ(inkIn(16, false, what), 0);
+        EXPECT_GT(inkIn(64, true, what), 4 * inkIn(16, true, what)) << "letters grow with the cell";
+    }
 }
 
 // ---------------------------------------------------------------- colours by meaning
