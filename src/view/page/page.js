@@ -16,6 +16,7 @@
   const printRuler = {top: 14, left: 22};  // pixels of the printed sheet's rulers
   const largestGroupedValue = 0x1ff;
   const dimAlpha = 150;  // how far cells outside a highlight are darkened
+  const listLimit = 200;  // problems and data words listed, of a level
 
   // ---------------------------------------------------------------- state
 
@@ -149,59 +150,115 @@
 
   // ---------------------------------------------------------------- drawing
 
-  // Draws one level's plan into a 2D context at scale device pixels a cell,
-  // with the switches given. Shared by the screen and the print pages.
+  // Draws one level's plan into a 2D context at (0, 0), at scale device
+  // pixels a cell, with the switches given. Shared by the screen and the
+  // print pages. The pixels are made in one buffer and put at once: a level
+  // of thousands of markers is a few milliseconds of plain loops, where
+  // thousands of canvas calls would take several frames.
   function drawPlan(context, level, scale, show) {
     const {width, height} = level.info;
     const {map, objects} = level.planes();
-    context.imageSmoothingEnabled = false;
+    const rowPixels = width * scale;
+    const image = imageFor(context, rowPixels, height * scale);
+    const pixels = new Uint32Array(image.data.buffer);
 
-    // The map plane row by row, one rectangle per run of cells of one colour:
-    // a few hundred fills where a plane has thousands of cells.
     const colourCache = new Map();
     const colourOf = (value) => {
       let colour = colourCache.get(value);
       if (colour === undefined) {
         const group = groupOf('map', value);
-        colour = group ? group.colour : data.colours.unknown;
+        colour = packed(group ? group.colour : data.colours.unknown);
         colourCache.set(value, colour);
       }
       return colour;
     };
-    if (!show.map) {
-      context.fillStyle = data.colours.background;
-      context.fillRect(0, 0, width * scale, height * scale);
-    }
-    for (let y = 0; show.map && y < height; y++) {
+    // A row of cells: its first pixel row run by run of one colour, then
+    // copied down the cells' height.
+    const background = packed(data.colours.background);
+    for (let y = 0; y < height; y++) {
+      const first = y * scale * rowPixels;
       let x = 0;
       while (x < width) {
-        const colour = colourOf(map[y * width + x]);
+        const colour = show.map ? colourOf(map[y * width + x]) : background;
         let end = x + 1;
-        while (end < width && colourOf(map[y * width + end]) === colour) end++;
-        context.fillStyle = colour;
-        context.fillRect(x * scale, y * scale, (end - x) * scale, scale);
+        while (end < width && (show.map ? colourOf(map[y * width + end]) : background) === colour) end++;
+        pixels.fill(colour, first + x * scale, first + end * scale);
         x = end;
       }
+      for (let row = 1; row < scale; row++) pixels.copyWithin(first + row * rowPixels, first, first + rowPixels);
     }
 
     const lettering = show.symbols && scale >= data.symbolCellSize * (window.devicePixelRatio || 1);
-    if (lettering) {
-      context.font = `bold ${Math.floor(scale * 0.62)}px ui-monospace, monospace`;
-      context.textAlign = 'center';
-      context.textBaseline = 'middle';
-    }
     for (let i = 0; i < level.cellCount; i++) {
       if (objects[i] === 0) continue;
       const marker = markerOf(objects[i]);
       if (!markerShown(marker, show)) continue;
-      const x = (i % width) * scale;
-      const y = Math.floor(i / width) * scale;
-      drawMarker(context, marker, x, y, scale);
-      if (lettering && marker.shape !== 'small' && marker.symbol.trim() !== '') {
-        context.fillStyle = marker.ink;
-        context.fillText(marker.symbol, x + scale / 2, y + scale / 2 + 1);
+      const sprite = markerSprite(marker, scale, lettering);
+      const from = Math.floor(i / width) * scale * rowPixels + (i % width) * scale;
+      for (let row = 0; row < scale; row++) {
+        const at = from + row * rowPixels;
+        for (let column = 0; column < scale; column++) {
+          const source = sprite[row * scale + column];
+          const alpha = source >>> 24;
+          if (alpha === 255) pixels[at + column] = source;
+          else if (alpha !== 0) pixels[at + column] = blend(source, pixels[at + column], alpha);
+        }
       }
     }
+    context.putImageData(image, 0, 0);
+  }
+
+  // The pixel buffer of a canvas's plan, made again only when its size
+  // changes: a level switch then allocates nothing.
+  const images = new WeakMap();
+  function imageFor(context, width, height) {
+    let image = images.get(context);
+    if (!image || image.width !== width || image.height !== height) {
+      image = context.createImageData(width, height);
+      images.set(context, image);
+    }
+    return image;
+  }
+
+  // A colour as the pixel words of an ImageData: red in the lowest byte.
+  function packed(colour) {
+    const number = parseInt(colour.slice(1), 16);
+    return (0xff000000 | (number & 0xff) << 16 | (number & 0xff00) | (number >> 16 & 0xff)) >>> 0;
+  }
+
+  // A letter's soft edge over an opaque pixel.
+  function blend(source, under, alpha) {
+    const mix = (shift) => {
+      const top = source >>> shift & 0xff;
+      const bottom = under >>> shift & 0xff;
+      return Math.round((top * alpha + bottom * (255 - alpha)) / 255) << shift;
+    };
+    return (0xff000000 | mix(16) | mix(8) | mix(0)) >>> 0;
+  }
+
+  // Each marker is drawn once a size into a small canvas of its own and its
+  // pixels kept: the plan copies them to the marker's cells.
+  const sprites = new Map();
+  function markerSprite(marker, scale, lettering) {
+    const key = `${marker.shape} ${marker.colour} ${lettering ? marker.symbol : ''} ${scale}`;
+    let sprite = sprites.get(key);
+    if (sprite) return sprite;
+    if (sprites.size > 4096) sprites.clear();
+    const canvas = document.createElement('canvas');
+    canvas.width = scale;
+    canvas.height = scale;
+    const context = canvas.getContext('2d', {willReadFrequently: true});
+    drawMarker(context, marker, 0, 0, scale);
+    if (lettering && marker.shape !== 'small' && marker.symbol.trim() !== '') {
+      context.font = `bold ${Math.floor(scale * 0.62)}px ui-monospace, monospace`;
+      context.textAlign = 'center';
+      context.textBaseline = 'middle';
+      context.fillStyle = marker.ink;
+      context.fillText(marker.symbol, scale / 2, scale / 2 + 1);
+    }
+    sprite = new Uint32Array(context.getImageData(0, 0, scale, scale).data.buffer);
+    sprites.set(key, sprite);
+    return sprite;
   }
 
   // The marker geometry, in whole device pixels of a cell of size s, as the
@@ -302,11 +359,19 @@
       canvas.style.width = `${width / ratio}px`;
       canvas.style.height = `${height / ratio}px`;
     }
-    const context = plan.getContext('2d');
-    context.clearRect(0, 0, width, height);
-    drawPlan(context, level, state.scale, state.show);
+    drawPlan(plan.getContext('2d'), level, state.scale, state.show);
     redrawRulers();
     redrawOverlay();
+  }
+
+  // The rulers' ink, the page's muted text colour (light or dark), read once
+  // for each preference: reading styles after the panels change would make
+  // the browser lay out the whole page again at every level switch.
+  let rulerInkCache = null;
+  function rulerInk() {
+    if (!rulerInkCache)
+      rulerInkCache = getComputedStyle(document.documentElement).getPropertyValue('--muted').trim() || '#5d6575';
+    return rulerInkCache;
   }
 
   // The screen's rulers: the top one as wide as the plan, the left one as
@@ -314,14 +379,16 @@
   function redrawRulers() {
     const level = currentLevel();
     const ratio = window.devicePixelRatio || 1;
-    const ink = getComputedStyle(document.documentElement).getPropertyValue('--muted').trim() || '#5d6575';
+    const ink = rulerInk();
     const top = element('ruler-top');
     const left = element('ruler-left');
     const size = {top: 26, left: 44};  // CSS pixels
-    top.width = plan.width;
-    top.height = Math.round(size.top * ratio);
-    left.width = Math.round(size.left * ratio);
-    left.height = plan.height;
+    const resize = (canvas, width, height) => {
+      if (canvas.width !== width) canvas.width = width;
+      if (canvas.height !== height) canvas.height = height;
+    };
+    resize(top, plan.width, Math.round(size.top * ratio));
+    resize(left, Math.round(size.left * ratio), plan.height);
     top.style.width = plan.style.width;
     top.style.height = `${size.top}px`;
     left.style.width = `${size.left}px`;
@@ -487,6 +554,10 @@
     const problems = [];
     const words = [];
     const note = (list, index, what, value) => {
+      if (list.length >= listLimit) {
+        list.push('');
+        return;
+      }
       const x = index % width;
       const y = Math.floor(index / width);
       list.push(`<li><a href="${addressOf(state.index, {x, y})}" data-x="${x}" data-y="${y}">${position(x, y)}</a>: ` +
@@ -499,12 +570,15 @@
       if (!objectGroup) note(words, i, 'data word', objects[i]);
       else if (objectGroup.unknown) note(problems, i, 'object value', objects[i]);
     }
+    // A list of thousands helps no one and would cost the level switch its
+    // frame: the first ones are listed, the rest counted.
+    const listed = (list, name) => `<ul class="${name}">${list.slice(0, listLimit).join('')}</ul>` +
+      (list.length > listLimit ? `<p class="note">and ${list.length - listLimit} more.</p>` : '');
     element('problems-title').textContent = `Problems (${problems.length})`;
-    element('problems').innerHTML = problems.length ? `<ul class="unknown">${problems.join('')}</ul>`
+    element('problems').innerHTML = problems.length ? listed(problems, 'unknown')
       : '<p class="note">None: every value belongs to a group of the configuration.</p>';
     element('data-words-title').textContent = `Data words (${words.length})`;
-    element('data-words').innerHTML = words.length ? `<ul class="above">${words.join('')}</ul>`
-      : '<p class="note">None.</p>';
+    element('data-words').innerHTML = words.length ? listed(words, 'above') : '<p class="note">None.</p>';
   }
 
   function showCounts() {
@@ -801,10 +875,11 @@
       const context = canvas.getContext('2d');
       context.fillStyle = '#ffffff';
       context.fillRect(0, 0, canvas.width, canvas.height);
-      context.save();
-      context.translate(printRuler.left, printRuler.top);
-      drawPlan(context, level, printCellSize, {...state.show, symbols: false});
-      context.restore();
+      const planCanvas = document.createElement('canvas');
+      planCanvas.width = level.info.width * printCellSize;
+      planCanvas.height = level.info.height * printCellSize;
+      drawPlan(planCanvas.getContext('2d'), level, printCellSize, {...state.show, symbols: false});
+      context.drawImage(planCanvas, printRuler.left, printRuler.top);
       printRulers(context, level);
       const section = document.createElement('section');
       section.className = 'print-level';
@@ -940,6 +1015,10 @@
         chooseCell(Number(link.dataset.x), Number(link.dataset.y), {reveal: true});
       });
 
+    window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
+      rulerInkCache = null;
+      redrawRulers();
+    });
     window.addEventListener('popstate', followAddress);
     window.addEventListener('hashchange', followAddress);
     window.addEventListener('beforeprint', buildPrintPages);
