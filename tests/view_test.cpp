@@ -582,7 +582,7 @@ struct Nearest {
     std::string between;
 };
 
-Nearest nearestGroups(const ViewGame& game, const FixtureLevel& level) {
+Nearest nearestGroups(const ViewGame& game, const FixtureLevel& level, Plane plane) {
     const SymbolTables& tables = *game.tables;
     std::vector<int> mapGroups, objectGroups;
     for (size_t i = 0; i < level.mapPlane.size(); i++) {
@@ -593,7 +593,7 @@ Nearest nearestGroups(const ViewGame& game, const FixtureLevel& level) {
             objectGroups.push_back(tables.objectValueGroups[object]);
     }
     Nearest nearest;
-    auto measure = [&](Plane plane, std::vector<int>& groups) {
+    auto measure = [&](std::vector<int>& groups) {
         std::sort(groups.begin(), groups.end());
         groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
         const GroupRecord* records = plane == Plane::Map ? tables.mapGroups : tables.objectGroups;
@@ -617,8 +617,7 @@ Nearest nearestGroups(const ViewGame& game, const FixtureLevel& level) {
             }
         }
     };
-    measure(Plane::Map, mapGroups);
-    measure(Plane::Objects, objectGroups);
+    measure(plane == Plane::Map ? mapGroups : objectGroups);
     return nearest;
 }
 
@@ -639,18 +638,20 @@ TEST(Colours, NoTwoGroupsOfALevelLookAlike) {
         for (uint64_t level = 0; level <= 10; level++)
             levels.push_back({"shaped level " + std::to_string(episode * 100 + level),
                               shapedLevel(episode * 100 + level, "Floor", false).level});
-    Nearest least;
-    std::string where;
-    for (const auto& [name, level] : levels) {
-        Nearest nearest = nearestGroups(game, level);
-        EXPECT_GE(nearest.distance, threshold) << name << ": " << nearest.between;
-        if (nearest.distance < least.distance) {
-            least = nearest;
-            where = name;
+    for (Plane plane : {Plane::Map, Plane::Objects}) {
+        Nearest least;
+        std::string where;
+        for (const auto& [name, level] : levels) {
+            Nearest nearest = nearestGroups(game, level, plane);
+            EXPECT_GE(nearest.distance, threshold) << name << ": " << nearest.between;
+            if (nearest.distance < least.distance) {
+                least = nearest;
+                where = name;
+            }
         }
+        std::cout << "least colour distance (CIEDE2000) on one level: " << least.distance << ", "
+                  << least.between << " on " << where << "\n";
     }
-    std::cout << "least colour distance (CIEDE2000) on one level: " << least.distance << ", "
-              << least.between << " on " << where << "\n";
 }
 
 // The colour file: its lines, and the fallback for groups it leaves out.
