@@ -391,7 +391,9 @@ test('every zoom step stays crisp: cells end on pixel boundaries', async () => {
 
 test('printing puts one level on each page', async () => {
   const {page} = await open('demo.html');
-  const pdf = Buffer.from(await page.pdf({format: 'A4'})).toString('latin1');
+  const bytes = Buffer.from(await page.pdf({format: 'A4', preferCSSPageSize: true}));
+  fs.writeFileSync(path.join(out, 'print.pdf'), bytes);
+  const pdf = bytes.toString('latin1');
   const pages = (pdf.match(/\/Type\s*\/Page(?![s\w])/g) || []).length;
   assert.equal(pages, fixtures.demoJson.levels.length);
   await page.close();
