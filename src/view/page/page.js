@@ -13,7 +13,7 @@
   const defaultZoom = 12;
   const fitSize = {width: 800, height: 720};  // CSS pixels the first level may fill
   const printCellSize = 10;
-  const printRuler = {top: 14, left: 22};  // pixels of the printed sheet's rulers
+  const printRuler = {top: 18, left: 28};  // pixels of the printed sheet's rulers
   const largestGroupedValue = 0x1ff;
   const dimAlpha = 150;  // how far cells outside a highlight are darkened
   const listLimit = 200;  // problems and data words listed, of a level
@@ -899,15 +899,15 @@
   // Every fourth column and row, in hexadecimal, as on the listings.
   function printRulers(context, level) {
     context.fillStyle = '#1d2330';
-    context.font = '9px monospace';
+    context.font = '11px monospace';
     context.textAlign = 'center';
     context.textBaseline = 'top';
     for (let x = 0; x < level.info.width; x += 4)
-      context.fillText(hex2(x), printRuler.left + x * printCellSize + printCellSize / 2, 2);
+      context.fillText(hex2(x), printRuler.left + x * printCellSize + printCellSize / 2, 3);
     context.textAlign = 'right';
     context.textBaseline = 'middle';
     for (let y = 0; y < level.info.height; y += 4)
-      context.fillText(hex2(y), printRuler.left - 3, printRuler.top + y * printCellSize + printCellSize / 2);
+      context.fillText(hex2(y), printRuler.left - 4, printRuler.top + y * printCellSize + printCellSize / 2);
   }
 
   // ---------------------------------------------------------------- wiring
