@@ -117,11 +117,16 @@
   // marker as the page data gives its group (kind, shape, colour, ink). The
   // program draws the same markers into PNGs.
   const codeMarker = {kind: 'code', shape: 'small', colour: data.colours.code, ink: '#ffffff', symbol: ''};
+  const markers = new Map();  // value -> marker, made once
   function markerOf(value) {
     if (value === 0) return null;
+    let marker = markers.get(value);
+    if (marker) return marker;
     const group = groupOf('objects', value);
-    if (!group) return codeMarker;
-    return {kind: group.marker, shape: group.shape, colour: group.colour, ink: group.ink, symbol: group.symbol};
+    marker = group ? {kind: group.marker, shape: group.shape, colour: group.colour, ink: group.ink, symbol: group.symbol}
+      : codeMarker;
+    markers.set(value, marker);
+    return marker;
   }
 
   function markerShown(marker, show) {
@@ -240,9 +245,15 @@
   // pixels kept: the plan copies them to the marker's cells.
   const sprites = new Map();
   function markerSprite(marker, scale, lettering) {
+    // The last sprite a marker used, kept on it: a level switch looks up
+    // thousands of markers.
+    if (marker.sprite && marker.spriteScale === scale && marker.spriteLettering === lettering) return marker.sprite;
     const key = `${marker.shape} ${marker.colour} ${lettering ? marker.symbol : ''} ${scale}`;
     let sprite = sprites.get(key);
-    if (sprite) return sprite;
+    if (sprite) {
+      Object.assign(marker, {sprite, spriteScale: scale, spriteLettering: lettering});
+      return sprite;
+    }
     if (sprites.size > 4096) sprites.clear();
     const canvas = document.createElement('canvas');
     canvas.width = scale;
@@ -258,6 +269,7 @@
     }
     sprite = new Uint32Array(context.getImageData(0, 0, scale, scale).data.buffer);
     sprites.set(key, sprite);
+    Object.assign(marker, {sprite, spriteScale: scale, spriteLettering: lettering});
     return sprite;
   }
 
@@ -394,6 +406,11 @@
     left.style.width = `${size.left}px`;
     left.style.height = plan.style.height;
     const scale = state.scale;
+    // Drawn again only when what they show changes: levels of one size at
+    // one zoom share their rulers.
+    const drawn = `${level.info.width} ${level.info.height} ${scale} ${ratio} ${ink}`;
+    if (top.dataset.drawn === drawn) return;
+    top.dataset.drawn = drawn;
     for (const [canvas, origin] of [[top, {x: 0, y: top.height}], [left, {x: left.width, y: 0}]]) {
       const context = canvas.getContext('2d');
       context.setTransform(1, 0, 0, 1, 0, 0);
