@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 #endif
 
 #include "config.h"
+#include "demolevels.h"
 #include "gamewriter.h"
 #include "harness.h"
 #include "shapedlevel.h"
@@ -192,6 +197,7 @@ std::unique_ptr<ShapedGame> shapedGame(int levelCount) {
     Failure failure = loadConfiguration((sourceDir / "config" / "PLANSCAN.CFG").string(),
                                         *result->game.tables, warnings);
     EXPECT_FALSE(failure.failed());
+    result->game.configName = (sourceDir / "config" / "PLANSCAN.CFG").string();
     result->game.title = "shaped";
     for (int i = 0; i < levelCount; i++) {
         result->shaped.push_back(shapedLevel(static_cast<uint64_t>(100 + i), "Floor", true));
@@ -359,9 +365,16 @@ Decoded decodedPng(const Image& image) {
     return decoded;
 }
 
-uint32_t objectColour(const SymbolTables& tables, uint16_t value) {
-    int group = tables.objectValueGroups[value];
-    return groupColour(Plane::Objects, group, tables.objectGroups[group]);
+uint32_t objectColour(const ViewGame& game, uint16_t value) {
+    return groupColour(game, Plane::Objects, game.tables->objectValueGroups[value]);
+}
+
+Image planOnly(const ViewGame& game, const ViewLevel& level, int cellSize) {
+    Drawing drawing;
+    drawing.cellSize = cellSize;
+    drawing.title = false;
+    drawing.symbols = false;
+    return drawLevel(game, level, drawing);
 }
 
 // Each marked cell, at the cell's centre and at its corner, in the colour
@@ -369,7 +382,7 @@ uint32_t objectColour(const SymbolTables& tables, uint16_t value) {
 // the map's colour alone where the object is not drawn by default.
 TEST(Images, MarkedCellsInTheirGroupsColours) {
     auto shaped = shapedGame(1);
-    const SymbolTables& tables = *shaped->game.tables;
+    const ViewGame& game = shaped->game;
     const ShapedLevel& level = shaped->shaped[0];
     struct Case {
         const char* mark;
@@ -390,8 +403,7 @@ TEST(Images, MarkedCellsInTheirGroupsColours) {
         {"unknown-object", true},
     };
     for (int cellSize : {4, 8, 13}) {
-        Decoded image =
-            decodedPng(drawLevel(shaped->game, shaped->game.levels[0], cellSize, false));
+        Decoded image = decodedPng(planOnly(game, game.levels[0], cellSize));
         ASSERT_EQ(image.width, 64 * cellSize);
         ASSERT_EQ(image.height, 64 * cellSize);
         for (const Case& c : cases) {
@@ -400,45 +412,323 @@ TEST(Images, MarkedCellsInTheirGroupsColours) {
             ASSERT_GE(mark.x, 0);
             int left = mark.x * cellSize;
             int top = mark.y * cellSize;
-            uint32_t map = mapValueColour(tables, mark.mapValue);
-            uint32_t centre = c.markerDrawn ? objectColour(tables, mark.objectValue) : map;
+            uint32_t map = mapValueColour(game, mark.mapValue);
+            uint32_t centre = c.markerDrawn ? objectColour(game, mark.objectValue) : map;
             EXPECT_EQ(image.at(left + cellSize / 2, top + cellSize / 2), centre);
             EXPECT_EQ(image.at(left, top), map);
         }
     }
     // What a player tells apart at a glance.
     auto lightness = [](uint32_t c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF); };
-    uint32_t wall = mapValueColour(tables, markOf(level, "wall").mapValue);
-    uint32_t floor = mapValueColour(tables, markOf(level, "floor").mapValue);
-    uint32_t enemy = objectColour(tables, markOf(level, "enemy").objectValue);
+    uint32_t wall = mapValueColour(game, markOf(level, "wall").mapValue);
+    uint32_t floor = mapValueColour(game, markOf(level, "floor").mapValue);
     EXPECT_LT(lightness(wall), 300u);
     EXPECT_GT(lightness(floor), 600u);
-    EXPECT_GT(enemy >> 16 & 0xFF, (enemy >> 8 & 0xFF) + 60) << "enemies are red";
-    EXPECT_NE(floor, mapValueColour(tables, markOf(level, "hidden-floor").mapValue));
-    EXPECT_EQ(mapValueColour(tables, markOf(level, "unknown-map").mapValue), unknownColour);
+    EXPECT_NE(floor, mapValueColour(game, markOf(level, "hidden-floor").mapValue));
+    EXPECT_EQ(mapValueColour(game, markOf(level, "unknown-map").mapValue), unknownColour);
+    EXPECT_EQ(markerOf(game, markOf(level, "enemy").objectValue).shape, MarkerShape::Disc);
+    EXPECT_EQ(markerOf(game, markOf(level, "key").objectValue).shape, MarkerShape::Diamond);
 }
 
 TEST(Images, LegendStripNamesTheGroupsDrawn) {
     auto shaped = shapedGame(1);
-    const SymbolTables& tables = *shaped->game.tables;
+    const ViewGame& game = shaped->game;
     const ShapedLevel& level = shaped->shaped[0];
-    Decoded plain = decodedPng(drawLevel(shaped->game, shaped->game.levels[0], 8, false));
-    Decoded strip = decodedPng(drawLevel(shaped->game, shaped->game.levels[0], 8, true));
+    Decoded plain = decodedPng(drawLevel(game, game.levels[0], 12, false));
+    Decoded strip = decodedPng(drawLevel(game, game.levels[0], 12, true));
     ASSERT_GT(strip.height, plain.height);
-    // The swatches stand in one column below the plan.
+    // Every colour of the strip; the swatches are among them.
     std::vector<uint32_t> swatches;
     for (int y = plain.height; y < strip.height; y++)
-        swatches.push_back(strip.at(9, y));
+        for (int x = 0; x < strip.width; x++)
+            swatches.push_back(strip.at(x, y));
+    // One line a group drawn, in as many columns as the width holds: no
+    // taller than the lines stacked in two columns.
+    const SymbolTables& tables = *game.tables;
+    std::vector<int> groups;
+    for (size_t i = 0; i < level.level.mapPlane.size(); i++) {
+        groups.push_back(tables.mapValueGroups[level.level.mapPlane[i]]);
+        uint16_t object = level.level.objectPlane[i];
+        if (markerShown(markerOf(game, object).kind, MarkerChoice{}))
+            groups.push_back(1000 + (object < valueCount ? tables.objectValueGroups[object] : 999));
+    }
+    std::sort(groups.begin(), groups.end());
+    int lines = static_cast<int>(std::unique(groups.begin(), groups.end()) - groups.begin());
+    EXPECT_LE(strip.height - plain.height, 8 + 14 * ((lines + 1) / 2)) << lines << " lines";
     for (const char* mark : {"wall", "floor", "door"}) {
-        uint32_t colour = mapValueColour(tables, markOf(level, mark).mapValue);
+        uint32_t colour = mapValueColour(game, markOf(level, mark).mapValue);
         EXPECT_NE(std::find(swatches.begin(), swatches.end(), colour), swatches.end()) << mark;
     }
-    uint32_t enemy = objectColour(tables, markOf(level, "enemy").objectValue);
+    uint32_t enemy = objectColour(game, markOf(level, "enemy").objectValue);
     EXPECT_NE(std::find(swatches.begin(), swatches.end(), enemy), swatches.end());
     // The plan itself is the same image with or without the strip.
     for (int y = 0; y < plain.height; y += 7)
         for (int x = 0; x < plain.width; x += 5)
             ASSERT_EQ(strip.at(x, y), plain.at(x, y)) << x << "," << y;
+}
+
+// The title strip names the episode, the level and its name in ink rows
+// above the plan; the plan starts below it.
+TEST(Images, TitleAboveThePlan) {
+    auto shaped = shapedGame(1);
+    const ViewGame& game = shaped->game;
+    for (int cellSize : {1, 8, 24}) {
+        SCOPED_TRACE(cellSize);
+        Decoded titled = decodedPng(drawLevel(game, game.levels[0], cellSize, false));
+        Drawing untitled;
+        untitled.cellSize = cellSize;
+        untitled.title = false;
+        Decoded plan = decodedPng(drawLevel(game, game.levels[0], untitled));
+        int top = titleHeight(cellSize);
+        ASSERT_EQ(titled.height, plan.height + top);
+        // Rows of ink: the letters, and no colour of the plan among them.
+        int inkRows = 0;
+        int inkRight = 0;
+        for (int y = 0; y < top; y++) {
+            bool ink = false;
+            for (int x = 0; x < titled.width; x++) {
+                uint32_t pixel = titled.at(x, y);
+                EXPECT_TRUE(pixel == 0xFFFFFF || pixel == 0x1D2330) << x << "," << y;
+                if (pixel != 0xFFFFFF) {
+                    ink = true;
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+            inkRows += ink;
+        }
+        EXPECT_GE(inkRows, 5 * (cellSize >= 24 ? 2 : 1)) << "letters stand in the strip";
+        // "Episode 1, level 0: Floor" in the easy font is about 140 pixels.
+        EXPECT_GT(inkRight, 100 * (cellSize >= 24 ? 2 : 1));
+        EXPECT_GE(titled.width, inkRight + 1);
+        for (int y = 0; y < plan.height; y += 3)
+            for (int x = 0; x < plan.width; x += 3)
+                ASSERT_EQ(titled.at(x, y + top), plan.at(x, y)) << x << "," << y;
+    }
+}
+
+// From symbolCellSize up a marker carries its group's symbol in ink that
+// reads on its colour; below that, and with symbols off, none.
+TEST(Images, LettersInMarkers) {
+    auto shaped = shapedGame(1);
+    const ViewGame& game = shaped->game;
+    const ShapedLevel& level = shaped->shaped[0];
+    // Each drawing once: decoded from its PNG, but the largest, which is
+    // read as drawn (its PNG alone would take seconds to encode).
+    std::map<std::pair<int, bool>, Decoded> drawn;
+    for (auto [cellSize, symbols] :
+         {std::pair{8, true}, {12, true}, {16, false}, {16, true}, {64, true}}) {
+        Drawing drawing;
+        drawing.cellSize = cellSize;
+        drawing.symbols = symbols;
+        Image image = drawLevel(game, game.levels[0], drawing);
+        if (cellSize < 64)
+            drawn[{cellSize, symbols}] = decodedPng(image);
+        else
+            drawn[{cellSize, symbols}] = {image.width, image.height, image.pixels};
+    }
+    auto inkIn = [&](int cellSize, bool symbols, const char* what) {
+        const Decoded& image = drawn.at({cellSize, symbols});
+        const ShapedMark& mark = markOf(level, what);
+        Marker marker = markerOf(game, mark.objectValue);
+        int top = titleHeight(cellSize);
+        int count = 0;
+        for (int y = 0; y < cellSize; y++)
+            for (int x = 0; x < cellSize; x++)
+                count += image.at(mark.x * cellSize + x, top + mark.y * cellSize + y) ==
+                         inkOn(marker.colour);
+        return count;
+    };
+    for (const char* what : {"enemy", "item", "key"}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(inkIn(8, true, what), 0) << "no room at 8 px";
+        EXPECT_GT(inkIn(12, true, what), 4);
+        EXPECT_EQ(inkIn(16, false, what), 0);
+        EXPECT_GT(inkIn(64, true, what), 4 * inkIn(16, true, what)) << "letters grow with the cell";
+    }
+}
+
+// ---------------------------------------------------------------- colours by meaning
+
+// CIEDE2000 between two sRGB colours (D65), as in Sharma, Wu and Dalal's
+// notes on the formula.
+struct Lab {
+    double l, a, b;
+};
+
+Lab labOf(uint32_t rgb) {
+    auto linear = [](uint32_t channel) {
+        double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    double r = linear(rgb >> 16 & 0xFF), g = linear(rgb >> 8 & 0xFF), b = linear(rgb & 0xFF);
+    double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+    double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+    double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+    auto f = [](double t) {
+        return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+    };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double ciede2000(uint32_t first, uint32_t second) {
+    const double pi = std::numbers::pi;
+    auto radians = [pi](double degrees) { return degrees * pi / 180; };
+    auto degreesOf = [pi](double y, double x) {
+        double h = std::atan2(y, x) * 180 / pi;
+        return h < 0 ? h + 360 : h;
+    };
+    Lab p = labOf(first), q = labOf(second);
+    double cMean = (std::hypot(p.a, p.b) + std::hypot(q.a, q.b)) / 2;
+    double g = 0.5 * (1 - std::sqrt(std::pow(cMean, 7) / (std::pow(cMean, 7) + std::pow(25.0, 7))));
+    double a1 = (1 + g) * p.a, a2 = (1 + g) * q.a;
+    double c1 = std::hypot(a1, p.b), c2 = std::hypot(a2, q.b);
+    double h1 = degreesOf(p.b, a1), h2 = degreesOf(q.b, a2);
+    double dl = q.l - p.l, dc = c2 - c1;
+    double dh = 0;
+    if (c1 * c2 != 0) {
+        dh = h2 - h1;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
+    }
+    double dH = 2 * std::sqrt(c1 * c2) * std::sin(radians(dh / 2));
+    double lMean = (p.l + q.l) / 2, cpMean = (c1 + c2) / 2;
+    double hMean = h1 + h2;
+    if (c1 * c2 != 0)
+        hMean = std::fabs(h1 - h2) <= 180 ? (h1 + h2) / 2
+                : h1 + h2 < 360           ? (h1 + h2 + 360) / 2
+                                          : (h1 + h2 - 360) / 2;
+    double t = 1 - 0.17 * std::cos(radians(hMean - 30)) + 0.24 * std::cos(radians(2 * hMean)) +
+               0.32 * std::cos(radians(3 * hMean + 6)) - 0.20 * std::cos(radians(4 * hMean - 63));
+    double theta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
+    double rc = 2 * std::sqrt(std::pow(cpMean, 7) / (std::pow(cpMean, 7) + std::pow(25.0, 7)));
+    double sl = 1 + 0.015 * std::pow(lMean - 50, 2) / std::sqrt(20 + std::pow(lMean - 50, 2));
+    double sc = 1 + 0.045 * cpMean, sh = 1 + 0.015 * cpMean * t;
+    double rt = -std::sin(radians(2 * theta)) * rc;
+    return std::sqrt(std::pow(dl / sl, 2) + std::pow(dc / sc, 2) + std::pow(dH / sh, 2) +
+                     rt * (dc / sc) * (dH / sh));
+}
+
+TEST(Colours, DistanceFormulaMatchesPublishedPairs) {
+    // Pairs 1 and 17 of Sharma, Wu and Dalal's test data, in sRGB: black
+    // against white is 100; a colour against itself is 0.
+    EXPECT_NEAR(ciede2000(0x000000, 0xFFFFFF), 100.0, 0.01);
+    EXPECT_NEAR(ciede2000(0x3C414D, 0x3C414D), 0.0, 1e-9);
+    EXPECT_NEAR(ciede2000(0xFF0000, 0x00FF00), 86.6, 0.1);
+}
+
+// The least distance between two groups drawn on a level that a reader
+// could mistake for each other: map groups among themselves, object markers
+// of one shape among themselves. Groups drawn in one colour and shape on
+// purpose (the four player starts) must share their symbol.
+struct Nearest {
+    double distance = 1000;
+    std::string between;
+};
+
+Nearest nearestGroups(const ViewGame& game, const FixtureLevel& level, Plane plane) {
+    const SymbolTables& tables = *game.tables;
+    std::vector<int> mapGroups, objectGroups;
+    for (size_t i = 0; i < level.mapPlane.size(); i++) {
+        if (level.mapPlane[i] < valueCount)
+            mapGroups.push_back(tables.mapValueGroups[level.mapPlane[i]]);
+        uint16_t object = level.objectPlane[i];
+        if (object < valueCount && markerShown(markerOf(game, object).kind, MarkerChoice{}))
+            objectGroups.push_back(tables.objectValueGroups[object]);
+    }
+    Nearest nearest;
+    auto measure = [&](std::vector<int>& groups) {
+        std::sort(groups.begin(), groups.end());
+        groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+        const GroupRecord* records = plane == Plane::Map ? tables.mapGroups : tables.objectGroups;
+        for (size_t i = 0; i < groups.size(); i++) {
+            for (size_t j = i + 1; j < groups.size(); j++) {
+                if (plane == Plane::Objects &&
+                    groupMarkerShape(game, groups[i]) != groupMarkerShape(game, groups[j]))
+                    continue;
+                uint32_t first = groupColour(game, plane, groups[i]);
+                uint32_t second = groupColour(game, plane, groups[j]);
+                std::string between = std::string(plane == Plane::Map ? "map" : "object") +
+                                      " groups " + std::to_string(groups[i]) + " and " +
+                                      std::to_string(groups[j]);
+                if (first == second) {
+                    EXPECT_EQ(records[groups[i]].symbol, records[groups[j]].symbol) << between;
+                    continue;
+                }
+                double distance = ciede2000(first, second);
+                if (distance < nearest.distance)
+                    nearest = {distance, between};
+            }
+        }
+    };
+    measure(plane == Plane::Map ? mapGroups : objectGroups);
+    return nearest;
+}
+
+// Colours by meaning must not make two groups of one level look alike. The
+// least CIEDE2000 distance is printed for the record.
+TEST(Colours, NoTwoGroupsOfALevelLookAlike) {
+    constexpr double threshold = 6.0;
+    auto shaped = shapedGame(0);
+    const ViewGame& game = shaped->game;
+    std::vector<std::pair<std::string, FixtureLevel>> levels;
+    FixtureGame demo;
+    std::string error;
+    ASSERT_TRUE(loadDemoEpisode(sourceDir / "demo", demo, error)) << error;
+    for (size_t i = 0; i < demo.episodes[0].size(); i++)
+        levels.push_back({"demo level " + std::to_string(i), demo.episodes[0][i]});
+    // The levels tools/shaped_game writes for a six-episode game.
+    for (uint64_t episode = 1; episode <= 6; episode++)
+        for (uint64_t level = 0; level <= 10; level++)
+            levels.push_back({"shaped level " + std::to_string(episode * 100 + level),
+                              shapedLevel(episode * 100 + level, "Floor", false).level});
+    for (Plane plane : {Plane::Map, Plane::Objects}) {
+        Nearest least;
+        std::string where;
+        for (const auto& [name, level] : levels) {
+            Nearest nearest = nearestGroups(game, level, plane);
+            EXPECT_GE(nearest.distance, threshold) << name << ": " << nearest.between;
+            if (nearest.distance < least.distance) {
+                least = nearest;
+                where = name;
+            }
+        }
+        std::cout << "least colour distance (CIEDE2000) on one level: " << least.distance << ", "
+                  << least.between << " on " << where << "\n";
+    }
+}
+
+// The colour file: its lines, and the fallback for groups it leaves out.
+TEST(Colours, ColourFileLinesAndFallback) {
+    GroupStyles styles;
+    EXPECT_EQ(parseGroupStyles("* a comment\n\nM 001 3c414d cell Wall\r\n"
+                               "O 040 E00000 diamond Red card\n",
+                               styles),
+              0);
+    EXPECT_TRUE(styles.map[1].named);
+    EXPECT_EQ(styles.map[1].colour, 0x3C414Du);
+    EXPECT_EQ(styles.objects[40].colour, 0xE00000u);
+    EXPECT_EQ(styles.objects[40].shape, MarkerShape::Diamond);
+    EXPECT_FALSE(styles.objects[41].named);
+    for (const char* bad :
+         {"X 001 3c414d cell", "M 1 3c414d cell", "M 256 3c414d cell", "M 001 3c414 cell",
+          "M 001 3c414g cell", "O 001 3c414d cell", "M 001 3c414d disc", "O 001 3c414d"}) {
+        GroupStyles other;
+        EXPECT_EQ(parseGroupStyles(std::string("* first\n") + bad + "\n", other), 2) << bad;
+    }
+    // The shipped file names the shipped configuration's keys in their own
+    // colours; a configuration without a file beside it keeps the spread.
+    auto shaped = shapedGame(0);
+    ViewGame& game = shaped->game;
+    EXPECT_EQ(fs::path(stylesFor(game.configName).fileName).filename(), "PLANSCAN.COL");
+    EXPECT_EQ(groupColour(game, Plane::Objects, 40), 0xE00000u) << "the red card is red";
+    uint32_t shipped = groupColour(game, Plane::Objects, 41);
+    game.configName = (fs::temp_directory_path() / "no-such-folder" / "PLANSCAN.CFG").string();
+    if (stylesFor(game.configName).fileName.empty()) {
+        EXPECT_NE(groupColour(game, Plane::Objects, 41), shipped);
+    }
+    EXPECT_EQ(groupColour(game, Plane::Objects, 0), unknownColour);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ windows=$scratch/windows/game
 linux=$scratch/linux/game
 mkdir -p "$windows" "$linux"
 (cd "$windows" && cmake -E tar xf "$package")
-packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT)
+packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT)
 for file in "${packaged[@]}"; do
   [ -f "$windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
 done
@@ -108,7 +108,7 @@ done
 # The Linux programs read the configuration as it is in the project, with
 # LF line ends; they must list and draw as the Windows ones do with the
 # packaged one.
-cp config/PLANSCAN.CFG "$linux"
+cp config/PLANSCAN.CFG config/PLANSCAN.COL "$linux"
 list_demo "$windows" "$wine" ./planscan.exe
 list_demo "$linux" "$linux_build/planscan"
 draw_demo "$windows" "$wine" ./planscan-view.exe

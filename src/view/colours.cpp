@@ -1,9 +1,19 @@
 // colours.cpp: the colour of every group and the marker of every object
 // value. The page and the PNG images both take them from here (the page
-// through its data), so the two always agree.
+// through its data), so the two always agree. Colours by meaning come from
+// the colour file beside the configuration; groups it does not name, and
+// configurations without one, keep colours spread by group number.
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
 
+#include "platform.h"
 #include "view.h"
+
+#ifndef PLANSCAN_INSTALLED_CONFIG
+#define PLANSCAN_INSTALLED_CONFIG ""
+#endif
 
 namespace {
 
@@ -65,8 +75,89 @@ Tone toneOf(Plane plane, int16_t type) {
     return type == enemyType ? enemyTone : type == trivialType ? trivialTone : itemTone;
 }
 
-const GroupRecord& objectGroupRecord(const SymbolTables& tables, uint16_t value) {
-    return tables.objectGroups[tables.objectValueGroups[value]];
+uint32_t spreadColour(Plane plane, int groupNumber, const GroupRecord& record) {
+    Tone tone = toneOf(plane, record.type);
+    double fraction = std::fmod(groupNumber * goldenFraction, 1.0);
+    return fromHsl(tone.hueFrom + fraction * tone.hueSpan, tone.saturation, tone.lightness);
+}
+
+// ---------------------------------------------------------------- the colour file
+
+bool shapeNamed(const std::string& word, bool mapGroup, MarkerShape& shape) {
+    if (mapGroup)
+        return word == "cell";
+    const std::pair<const char*, MarkerShape> names[] = {{"square", MarkerShape::Square},
+                                                         {"disc", MarkerShape::Disc},
+                                                         {"diamond", MarkerShape::Diamond},
+                                                         {"small", MarkerShape::Small}};
+    for (const auto& [name, value] : names)
+        if (word == name) {
+            shape = value;
+            return true;
+        }
+    return false;
+}
+
+// "P GGG RRGGBB SHAPE text": false when the line is not of that form.
+bool parseStyleLine(const std::string& line, GroupStyles& styles) {
+    std::istringstream words(line);
+    std::string plane, group, colour, shapeWord;
+    if (!(words >> plane >> group >> colour >> shapeWord))
+        return false;
+    if ((plane != "M" && plane != "O") || group.size() != 3 || colour.size() != 6)
+        return false;
+    int number = 0;
+    for (char c : group) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    uint32_t rgb = 0;
+    for (char c : colour) {
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+        if (digit < 0)
+            return false;
+        rgb = rgb << 4 | static_cast<uint32_t>(digit);
+    }
+    GroupStyle style{true, rgb, MarkerShape::Square};
+    if (number >= groupCount || !shapeNamed(shapeWord, plane == "M", style.shape))
+        return false;
+    (plane == "M" ? styles.map : styles.objects)[number] = style;
+    return true;
+}
+
+bool readWhole(std::FILE* file, std::string& text) {
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    bool sound = std::ferror(file) == 0;
+    std::fclose(file);
+    return sound;
+}
+
+// The colour file in the folder of configPath, read into styles; false when
+// there is none there or it does not read.
+bool readStylesBeside(const std::string& configPath, GroupStyles& styles) {
+    if (configPath.empty())
+        return false;
+    std::string folder = configPath.substr(0, fileNameOffset(configPath));
+    std::string opened;
+    std::FILE* file = openIgnoringCase(folder, styleFileName, opened);
+    std::string text;
+    if (file == nullptr || !readWhole(file, text))
+        return false;
+    styles.fileName = opened;
+    parseGroupStyles(text, styles);
+    return true;
+}
+
+const GroupStyle& styleOf(const ViewGame& game, Plane plane, int groupNumber) {
+    const GroupStyles& styles = stylesFor(game.configName);
+    return (plane == Plane::Map ? styles.map : styles.objects)[groupNumber];
 }
 
 }  // namespace
@@ -82,32 +173,100 @@ bool isUnknownGroup(int groupNumber, const GroupRecord& record) {
     return groupNumber == 0 || isUndefinedGroup(record);
 }
 
-uint32_t groupColour(Plane plane, int groupNumber, const GroupRecord& record) {
+int parseGroupStyles(const std::string& text, GroupStyles& styles) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); number++) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '*')
+            continue;
+        if (!parseStyleLine(line, styles))
+            return number;
+    }
+    return 0;
+}
+
+const GroupStyles& stylesFor(const std::string& configPath) {
+    static std::map<std::string, GroupStyles> read;
+    auto found = read.find(configPath);
+    if (found != read.end())
+        return found->second;
+    GroupStyles& styles = read[configPath];
+    if (!readStylesBeside(configPath, styles))
+        readStylesBeside(PLANSCAN_INSTALLED_CONFIG, styles);
+    return styles;
+}
+
+uint32_t groupColour(const ViewGame& game, Plane plane, int groupNumber) {
+    const GroupRecord& record =
+        (plane == Plane::Map ? game.tables->mapGroups : game.tables->objectGroups)[groupNumber];
     if (isUnknownGroup(groupNumber, record))
         return unknownColour;
-    Tone tone = toneOf(plane, record.type);
-    double fraction = std::fmod(groupNumber * goldenFraction, 1.0);
-    return fromHsl(tone.hueFrom + fraction * tone.hueSpan, tone.saturation, tone.lightness);
+    const GroupStyle& style = styleOf(game, plane, groupNumber);
+    if (style.named)
+        return style.colour;
+    return spreadColour(plane, groupNumber, record);
 }
 
-uint32_t mapValueColour(const SymbolTables& tables, uint16_t value) {
+uint32_t mapValueColour(const ViewGame& game, uint16_t value) {
     if (value >= valueCount)
         return unknownColour;
-    int group = tables.mapValueGroups[value];
-    return groupColour(Plane::Map, group, tables.mapGroups[group]);
+    return groupColour(game, Plane::Map, game.tables->mapValueGroups[value]);
 }
 
-Marker markerOf(const SymbolTables& tables, uint16_t objectValue) {
+MarkerKind groupMarkerKind(const GroupRecord& record) {
+    return record.type == enemyType     ? MarkerKind::Enemy
+           : record.type == trivialType ? MarkerKind::Trivial
+                                        : MarkerKind::Item;
+}
+
+MarkerShape groupMarkerShape(const ViewGame& game, int objectGroup) {
+    const GroupStyle& style = styleOf(game, Plane::Objects, objectGroup);
+    if (style.named)
+        return style.shape;
+    MarkerKind kind = groupMarkerKind(game.tables->objectGroups[objectGroup]);
+    return kind == MarkerKind::Enemy     ? MarkerShape::Disc
+           : kind == MarkerKind::Trivial ? MarkerShape::Small
+                                         : MarkerShape::Square;
+}
+
+uint32_t inkOn(uint32_t colour) {
+    uint32_t red = colour >> 16 & 0xFF, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
+    return red * 299 + green * 587 + blue * 114 > 128000 ? 0x000000 : 0xFFFFFF;
+}
+
+const char* markerKindName(MarkerKind kind) {
+    switch (kind) {
+    case MarkerKind::None: return "none";
+    case MarkerKind::Item: return "item";
+    case MarkerKind::Enemy: return "enemy";
+    case MarkerKind::Trivial: return "trivial";
+    case MarkerKind::Code: return "code";
+    }
+    return "none";
+}
+
+const char* markerShapeName(MarkerShape shape) {
+    switch (shape) {
+    case MarkerShape::Square: return "square";
+    case MarkerShape::Disc: return "disc";
+    case MarkerShape::Diamond: return "diamond";
+    case MarkerShape::Small: return "small";
+    }
+    return "square";
+}
+
+Marker markerOf(const ViewGame& game, uint16_t objectValue) {
     if (objectValue == 0)
         return {};
     if (objectValue >= valueCount)
-        return {MarkerKind::Code, codeColour};
-    int group = tables.objectValueGroups[objectValue];
-    const GroupRecord& record = objectGroupRecord(tables, objectValue);
-    MarkerKind kind = record.type == enemyType     ? MarkerKind::Enemy
-                      : record.type == trivialType ? MarkerKind::Trivial
-                                                   : MarkerKind::Item;
-    return {kind, groupColour(Plane::Objects, group, record)};
+        return {MarkerKind::Code, MarkerShape::Small, codeColour, ' '};
+    int group = game.tables->objectValueGroups[objectValue];
+    const GroupRecord& record = game.tables->objectGroups[group];
+    return {groupMarkerKind(record), groupMarkerShape(game, group),
+            groupColour(game, Plane::Objects, group), record.symbol};
 }
 
 bool markerShown(MarkerKind kind, const MarkerChoice& choice) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform.h"
 #include "view.h"
 
 using nlohmann::json;
@@ -103,24 +104,50 @@ bool groupInUse(const uint16_t* valueGroups, const GroupRecord* groups, int numb
     return !isUndefinedGroup(groups[number]);
 }
 
-json groupsJson(Plane plane, const uint16_t* valueGroups, const GroupRecord* groups) {
+json groupsJson(const ViewGame& game, Plane plane) {
+    const SymbolTables& tables = *game.tables;
+    const uint16_t* valueGroups =
+        plane == Plane::Map ? tables.mapValueGroups : tables.objectValueGroups;
+    const GroupRecord* groups = plane == Plane::Map ? tables.mapGroups : tables.objectGroups;
     json list = json::array();
     for (int number = 0; number < groupCount; number++) {
         if (!groupInUse(valueGroups, groups, number))
             continue;
         const GroupRecord& record = groups[number];
-        list.push_back({
+        uint32_t colour = groupColour(game, plane, number);
+        json group = {
             {"group", number},
             {"symbol", latin1ToUtf8(std::string(1, record.symbol))},
             {"pair", latin1ToUtf8(std::string(record.symbolPair, 2))},
             {"type", record.type},
             {"legend", record.legend == 'Y'},
             {"description", latin1ToUtf8(record.description)},
-            {"colour", colourText(groupColour(plane, number, record))},
+            {"colour", colourText(colour)},
+            {"ink", colourText(inkOn(colour))},
             {"unknown", isUnknownGroup(number, record)},
-        });
+        };
+        if (plane == Plane::Objects) {
+            group["marker"] = markerKindName(groupMarkerKind(record));
+            group["shape"] = markerShapeName(groupMarkerShape(game, number));
+        }
+        list.push_back(group);
     }
     return list;
+}
+
+// A path's last name: what a page or a JSON text names its inputs by, so
+// that nothing published tells where the files lay.
+std::string fileNameOf(const std::string& path) {
+    return path.substr(fileNameOffset(path));
+}
+
+json sourceNames(const ViewGame& game) {
+    json names = json::array();
+    for (const std::string* path : {&game.mapHeaderName, &game.mapDataName, &game.configName,
+                                    &stylesFor(game.configName).fileName})
+        if (!path->empty())
+            names.push_back(fileNameOf(*path));
+    return names;
 }
 
 json tallyJson(const std::vector<ValueTally>& tallies) {
@@ -222,6 +249,7 @@ std::string pageData(const ViewGame& game, int episode) {
             counts = {{"map", tallyJson(level->mapCounts)},
                       {"objects", tallyJson(level->objectCounts)}};
         levels.push_back({
+            {"episode", level->episode},
             {"level", level->level},
             {"extra", level->extra},
             {"name", latin1ToUtf8(level->name)},
@@ -237,14 +265,15 @@ std::string pageData(const ViewGame& game, int episode) {
         {"program", "planscan-view " PLANSCAN_VERSION},
         {"title", episodeTitle(game, episode)},
         {"episode", episode},
-        {"source", {game.mapHeaderName, game.mapDataName, game.configName}},
+        {"source", sourceNames(game)},
         {"colours",
          {{"background", colourText(backgroundColour)},
           {"unknown", colourText(unknownColour)},
           {"code", colourText(codeColour)},
           {"outline", colourText(outlineColour)}}},
-        {"mapGroups", groupsJson(Plane::Map, tables.mapValueGroups, tables.mapGroups)},
-        {"objectGroups", groupsJson(Plane::Objects, tables.objectValueGroups, tables.objectGroups)},
+        {"symbolCellSize", symbolCellSize},
+        {"mapGroups", groupsJson(game, Plane::Map)},
+        {"objectGroups", groupsJson(game, Plane::Objects)},
         {"mapValueGroups", tables.mapValueGroups},
         {"objectValueGroups", tables.objectValueGroups},
         {"levels", levels},
@@ -260,12 +289,12 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
     json whole = {
         {"program", "planscan-view"},
         {"version", PLANSCAN_VERSION},
-        {"mapHeader", game.mapHeaderName},
-        {"mapData", game.mapDataName},
-        {"configuration", game.configName},
+        {"mapHeader", fileNameOf(game.mapHeaderName)},
+        {"mapData", fileNameOf(game.mapDataName)},
+        {"configuration", fileNameOf(game.configName)},
+        {"colourFile", fileNameOf(stylesFor(game.configName).fileName)},
         {"groups",
-         {{"map", groupsJson(Plane::Map, tables.mapValueGroups, tables.mapGroups)},
-          {"objects", groupsJson(Plane::Objects, tables.objectValueGroups, tables.objectGroups)}}},
+         {{"map", groupsJson(game, Plane::Map)}, {"objects", groupsJson(game, Plane::Objects)}}},
         {"valueGroups", {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
         {"levels", list},
     };

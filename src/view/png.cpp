@@ -1,8 +1,12 @@
-// png.cpp: a level as an image. The cells in their map group's colour, the
-// object markers over them with the geometry the page uses (page.js,
-// drawMarker), and on request a legend strip below, lettered with the
-// stb_easy_font quads. Encoded by stb_image_write.
+// png.cpp: a level as an image. A title strip naming the episode and the
+// level, the cells in their map group's colour, the object markers over them
+// with the geometry the page uses (page.js, drawMarker), the group's symbol
+// in its marker from symbolCellSize up, and on request a legend strip below
+// in as many columns as the width holds. Text is stb_easy_font's bitmap
+// glyphs (public domain or MIT, from libstb-dev), scaled by whole pixels.
+// Encoded by stb_image_write.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -34,11 +38,14 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-constexpr int legendRow = 14;     // pixels a legend line takes
 constexpr int legendMargin = 4;   // pixels around the legend's text
 constexpr int legendSwatch = 10;  // pixels of a legend row's colour square
+constexpr int legendRow = 14;     // pixels a legend line takes
+constexpr int legendGap = 16;     // pixels between legend columns
+constexpr int glyphHeight = 7;    // the easy font's capitals and digits
 constexpr uint32_t legendInk = 0x1D2330;
 constexpr uint32_t legendPaper = 0xFFFFFF;
+constexpr int smallestLegendWidth = 320;
 
 // ---------------------------------------------------------------- pixels
 
@@ -59,44 +66,119 @@ void fillRect(Image& image, int x, int y, int width, int height, uint32_t colour
             setPixel(image, column, row, colour);
 }
 
-// A disc of the given radius about (centreX, centreY), in pixel units: the
-// pixels whose centres lie inside it.
-void fillDisc(Image& image, int x, int y, int size, double radius, uint32_t colour) {
+// A disc or a diamond of the given radius in the square of size pixels at
+// (x, y): in each row the run of pixels whose centres lie inside it. page.js
+// fills the same runs with the same arithmetic.
+void fillRound(Image& image, int x, int y, int size, double radius, bool diamond, uint32_t colour) {
     double centre = size / 2.0;
+    radius = std::max(radius, 0.5);
     for (int row = 0; row < size; row++) {
-        for (int column = 0; column < size; column++) {
-            double dx = column + 0.5 - centre;
-            double dy = row + 0.5 - centre;
-            if (dx * dx + dy * dy <= radius * radius)
-                setPixel(image, x + column, y + row, colour);
-        }
+        double dy = row + 0.5 - centre;
+        double half = diamond ? radius - std::fabs(dy) : radius * radius - dy * dy;
+        if (half < 0)
+            continue;
+        if (!diamond)
+            half = std::sqrt(half);
+        int first = std::max(0, static_cast<int>(std::ceil(centre - half - 0.5)));
+        int last = std::min(size - 1, static_cast<int>(std::floor(centre + half - 0.5)));
+        if (last >= first)
+            fillRect(image, x + first, y + row, last - first + 1, 1, colour);
     }
 }
 
-// The marker geometry of page.js: items fill the cell but for an inset of
-// max(1, s / 6), enemies are a disc in the same square, trivial objects and
-// codes a square inset by max(1, s / 3); from 6 pixels on, items and enemies
-// get a one-pixel outline.
+// ---------------------------------------------------------------- text
+
+struct Quad {
+    int left, top, right, bottom;
+};
+
+// The easy font's quads of a line of text at (0, 0); characters it lacks
+// (beyond ASCII) are left out.
+std::vector<Quad> glyphQuads(const std::string& text) {
+    std::string ascii;
+    for (char c : text)
+        if (c >= 32 && c < 127)
+            ascii.push_back(c);
+    static char buffer[65536];
+    int count = stb_easy_font_print(0, 0, ascii.data(), nullptr, buffer, sizeof buffer);
+    std::vector<Quad> quads;
+    for (int q = 0; q < count; q++) {
+        float corners[4][2];
+        for (int v = 0; v < 4; v++)
+            std::memcpy(corners[v], buffer + (q * 4 + v) * 16, sizeof corners[v]);
+        quads.push_back({static_cast<int>(corners[0][0]), static_cast<int>(corners[0][1]),
+                         static_cast<int>(corners[2][0]), static_cast<int>(corners[2][1])});
+    }
+    return quads;
+}
+
+int textWidth(const std::string& text, int scale) {
+    int right = 0;
+    for (const Quad& quad : glyphQuads(text))
+        right = std::max(right, quad.right);
+    return right * scale;
+}
+
+void drawText(Image& image, int x, int y, const std::string& text, uint32_t colour, int scale = 1) {
+    for (const Quad& q : glyphQuads(text))
+        fillRect(image, x + q.left * scale, y + q.top * scale, (q.right - q.left) * scale,
+                 (q.bottom - q.top) * scale, colour);
+}
+
+// A symbol centred in a cell of size s at (x, y), by the box its quads fill.
+void drawSymbol(Image& image, char symbol, int x, int y, int s, uint32_t colour) {
+    std::vector<Quad> quads = glyphQuads(std::string(1, symbol));
+    if (quads.empty())
+        return;
+    Quad box = quads[0];
+    for (const Quad& q : quads)
+        box = {std::min(box.left, q.left), std::min(box.top, q.top), std::max(box.right, q.right),
+               std::max(box.bottom, q.bottom)};
+    int scale = std::max(1, s / 16);
+    int left = x + (s - (box.right - box.left) * scale) / 2 - box.left * scale;
+    int top = y + (s - (box.bottom - box.top) * scale) / 2 - box.top * scale;
+    for (const Quad& q : quads)
+        fillRect(image, left + q.left * scale, top + q.top * scale, (q.right - q.left) * scale,
+                 (q.bottom - q.top) * scale, colour);
+}
+
+int titleScale(int cellSize) {
+    return cellSize >= 24 ? 2 : 1;
+}
+
+// ---------------------------------------------------------------- markers
+
+// The marker geometry of page.js: squares fill the cell but for an inset of
+// max(1, s / 6), discs and diamonds stand in the same square, small squares
+// are inset by max(1, s / 3); from 6 pixels on, all but the small ones get a
+// one-pixel outline.
 void drawMarker(Image& image, const Marker& marker, int x, int y, int s) {
     int inset = std::max(1, s / 6);
     bool outline = s >= 6;
-    if (marker.kind == MarkerKind::Trivial || marker.kind == MarkerKind::Code) {
+    switch (marker.shape) {
+    case MarkerShape::Small: {
         int small = std::max(1, s / 3);
         fillRect(image, x + small, y + small, s - 2 * small, s - 2 * small, marker.colour);
-    } else if (marker.kind == MarkerKind::Enemy) {
+        return;
+    }
+    case MarkerShape::Disc:
+    case MarkerShape::Diamond: {
+        bool diamond = marker.shape == MarkerShape::Diamond;
         double radius = s / 2.0 - inset;
+        if (outline)
+            fillRound(image, x, y, s, radius, diamond, outlineColour);
+        fillRound(image, x, y, s, outline ? radius - 1 : radius, diamond, marker.colour);
+        return;
+    }
+    case MarkerShape::Square:
         if (outline) {
-            fillDisc(image, x, y, s, radius, outlineColour);
-            fillDisc(image, x, y, s, radius - 1, marker.colour);
+            fillRect(image, x + inset, y + inset, s - 2 * inset, s - 2 * inset, outlineColour);
+            fillRect(image, x + inset + 1, y + inset + 1, s - 2 * inset - 2, s - 2 * inset - 2,
+                     marker.colour);
         } else {
-            fillDisc(image, x, y, s, radius, marker.colour);
+            fillRect(image, x + inset, y + inset, s - 2 * inset, s - 2 * inset, marker.colour);
         }
-    } else if (outline) {
-        fillRect(image, x + inset, y + inset, s - 2 * inset, s - 2 * inset, outlineColour);
-        fillRect(image, x + inset + 1, y + inset + 1, s - 2 * inset - 2, s - 2 * inset - 2,
-                 marker.colour);
-    } else {
-        fillRect(image, x + inset, y + inset, s - 2 * inset, s - 2 * inset, marker.colour);
+        return;
     }
 }
 
@@ -104,30 +186,10 @@ void drawMarker(Image& image, const Marker& marker, int x, int y, int s) {
 
 struct LegendLine {
     uint32_t colour;
-    MarkerKind kind;  // None for a map group
+    bool cell;  // a map group: a filled square; else the marker
+    Marker marker;
     std::string text;
 };
-
-// Text in the easy font's 7-pixel-high capitals and digits; characters it
-// lacks (beyond ASCII) are left out.
-void drawText(Image& image, int x, int y, const std::string& text, uint32_t colour) {
-    std::string ascii;
-    for (char c : text)
-        if (c >= 32 && c < 127)
-            ascii.push_back(c);
-    static char buffer[65536];
-    int quads = stb_easy_font_print(0, 0, ascii.data(), nullptr, buffer, sizeof buffer);
-    for (int q = 0; q < quads; q++) {
-        float corners[4][2];
-        for (int v = 0; v < 4; v++)
-            std::memcpy(corners[v], buffer + (q * 4 + v) * 16, sizeof corners[v]);
-        int left = x + static_cast<int>(corners[0][0]);
-        int top = y + static_cast<int>(corners[0][1]);
-        int right = x + static_cast<int>(corners[2][0]);
-        int bottom = y + static_cast<int>(corners[2][1]);
-        fillRect(image, left, top, right - left, bottom - top, colour);
-    }
-}
 
 std::string countText(int cells) {
     char text[16];
@@ -144,51 +206,80 @@ std::vector<LegendLine> legendLines(const ViewGame& game, const ViewLevel& level
         uint16_t value = level.mapPlane[i];
         mapCells[value < valueCount ? tables.mapValueGroups[value] : valueCount]++;
         uint16_t object = level.objectPlane[i];
-        if (markerShown(markerOf(tables, object).kind, choice))
+        if (markerShown(markerOf(game, object).kind, choice))
             objectCells[object < valueCount ? tables.objectValueGroups[object] : valueCount]++;
     }
     std::vector<LegendLine> lines;
-    auto add = [&](Plane plane, const std::map<int, int>& cells) {
-        const GroupRecord* groups = plane == Plane::Map ? tables.mapGroups : tables.objectGroups;
-        for (const auto& [group, count] : cells) {
-            LegendLine line{};
-            if (group == valueCount) {
-                line.colour = plane == Plane::Map ? unknownColour : codeColour;
-                line.kind = plane == Plane::Map ? MarkerKind::None : MarkerKind::Code;
-                line.text = countText(count) + "  values above 1ff";
-            } else {
-                const GroupRecord& record = groups[group];
-                line.colour = groupColour(plane, group, record);
-                line.kind = plane == Plane::Map          ? MarkerKind::None
-                            : record.type == enemyType   ? MarkerKind::Enemy
-                            : record.type == trivialType ? MarkerKind::Trivial
-                                                         : MarkerKind::Item;
-                line.text = countText(count) + "  " + std::string(1, record.symbol) + "  " +
-                            record.description;
-            }
-            lines.push_back(line);
+    for (const auto& [group, count] : mapCells) {
+        if (group == valueCount) {
+            lines.push_back({unknownColour, true, {}, countText(count) + "  values above 1ff"});
+            continue;
         }
-    };
-    add(Plane::Map, mapCells);
-    add(Plane::Objects, objectCells);
+        const GroupRecord& record = tables.mapGroups[group];
+        lines.push_back(
+            {groupColour(game, Plane::Map, group),
+             true,
+             {},
+             countText(count) + "  " + std::string(1, record.symbol) + "  " + record.description});
+    }
+    for (const auto& [group, count] : objectCells) {
+        if (group == valueCount) {
+            Marker code{MarkerKind::Code, MarkerShape::Small, codeColour, ' '};
+            lines.push_back({codeColour, false, code, countText(count) + "  data words"});
+            continue;
+        }
+        const GroupRecord& record = tables.objectGroups[group];
+        Marker marker{groupMarkerKind(record), groupMarkerShape(game, group),
+                      groupColour(game, Plane::Objects, group), record.symbol};
+        lines.push_back(
+            {marker.colour, false, marker,
+             countText(count) + "  " + std::string(1, record.symbol) + "  " + record.description});
+    }
     return lines;
 }
 
+int legendColumnWidth(const std::vector<LegendLine>& lines) {
+    int widest = 0;
+    for (const LegendLine& line : lines)
+        widest = std::max(widest, textWidth(line.text, 1));
+    return legendSwatch + legendMargin + widest + legendGap;
+}
+
+int legendColumns(int imageWidth, const std::vector<LegendLine>& lines) {
+    return std::max(1, (imageWidth - legendMargin) / std::max(1, legendColumnWidth(lines)));
+}
+
+int legendHeight(int imageWidth, const std::vector<LegendLine>& lines) {
+    int columns = legendColumns(imageWidth, lines);
+    int rows = (static_cast<int>(lines.size()) + columns - 1) / columns;
+    return 2 * legendMargin + legendRow * rows;
+}
+
+// Column after column, each as tall as the first.
 void drawLegend(Image& image, int top, const std::vector<LegendLine>& lines) {
     fillRect(image, 0, top, image.width, image.height - top, legendPaper);
-    int y = top + legendMargin;
-    for (const LegendLine& line : lines) {
-        int x = legendMargin;
-        if (line.kind == MarkerKind::None) {
+    int columns = legendColumns(image.width, lines);
+    int rows = (static_cast<int>(lines.size()) + columns - 1) / columns;
+    int columnWidth = legendColumnWidth(lines);
+    for (size_t i = 0; i < lines.size(); i++) {
+        const LegendLine& line = lines[i];
+        int x = legendMargin + static_cast<int>(i) / rows * columnWidth;
+        int y = top + legendMargin + static_cast<int>(i) % rows * legendRow;
+        if (line.cell) {
             fillRect(image, x, y, legendSwatch, legendSwatch, outlineColour);
             fillRect(image, x + 1, y + 1, legendSwatch - 2, legendSwatch - 2, line.colour);
         } else {
             fillRect(image, x, y, legendSwatch, legendSwatch, backgroundColour);
-            drawMarker(image, {line.kind, line.colour}, x, y, legendSwatch);
+            drawMarker(image, line.marker, x, y, legendSwatch);
         }
         drawText(image, x + legendSwatch + legendMargin, y + 1, line.text, legendInk);
-        y += legendRow;
     }
+}
+
+std::string titleText(const ViewLevel& level) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Episode %d, level %d: ", level.episode, level.level);
+    return text + level.name;
 }
 
 void appendBytes(void* context, void* data, int size) {
@@ -200,32 +291,56 @@ void appendBytes(void* context, void* data, int size) {
 
 // ---------------------------------------------------------------- operations
 
-Image drawLevel(const ViewGame& game, const ViewLevel& level, int cellSize, bool legend) {
-    const SymbolTables& tables = *game.tables;
+int titleHeight(int cellSize) {
+    return (glyphHeight + 2 * legendMargin) * titleScale(cellSize);
+}
+
+Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing) {
     const MarkerChoice choice;
+    const int s = drawing.cellSize;
     std::vector<LegendLine> lines;
-    if (legend)
+    if (drawing.legend)
         lines = legendLines(game, level, choice);
+    std::string title = titleText(level);
+    int scale = titleScale(s);
+    int top = drawing.title ? titleHeight(s) : 0;
+    int planWidth = static_cast<int>(level.width) * s;
+    int planHeight = static_cast<int>(level.height) * s;
     Image image;
-    int planWidth = static_cast<int>(level.width) * cellSize;
-    int planHeight = static_cast<int>(level.height) * cellSize;
-    int legendHeight = legend ? 2 * legendMargin + legendRow * static_cast<int>(lines.size()) : 0;
-    image.width = std::max(planWidth, legend ? 320 : 1);
-    image.height = std::max(planHeight + legendHeight, 1);
+    image.width = std::max(planWidth, 1);
+    if (drawing.title)
+        image.width = std::max(image.width, textWidth(title, scale) + 2 * legendMargin * scale);
+    if (drawing.legend)
+        image.width = std::max(image.width, smallestLegendWidth);
+    int below = drawing.legend ? legendHeight(image.width, lines) : 0;
+    image.height = std::max(top + planHeight + below, 1);
     image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3,
                         0xFF);
+    if (drawing.title)
+        drawText(image, legendMargin * scale, legendMargin * scale, title, legendInk, scale);
 
+    bool symbols = drawing.symbols && s >= symbolCellSize;
     for (size_t i = 0; i < level.mapPlane.size(); i++) {
-        int x = static_cast<int>(i % level.width) * cellSize;
-        int y = static_cast<int>(i / level.width) * cellSize;
-        fillRect(image, x, y, cellSize, cellSize, mapValueColour(tables, level.mapPlane[i]));
-        Marker marker = markerOf(tables, level.objectPlane[i]);
-        if (markerShown(marker.kind, choice))
-            drawMarker(image, marker, x, y, cellSize);
+        int x = static_cast<int>(i % level.width) * s;
+        int y = top + static_cast<int>(i / level.width) * s;
+        fillRect(image, x, y, s, s, mapValueColour(game, level.mapPlane[i]));
+        Marker marker = markerOf(game, level.objectPlane[i]);
+        if (!markerShown(marker.kind, choice))
+            continue;
+        drawMarker(image, marker, x, y, s);
+        if (symbols && marker.shape != MarkerShape::Small && marker.symbol != ' ')
+            drawSymbol(image, marker.symbol, x, y, s, inkOn(marker.colour));
     }
-    if (legend)
-        drawLegend(image, planHeight, lines);
+    if (drawing.legend)
+        drawLegend(image, top + planHeight, lines);
     return image;
+}
+
+Image drawLevel(const ViewGame& game, const ViewLevel& level, int cellSize, bool legend) {
+    Drawing drawing;
+    drawing.cellSize = cellSize;
+    drawing.legend = legend;
+    return drawLevel(game, level, drawing);
 }
 
 bool encodePng(const Image& image, std::string& bytes) {

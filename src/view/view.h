@@ -99,32 +99,84 @@ inline constexpr uint32_t outlineColour = 0x1A1A1A;     // around item and enemy
 bool isUndefinedGroup(const GroupRecord& record);
 
 // True when a value of this group counts as having no group: group 0 (where
-// every value that no value line names falls) or a group no line defines.
+// every value that no value line names falls, and which the shipped
+// configuration keeps for the values that mean nothing in the game) or a
+// group no line defines.
 bool isUnknownGroup(int groupNumber, const GroupRecord& record);
 
-// The colour of a group, the same on every run for the same group: a hue
-// from its number, lightness and saturation from its plane and type (walls
-// dark, floors light, enemies red, other groups in full colour).
-uint32_t groupColour(Plane plane, int groupNumber, const GroupRecord& record);
-
-// The colour a map cell of this value is drawn in.
-uint32_t mapValueColour(const SymbolTables& tables, uint16_t value);
-
-// How an object value is drawn over its cell.
+// How an object value is drawn over its cell, by what it is. The kind
+// decides which switch of the page shows it; the shape is how it looks.
 enum class MarkerKind {
     None,     // value 0: nothing
-    Item,     // a square
-    Enemy,    // a disc (object groups of type 3)
-    Trivial,  // a small square (object groups of type 1)
-    Code,     // a small square: words above 1ff, which have no group
+    Item,     // object groups of types other than 1 and 3
+    Enemy,    // object groups of type 3
+    Trivial,  // object groups of type 1
+    Code,     // words above 1ff, which have no group
 };
+
+enum class MarkerShape {
+    Square,   // the cell but for an inset of max(1, s / 6), outlined from 6 pixels
+    Disc,     // a disc in that square, outlined likewise
+    Diamond,  // a diamond in that square, outlined likewise
+    Small,    // a square inset by max(1, s / 3), no outline
+};
+
+// The colour and shape a colour file gives a group; named false where it
+// names none.
+struct GroupStyle {
+    bool named = false;
+    uint32_t colour = 0;
+    MarkerShape shape = MarkerShape::Square;
+};
+
+// The colour file of a configuration (PLANSCAN.COL), read.
+struct GroupStyles {
+    std::string fileName;  // the file read; "" when none was found
+    GroupStyle map[groupCount];
+    GroupStyle objects[groupCount];
+};
+
+// The name of the colour file planscan-view looks for beside a configuration.
+inline constexpr const char* styleFileName = "PLANSCAN.COL";
+
+// Reads the text of a colour file into styles. Returns 0, or the number of
+// the first line that is not a comment and not a well-formed group line
+// (that line and the rest are then left out).
+int parseGroupStyles(const std::string& text, GroupStyles& styles);
+
+// The colour file for a configuration: PLANSCAN.COL beside it (any case),
+// else beside the configuration installed with the program. Read once per
+// configuration and kept; a file that does not read, or none, names no group.
+const GroupStyles& stylesFor(const std::string& configPath);
+
+// The colour of a group: the colour file's, else one spread by its number,
+// the same on every run (a hue from its number, lightness and saturation
+// from its plane and type: walls dark, floors light, enemies red, other
+// groups in full colour). Groups with no meaning are magenta.
+uint32_t groupColour(const ViewGame& game, Plane plane, int groupNumber);
+
+// The colour a map cell of this value is drawn in.
+uint32_t mapValueColour(const ViewGame& game, uint16_t value);
+
+// The kind and shape of an object group's markers.
+MarkerKind groupMarkerKind(const GroupRecord& record);
+MarkerShape groupMarkerShape(const ViewGame& game, int objectGroup);
+
+// Black or white, whichever reads better on the colour.
+uint32_t inkOn(uint32_t colour);
+
+// Names of kinds and shapes as the page data gives them.
+const char* markerKindName(MarkerKind kind);
+const char* markerShapeName(MarkerShape shape);
 
 struct Marker {
     MarkerKind kind = MarkerKind::None;
+    MarkerShape shape = MarkerShape::Square;
     uint32_t colour = 0;
+    char symbol = ' ';  // the group's symbol; ' ' for none
 };
 
-Marker markerOf(const SymbolTables& tables, uint16_t objectValue);
+Marker markerOf(const ViewGame& game, uint16_t objectValue);
 
 // Which markers a drawing shows; the page starts with the same choice.
 struct MarkerChoice {
@@ -174,8 +226,22 @@ struct Image {
     std::vector<uint8_t> pixels;  // width x height x 3 bytes
 };
 
-// Draws a level at cellSize pixels a cell, with the page's default markers;
-// legend adds a strip below that names the groups drawn.
+// What an image holds beside the plan.
+struct Drawing {
+    int cellSize = 8;     // pixels a cell
+    bool title = true;    // a strip above naming the episode and the level
+    bool legend = false;  // a strip below naming the groups drawn, in columns
+    bool symbols = true;  // the group's symbol in its marker, from symbolCellSize
+};
+
+// The smallest cell that carries its marker's symbol.
+inline constexpr int symbolCellSize = 12;
+
+// Pixels the title strip takes above the plan.
+int titleHeight(int cellSize);
+
+// Draws a level with the page's default markers.
+Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing);
 Image drawLevel(const ViewGame& game, const ViewLevel& level, int cellSize, bool legend);
 
 // The PNG file of an image. Returns false when it cannot be encoded.

@@ -47,7 +47,7 @@ const ms = (value) => `${value.toFixed(2)} ms`;
       const timings = await page.evaluate(() => window.planscan.timings);
       firstDraws.push(timings.firstDraw);
       firstLevels.push(timings.firstLevel);
-      firstPanels.push(await page.evaluate(() => window.planscan.timings.lastParts.panels));
+      firstPanels.push(timings.firstPanels);
       const times = await page.evaluate(() => {
         const {levels, showLevel} = window.planscan;
         const spent = [];
@@ -62,6 +62,38 @@ const ms = (value) => `${value.toFixed(2)} ms`;
       await page.close();
     }
   }
+  // The heaviest level the page can be given: every cell a different map
+  // value from its neighbour and an object with a lettered marker, at the
+  // default 12 px. Two such levels, switched back and forth.
+  const heavy = [];
+  {
+    const {page} = await openPage(browser, path.join(folder, pages[0]));
+    heavy.push(...await page.evaluate((rounds) => {
+      const {levels, showLevel} = window.planscan;
+      let seed = 12345;
+      const random = (n) => {
+        seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+        return seed % n;
+      };
+      for (const level of levels.slice(0, 2)) {
+        const map = new Uint16Array(level.cellCount);
+        const objects = new Uint16Array(level.cellCount);
+        for (let i = 0; i < level.cellCount; i++) {
+          map[i] = random(0xd0);
+          objects[i] = 1 + random(0x1ff);
+        }
+        level.decoded = {map, objects};
+      }
+      const spent = [];
+      for (let i = 0; i < rounds * 10; i++) {
+        const started = performance.now();
+        showLevel(i % 2);
+        spent.push(performance.now() - started);
+      }
+      return spent;
+    }, rounds));
+    await page.close();
+  }
   await close();
   const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
   console.log(`pages: ${pages.length}, ${rounds} loads each`);
@@ -70,4 +102,5 @@ const ms = (value) => `${value.toFixed(2)} ms`;
   console.log(`first level's plan, the script's work: median ${ms(median(firstLevels))}, worst ${ms(worst(firstLevels))}`);
   console.log(`first level's panels, right after: median ${ms(median(firstPanels))}, worst ${ms(worst(firstPanels))}`);
   console.log(`level switch (${switches.length}): median ${ms(median(switches))}, worst ${ms(worst(switches))}`);
+  console.log(`level switch, heaviest level (${heavy.length}): median ${ms(median(heavy))}, worst ${ms(worst(heavy))}`);
 })();

@@ -62,18 +62,18 @@ async function launch() {
 }
 
 // Opens a page file and records what it logs and what it asks the network for.
-async function openPage(browser, file) {
+async function openPage(browser, file, hash = '') {
   const page = await browser.newPage();
   const record = {console: [], errors: [], requests: []};
   page.on('console', (message) => record.console.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => record.errors.push(String(error)));
   page.on('request', (request) => record.requests.push(request.url()));
   const url = `file://${path.resolve(file)}`;
-  await page.goto(url, {waitUntil: 'load'});
+  await page.goto(url + hash, {waitUntil: 'load'});
   try {
     // Drawn, and the panels filled in after the plan.
     await page.waitForFunction(() => window.planscan && window.planscan.timings.firstDraw !== null &&
-      window.planscan.timings.lastParts.panels !== null, {timeout: 10000});
+      window.planscan.timings.firstPanels !== null, {timeout: 10000});
   } catch {
     throw new Error(`${file} did not draw: ${[...record.errors, ...record.console].join('; ')}`);
   }

@@ -49,6 +49,12 @@ function prepare() {
   view('-c', config, '-o', path.join(out, 'shaped.html'), shaped);
   // Episode 1 of the demo game: levels 0 to 10 and an extra level, 11.
   view('-c', config, '-o', path.join(out, 'demo.html'), '-e', '1', env('DEMO_GAME'));
+  for (const size of [8, 16])
+    view('-c', config, '--png', path.join(out, `png${size}`), '--cell-size', String(size), shaped);
+  // A game shaped like the real one, nothing planted: its levels hold no problem.
+  const real = path.join(out, 'real');
+  execFileSync(env('SHAPED_GAME'), [real, '1', '3']);
+  view('-c', config, '-o', path.join(out, 'real.html'), real);
   return {
     shapedMarks: JSON.parse(fs.readFileSync(path.join(shaped, 'marks.json'), 'utf8')),
     shapedJson: JSON.parse(view('-c', config, '--json', shaped)),
@@ -71,10 +77,12 @@ after(async () => {
 
 // ---------------------------------------------------------------- helpers
 
-async function open(name) {
-  const opened = await openPage(browser, path.join(out, name));
+async function open(name, hash = '') {
+  const opened = await openPage(browser, path.join(out, name), hash);
   return opened;
 }
+
+const shot = (page, name) => page.screenshot({path: path.join(out, `${name}.png`)});
 
 // The colour the page data gives a map or object value's group.
 async function groupColour(page, plane, value) {
@@ -178,6 +186,7 @@ test('every level can be chosen, and the picker names it', async () => {
 
 test('known cells are drawn in their groups colours', async () => {
   const {page} = await open('shaped.html');
+  await toggle(page, 'symbols');  // a marker's centre is then its colour alone
   // Objects drawn by default show their marker at the centre of the cell;
   // the others (trivial ones, code words) leave the map's colour there.
   const markerDrawn = new Set(['enemy', 'item', 'key', 'unknown-object']);
@@ -202,7 +211,7 @@ test('the demo episode: its drawing, its cells and their descriptions', async ()
   // From demo/level00.txt: a wall with the texture code, the player start,
   // a door, the Bio-Tech in the hall and the red card on the elevator door.
   const known = [
-    {x: 0, y: 0, map: 0x01, object: 0xfb00, mapText: 'Wall', objectText: 'above 1ff: no group'},
+    {x: 0, y: 0, map: 0x01, object: 0xfb00, mapText: 'Wall', objectText: 'data word (above 1ff)'},
     {x: 2, y: 3, map: cell(2, 3).map, object: 0x14, mapText: 'Floor (area codes 1 to 44)', objectText: 'Player start, facing east'},
     {x: 5, y: 3, map: 0x5a, object: 0, mapText: 'Door, vertical', objectText: 'Nothing'},
     {x: 11, y: 2, map: cell(11, 2).map, object: 0x77, mapText: 'Floor (area codes 1 to 44)', objectText: 'Bio-Tech'},
@@ -250,6 +259,7 @@ test('the cell cursor: a click puts it on a cell, the arrow keys move it', async
 
 test('the switches hide and show what they say', async () => {
   const {page} = await open('shaped.html');
+  await toggle(page, 'symbols');
   const enemy = markOf(0, 'enemy');
   const item = markOf(0, 'item');
   const trivial = markOf(0, 'trivial');
@@ -295,8 +305,10 @@ test('the problems panel lists the planted values at their cells, as links', asy
   assert.ok(at(unknownObject), 'the unknown object value is listed');
   assert.match(at(unknownObject).text, /: object value a$/);
   assert.equal(links.length, 2);
-  const above = await page.$$eval('#problems ul.above a', (all) => all.map((a) => a.parentElement.textContent));
-  assert.deepEqual(above, ['column 00 (0), row 00 (0): object value fb00', 'column 01 (1), row 00 (0): object value d0b']);
+  const above = await page.$$eval('#data-words ul.above a', (all) => all.map((a) => a.parentElement.textContent));
+  assert.deepEqual(above, ['column 00 (0), row 00 (0): data word fb00', 'column 01 (1), row 00 (0): data word d0b']);
+  assert.equal(await page.$eval('#problems-title', (e) => e.textContent), 'Problems (2)');
+  assert.equal(await page.$eval('#data-words-title', (e) => e.textContent), `Data words (${above.length})`);
 
   await page.click(`#problems a[data-x="${unknownMap.x}"][data-y="${unknownMap.y}"]`);
   const shown = await info(page);
@@ -386,8 +398,281 @@ test('every zoom step stays crisp: cells end on pixel boundaries', async () => {
 
 test('printing puts one level on each page', async () => {
   const {page} = await open('demo.html');
-  const pdf = Buffer.from(await page.pdf({format: 'A4'})).toString('latin1');
+  const bytes = Buffer.from(await page.pdf({format: 'A4', preferCSSPageSize: true}));
+  fs.writeFileSync(path.join(out, 'print.pdf'), bytes);
+  const pdf = bytes.toString('latin1');
   const pages = (pdf.match(/\/Type\s*\/Page(?![s\w])/g) || []).length;
   assert.equal(pages, fixtures.demoJson.levels.length);
+  await page.close();
+});
+
+// ---------------------------------------------------------------- finding, linking, searching
+
+// The pixels of a cell of the plan canvas, and of the same cell of a PNG
+// that planscan-view wrote, decoded by the browser.
+async function canvasCell(page, x, y) {
+  return page.evaluate((x, y) => {
+    const s = window.planscan.state.scale;
+    return Array.from(document.getElementById('plan').getContext('2d').getImageData(x * s, y * s, s, s).data);
+  }, x, y);
+}
+
+async function pngCell(page, file, x, y, s) {
+  const url = `data:image/png;base64,${fs.readFileSync(file).toString('base64')}`;
+  return page.evaluate(async (url, x, y, s) => {
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const top = image.height - 64 * s;  // the title strip above the plan
+    return Array.from(context.getImageData(x * s, top + y * s, s, s).data);
+  }, url, x, y, s);
+}
+
+test('a cell of a PNG and the same cell of the page are the same pixels, at 8 and 16 px', async () => {
+  const {page} = await open('shaped.html');
+  await toggle(page, 'symbols');
+  for (const size of [8, 16]) {
+    await page.evaluate((size) => window.planscan.setZoom(size), size);
+    for (const what of ['enemy', 'item', 'key', 'door', 'floor', 'hidden-floor', 'elevator-panel', 'unknown-object']) {
+      const mark = markOf(0, what);
+      const drawn = await canvasCell(page, mark.x, mark.y);
+      const image = await pngCell(page, path.join(out, `png${size}`, 'e1l00.png'), mark.x, mark.y, size);
+      // At 16 px the image letters the marker; the page's letters are its
+      // own font, switched off here: the middle of the cell is left out.
+      for (let i = 0; i < size * size; i++) {
+        const [px, py] = [i % size, Math.floor(i / size)];
+        if (size >= 12 && Math.abs(px + 0.5 - size / 2) < 5 && Math.abs(py + 0.5 - size / 2) < 5) continue;
+        assert.deepEqual(drawn.slice(i * 4, i * 4 + 3), image.slice(i * 4, i * 4 + 3),
+          `${what} at ${size} px, pixel ${px},${py}`);
+      }
+    }
+  }
+  await page.close();
+});
+
+test('the address names the level and the chosen cell; back and forward step through them', async () => {
+  const {page} = await open('shaped.html');
+  const hash = () => page.evaluate(() => location.hash);
+  await chooseLevel(page, 2);
+  assert.equal(await hash(), '#e1l02');
+  const mark = markOf(2, 'enemy');
+  const box = await (await page.$('#overlay')).boundingBox();
+  const zoom = await page.evaluate(() => window.planscan.state.zoom);
+  await page.mouse.click(box.x + (mark.x + 0.5) * zoom, box.y + (mark.y + 0.5) * zoom);
+  assert.equal(await hash(), `#e1l02:${hex2(mark.x)},${hex2(mark.y)}`);
+  await page.keyboard.press('End');
+  assert.equal(await hash(), '#e1l03');
+  await page.keyboard.press('Home');
+  assert.equal(await hash(), '#e1l00');
+  const where = () => page.evaluate(() => {
+    const {state} = window.planscan;
+    return {index: state.index, chosen: state.chosen, x: state.cursor.x, y: state.cursor.y};
+  });
+  await page.goBack();
+  assert.deepEqual(await where(), {index: 3, chosen: false, x: mark.x, y: mark.y});
+  await page.goBack();
+  assert.deepEqual(await where(), {index: 2, chosen: true, x: mark.x, y: mark.y});
+  assert.equal((await info(page)).objectValue, mark.object.toString(16));
+  await page.goBack();
+  assert.equal((await where()).chosen, false);
+  await page.goForward();
+  assert.deepEqual(await where(), {index: 2, chosen: true, x: mark.x, y: mark.y});
+  await shot(page, 'address-cell');
+  await page.close();
+});
+
+test('opening an address shows its level and its cell, on screen', async () => {
+  const mark = markOf(3, 'key');
+  const {page} = await open('shaped.html', `#e1l03:${hex2(mark.x)},${hex2(mark.y)}`);
+  assert.equal(await page.evaluate(() => window.planscan.state.index), 3);
+  assert.equal(await page.$eval('#level', (e) => e.value), '3');
+  const shown = await info(page);
+  assert.equal(shown.position, `column ${hex2(mark.x)} (${mark.x}), row ${hex2(mark.y)} (${mark.y})`);
+  assert.equal(shown.objectValue, mark.object.toString(16));
+  await shot(page, 'address-opened');
+  await page.close();
+});
+
+// The cell's box on the page lies inside the window and inside the stage.
+async function cellOnScreen(page, x, y) {
+  return page.evaluate((x, y) => {
+    const zoom = window.planscan.state.zoom;
+    const plan = document.getElementById('overlay').getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const left = plan.left + x * zoom;
+    const top = plan.top + y * zoom;
+    return left >= stage.left && top >= stage.top && left + zoom <= stage.right && top + zoom <= stage.bottom &&
+      top >= 0 && top + zoom <= window.innerHeight && left + zoom <= window.innerWidth;
+  }, x, y);
+}
+
+test('a problem link brings its cell into view, outlined', async () => {
+  const {page} = await open('shaped.html');
+  await page.evaluate(() => window.planscan.setZoom(32));
+  const mark = markOf(0, 'unknown-object');
+  await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  await page.click(`#problems a[data-x="${mark.x}"][data-y="${mark.y}"]`);
+  assert.ok(await cellOnScreen(page, mark.x, mark.y), 'the cell is on screen');
+  assert.equal(await page.evaluate(() => location.hash), `#e1l00:${hex2(mark.x)},${hex2(mark.y)}`);
+  // The chosen cell's outline: yellow inside black, over the cell's edge.
+  const edge = await page.evaluate((x, y) => {
+    const s = window.planscan.state.scale;
+    const line = Math.max(1, Math.round(s / 8));
+    return Array.from(document.getElementById('overlay').getContext('2d')
+      .getImageData(x * s + Math.floor(s / 2), y * s + line + Math.floor(line / 2), 1, 1).data);
+  }, mark.x, mark.y);
+  assert.deepEqual(edge, [255, 212, 0, 255]);
+  await shot(page, 'problem-link');
+  await page.close();
+});
+
+test('the pointer outlines the cell under it', async () => {
+  const {page} = await open('shaped.html');
+  const mark = markOf(0, 'floor');
+  const edgeAlpha = () => page.evaluate((x, y) => {
+    const s = window.planscan.state.scale;
+    return document.getElementById('overlay').getContext('2d').getImageData(x * s + Math.floor(s / 2), y * s, 1, 1).data[3];
+  }, mark.x, mark.y);
+  assert.equal(await edgeAlpha(), 0);
+  await pointAt(page, mark.x, mark.y);
+  assert.equal(await edgeAlpha(), 255);
+  await page.mouse.move(5, 5);
+  assert.equal(await edgeAlpha(), 0);
+  await page.close();
+});
+
+test('rulers name the columns and rows beside the plan', async () => {
+  const {page} = await open('shaped.html');
+  // Whether the top ruler has ink above a column's centre, the left one
+  // beside a row's middle.
+  const ink = (id, cell) => page.evaluate((id, cell) => {
+    const canvas = document.getElementById(id);
+    const s = window.planscan.state.scale;
+    const context = canvas.getContext('2d');
+    const along = cell * s + Math.floor(s / 2);
+    const pixels = id === 'ruler-top' ? context.getImageData(along - 3, 0, 7, canvas.height).data
+      : context.getImageData(0, along - 2, canvas.width, 4).data;
+    for (let i = 3; i < pixels.length; i += 4) if (pixels[i] > 100) return true;
+    return false;
+  }, id, cell);
+  const sizes = await page.evaluate(() => ({
+    top: document.getElementById('ruler-top').width,
+    left: document.getElementById('ruler-left').height,
+    plan: [document.getElementById('plan').width, document.getElementById('plan').height],
+  }));
+  assert.deepEqual([sizes.top, sizes.left], sizes.plan);
+  // At 12 px a label every fourth column, every row.
+  assert.ok(await ink('ruler-top', 0x10), 'column 10');
+  assert.ok(!(await ink('ruler-top', 0x12)), 'no label over column 12');
+  assert.ok(await ink('ruler-left', 0x2a), 'row 2a');
+  await page.evaluate(() => window.planscan.setZoom(32));
+  assert.ok(await ink('ruler-top', 0x12), 'column 12 at 32 px');
+  await shot(page, 'rulers');
+  await page.close();
+});
+
+test('zoom to fit shows the whole level in the window', async () => {
+  const {page} = await open('shaped.html');
+  await page.evaluate(() => window.planscan.setZoom(48));
+  await page.keyboard.press('f');
+  assert.ok(await cellOnScreen(page, 63, 63), 'the last cell');
+  assert.ok(await cellOnScreen(page, 0, 0), 'the first cell');
+  const zoom = await page.evaluate(() => window.planscan.state.zoom);
+  assert.ok(zoom >= 8, `at ${zoom} px`);
+  await page.close();
+});
+
+test('search: a value or a name, its cells lit and counted, its levels listed', async () => {
+  const {page} = await open('shaped.html');
+  const levels = fixtures.shapedJson.levels;
+  const key = markOf(0, 'key');
+  const cellsOf = (level, test) => level.map.reduce((n, value, i) => n + (test(value, level.objects[i]) ? 1 : 0), 0);
+  const byValue = (map, object) => map === key.object || object === key.object;
+  await page.type('#search', key.object.toString(16));
+  await page.keyboard.press('Enter');
+  const count = await page.$eval('#search-count', (e) => e.textContent);
+  const expected = cellsOf(levels[0], byValue);
+  assert.equal(count, `${expected} ${expected === 1 ? 'cell' : 'cells'} on this level`);
+  const listed = await page.$$eval('#search-levels a', (all) => all.map((a) => Number(a.dataset.index)));
+  assert.deepEqual(listed, levels.map((level, i) => [i, cellsOf(level, byValue)]).filter(([, n]) => n > 0).map(([i]) => i));
+  assert.equal(await overlayAlpha(page, key.x, key.y), 0, 'the hit is bright');
+  assert.ok(await overlayAlpha(page, markOf(0, 'wall').x, markOf(0, 'wall').y) > 100, 'the rest is dimmed');
+  assert.ok(await cellOnScreen(page, key.x, key.y));
+  await shot(page, 'search-value');
+
+  // A name: every cell whose map or object group's description holds it.
+  const groupsNamed = (plane, words) => new Set(fixtures.shapedJson.groups[plane]
+    .filter((group) => group.description.toLowerCase().includes(words)).map((group) => group.group));
+  const doors = groupsNamed('map', 'door');
+  const doorObjects = groupsNamed('objects', 'door');
+  const byName = (map, object) => (map <= 0x1ff && doors.has(fixtures.shapedJson.valueGroups.map[map])) ||
+    (object !== 0 && object <= 0x1ff && doorObjects.has(fixtures.shapedJson.valueGroups.objects[object]));
+  await page.click('#search', {count: 3});
+  await page.type('#search', 'DOOR');
+  await page.keyboard.press('Enter');
+  const doorCount = cellsOf(levels[0], byName);
+  assert.ok(doorCount > 0);
+  assert.equal(await page.$eval('#search-count', (e) => e.textContent), `${doorCount} cells on this level`);
+  await page.click('#search-levels a[data-index="2"]');
+  assert.equal(await page.evaluate(() => window.planscan.state.index), 2);
+  assert.equal(await page.$eval('#search-count', (e) => e.textContent), `${cellsOf(levels[2], byName)} cells on this level`);
+  await page.close();
+});
+
+test('a level of a game shaped like the real one shows no problem', async () => {
+  const {page} = await open('real.html');
+  for (let index = 0; index < 3; index++) {
+    await chooseLevel(page, index);
+    assert.equal(await page.$eval('#problems-title', (e) => e.textContent), 'Problems (0)');
+    assert.match(await page.$eval('#data-words-title', (e) => e.textContent), /^Data words \([1-9]\d*\)$/);
+  }
+  await shot(page, 'real-level');
+  await page.close();
+});
+
+test('dark mode follows the system preference', async () => {
+  const {page} = await open('demo.html');
+  const background = () => page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
+  assert.equal(await background(), 'rgb(255, 255, 255)');
+  await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
+  const [r, g, b] = (await background()).match(/\d+/g).map(Number);
+  assert.ok(r + g + b < 120, `dark background, rgb(${r}, ${g}, ${b})`);
+  const text = await page.evaluate(() => getComputedStyle(document.body).color);
+  assert.ok(text.match(/\d+/g).map(Number).reduce((a, c) => a + c) > 600, `light text, ${text}`);
+  await shot(page, 'dark-mode');
+  await page.close();
+});
+
+test('no page names a folder: the footer names the files alone', async () => {
+  for (const name of ['demo.html', 'shaped.html']) {
+    const html = fs.readFileSync(path.join(out, name), 'utf8');
+    for (const folder of [out, path.dirname(config), env('DEMO_GAME'), '/home/', '/tmp/'])
+      assert.ok(!html.includes(folder), `${name} names ${folder}`);
+    const {page} = await open(name);
+    const footer = await page.$eval('#source', (e) => e.textContent);
+    assert.match(footer, /^Drawn by planscan-view \S+ from MAPHEAD\.BS[13], (GAMEMAPS|MAPTEMP)\.BS[13], PLANSCAN\.CFG, PLANSCAN\.COL\.$/);
+    await page.close();
+  }
+});
+
+test('colours by meaning: a red card is red, a yellow card yellow, enemies discs', async () => {
+  const {page} = await open('demo.html');
+  await toggle(page, 'symbols');
+  const rgb = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  const red = rgb(await pixel(page, 19, 3));  // the demo's red card, on the elevator door
+  assert.ok(red[0] > 180 && red[1] < 60 && red[2] < 60, `red card ${red}`);
+  const cards = await page.evaluate(() => window.planscan.data.objectGroups
+    .filter((group) => /^\w+ access card$/.test(group.description)).map((group) => [group.description, group.colour, group.shape]));
+  const yellow = rgb(cards.find(([text]) => text.startsWith('Yellow'))[1]);
+  assert.ok(yellow[0] > 200 && yellow[1] > 180 && yellow[2] < 80, `yellow card ${yellow}`);
+  assert.ok(cards.every(([, , shape]) => shape === 'diamond'));
+  const enemies = await page.evaluate(() => window.planscan.data.objectGroups
+    .filter((group) => group.marker === 'enemy').map((group) => group.shape));
+  assert.ok(enemies.length > 0 && enemies.every((shape) => shape === 'disc'));
   await page.close();
 });

@@ -12,10 +12,11 @@
   const zoomSteps = [2, 3, 4, 6, 8, 10, 12, 16, 20, 24, 32, 48];
   const defaultZoom = 12;
   const fitSize = {width: 800, height: 720};  // CSS pixels the first level may fill
-  const symbolZoom = 16;  // smallest cell with room for a readable symbol
   const printCellSize = 10;
+  const printRuler = {top: 18, left: 28};  // pixels of the printed sheet's rulers
   const largestGroupedValue = 0x1ff;
   const dimAlpha = 150;  // how far cells outside a highlight are darkened
+  const listLimit = 200;  // problems and data words listed, of a level
 
   // ---------------------------------------------------------------- state
 
@@ -30,15 +31,17 @@
     zoom: defaultZoom,   // CSS pixels per cell
     scale: 1,            // device pixels per cell (zoom times the pixel ratio)
     cursor: {x: 0, y: 0},
+    chosen: false,       // whether a cell was chosen on this level (the address names it)
+    hover: null,         // the cell under the pointer, or null
     highlight: null,     // {plane: 'map' | 'objects', group: number | 'above'} or null
+    search: null,        // {text, test(map, object), hits: cell indices on this level} or null
     show: {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: true},
   };
 
-  // Milliseconds: firstDraw is the time from the start of navigation to the
-  // end of the first level's drawing, firstLevel the work of that drawing
-  // alone, lastSwitch the work of the last level change, lastParts how it
-  // divides (decoding the planes, drawing the plan, filling the panels).
-  const timings = {firstDraw: null, firstLevel: null, lastSwitch: null};
+  // Milliseconds, for the benchmark: firstDraw is the time from the start of
+  // navigation to the end of the first level's drawing, firstLevel the work
+  // of that drawing alone, firstPanels that of the panels filled after it.
+  const timings = {firstDraw: null, firstLevel: null, firstPanels: null};
 
   const plan = element('plan');
   const overlay = element('overlay');
@@ -111,17 +114,19 @@
   }
 
   // How an object value is drawn: null for no object (value 0), else its
-  // marker kind and colour. The program draws the same markers into PNGs.
+  // marker as the page data gives its group (kind, shape, colour, ink). The
+  // program draws the same markers into PNGs.
+  const codeMarker = {kind: 'code', shape: 'small', colour: data.colours.code, ink: '#ffffff', symbol: ''};
+  const markers = new Map();  // value -> marker, made once
   function markerOf(value) {
     if (value === 0) return null;
+    let marker = markers.get(value);
+    if (marker) return marker;
     const group = groupOf('objects', value);
-    if (!group) return {kind: 'code', colour: data.colours.code, symbol: ''};
-    return {kind: kindOf(group), colour: group.colour, symbol: group.symbol};
-  }
-
-  // Object group types 3 and 1 are the enemy and the trivial type.
-  function kindOf(group) {
-    return group.type === 3 ? 'enemy' : group.type === 1 ? 'trivial' : 'item';
+    marker = group ? {kind: group.marker, shape: group.shape, colour: group.colour, ink: group.ink, symbol: group.symbol}
+      : codeMarker;
+    markers.set(value, marker);
+    return marker;
   }
 
   function markerShown(marker, show) {
@@ -132,21 +137,12 @@
     return true;
   }
 
-  function rgbOf(colour) {
-    const number = parseInt(colour.slice(1), 16);
-    return [(number >> 16) & 0xff, (number >> 8) & 0xff, number & 0xff];
-  }
-
-  // Dark text on light colours, light text on dark ones.
-  function inkFor(colour) {
-    const [red, green, blue] = rgbOf(colour);
-    return red * 299 + green * 587 + blue * 114 > 128000 ? '#000000' : '#ffffff';
-  }
 
   // ---------------------------------------------------------------- text
 
   const hex = (value) => value.toString(16);
   const hex2 = (value) => value.toString(16).padStart(2, '0');
+  const decimal2 = (value) => String(value).padStart(2, '0');
   const position = (x, y) => `column ${hex2(x)} (${x}), row ${hex2(y)} (${y})`;
 
   function escapeHtml(text) {
@@ -160,83 +156,149 @@
 
   // ---------------------------------------------------------------- drawing
 
-  // Draws one level's plan into a 2D context at scale device pixels a cell,
-  // with the switches given. Shared by the screen and the print pages.
+  // Draws one level's plan into a 2D context at (0, 0), at scale device
+  // pixels a cell, with the switches given. Shared by the screen and the
+  // print pages. The pixels are made in one buffer and put at once: a level
+  // of thousands of markers is a few milliseconds of plain loops, where
+  // thousands of canvas calls would take several frames.
   function drawPlan(context, level, scale, show) {
     const {width, height} = level.info;
     const {map, objects} = level.planes();
-    context.imageSmoothingEnabled = false;
+    const rowPixels = width * scale;
+    const image = imageFor(context, rowPixels, height * scale);
+    const pixels = new Uint32Array(image.data.buffer);
 
-    // The map plane row by row, one rectangle per run of cells of one colour:
-    // a few hundred fills where a plane has thousands of cells.
     const colourCache = new Map();
     const colourOf = (value) => {
       let colour = colourCache.get(value);
       if (colour === undefined) {
         const group = groupOf('map', value);
-        colour = group ? group.colour : data.colours.unknown;
+        colour = packed(group ? group.colour : data.colours.unknown);
         colourCache.set(value, colour);
       }
       return colour;
     };
-    if (!show.map) {
-      context.fillStyle = data.colours.background;
-      context.fillRect(0, 0, width * scale, height * scale);
-    }
-    for (let y = 0; show.map && y < height; y++) {
+    // A row of cells: its first pixel row run by run of one colour, then
+    // copied down the cells' height.
+    const background = packed(data.colours.background);
+    for (let y = 0; y < height; y++) {
+      const first = y * scale * rowPixels;
       let x = 0;
       while (x < width) {
-        const colour = colourOf(map[y * width + x]);
+        const colour = show.map ? colourOf(map[y * width + x]) : background;
         let end = x + 1;
-        while (end < width && colourOf(map[y * width + end]) === colour) end++;
-        context.fillStyle = colour;
-        context.fillRect(x * scale, y * scale, (end - x) * scale, scale);
+        while (end < width && (show.map ? colourOf(map[y * width + end]) : background) === colour) end++;
+        pixels.fill(colour, first + x * scale, first + end * scale);
         x = end;
       }
+      for (let row = 1; row < scale; row++) pixels.copyWithin(first + row * rowPixels, first, first + rowPixels);
     }
 
-    const lettering = show.symbols && scale >= symbolZoom * (window.devicePixelRatio || 1);
-    if (lettering) {
-      context.font = `bold ${Math.floor(scale * 0.62)}px ui-monospace, monospace`;
-      context.textAlign = 'center';
-      context.textBaseline = 'middle';
-    }
+    const lettering = show.symbols && scale >= data.symbolCellSize * (window.devicePixelRatio || 1);
     for (let i = 0; i < level.cellCount; i++) {
       if (objects[i] === 0) continue;
       const marker = markerOf(objects[i]);
       if (!markerShown(marker, show)) continue;
-      const x = (i % width) * scale;
-      const y = Math.floor(i / width) * scale;
-      drawMarker(context, marker, x, y, scale);
-      if (lettering && marker.symbol.trim() !== '') {
-        context.fillStyle = inkFor(marker.colour);
-        context.fillText(marker.symbol, x + scale / 2, y + scale / 2 + 1);
+      const sprite = markerSprite(marker, scale, lettering);
+      const from = Math.floor(i / width) * scale * rowPixels + (i % width) * scale;
+      for (let row = 0; row < scale; row++) {
+        const at = from + row * rowPixels;
+        for (let column = 0; column < scale; column++) {
+          const source = sprite[row * scale + column];
+          const alpha = source >>> 24;
+          if (alpha === 255) pixels[at + column] = source;
+          else if (alpha !== 0) pixels[at + column] = blend(source, pixels[at + column], alpha);
+        }
       }
     }
+    context.putImageData(image, 0, 0);
   }
 
-  // The marker geometry, in whole device pixels of a cell of size s: items
-  // fill the cell but for an inset of max(1, floor(s / 6)) pixels, enemies are
-  // a disc in the same square, trivial objects and codes a small square inset
-  // by max(1, floor(s / 3)). From 6 pixels up items and enemies get a 1-pixel
-  // dark outline.
+  // The pixel buffer of a canvas's plan, made again only when its size
+  // changes: a level switch then allocates nothing.
+  const images = new WeakMap();
+  function imageFor(context, width, height) {
+    let image = images.get(context);
+    if (!image || image.width !== width || image.height !== height) {
+      image = context.createImageData(width, height);
+      images.set(context, image);
+    }
+    return image;
+  }
+
+  // A colour as the pixel words of an ImageData: red in the lowest byte.
+  function packed(colour) {
+    const number = parseInt(colour.slice(1), 16);
+    return (0xff000000 | (number & 0xff) << 16 | (number & 0xff00) | (number >> 16 & 0xff)) >>> 0;
+  }
+
+  // A letter's soft edge over an opaque pixel.
+  function blend(source, under, alpha) {
+    const mix = (shift) => {
+      const top = source >>> shift & 0xff;
+      const bottom = under >>> shift & 0xff;
+      return Math.round((top * alpha + bottom * (255 - alpha)) / 255) << shift;
+    };
+    return (0xff000000 | mix(16) | mix(8) | mix(0)) >>> 0;
+  }
+
+  // Each marker is drawn once a size into a small canvas of its own and its
+  // pixels kept: the plan copies them to the marker's cells.
+  const sprites = new Map();
+  function markerSprite(marker, scale, lettering) {
+    // The last sprite a marker used, kept on it: a level switch looks up
+    // thousands of markers.
+    if (marker.sprite && marker.spriteScale === scale && marker.spriteLettering === lettering) return marker.sprite;
+    const key = `${marker.shape} ${marker.colour} ${lettering ? marker.symbol : ''} ${scale}`;
+    let sprite = sprites.get(key);
+    if (sprite) {
+      Object.assign(marker, {sprite, spriteScale: scale, spriteLettering: lettering});
+      return sprite;
+    }
+    if (sprites.size > 4096) sprites.clear();
+    const canvas = document.createElement('canvas');
+    canvas.width = scale;
+    canvas.height = scale;
+    const context = canvas.getContext('2d', {willReadFrequently: true});
+    drawMarker(context, marker, 0, 0, scale);
+    if (lettering && marker.shape !== 'small' && marker.symbol.trim() !== '') {
+      context.font = `bold ${Math.floor(scale * 0.62)}px ui-monospace, monospace`;
+      context.textAlign = 'center';
+      context.textBaseline = 'middle';
+      context.fillStyle = marker.ink;
+      context.fillText(marker.symbol, scale / 2, scale / 2 + 1);
+    }
+    sprite = new Uint32Array(context.getImageData(0, 0, scale, scale).data.buffer);
+    sprites.set(key, sprite);
+    Object.assign(marker, {sprite, spriteScale: scale, spriteLettering: lettering});
+    return sprite;
+  }
+
+  // The marker geometry, in whole device pixels of a cell of size s, as the
+  // program draws it into PNGs (png.cpp): a square fills the cell but for an
+  // inset of max(1, floor(s / 6)) pixels, a disc or a diamond stands in the
+  // same square, a small square is inset by max(1, floor(s / 3)). From 6
+  // pixels up all but the small ones get a 1-pixel dark outline. Discs and
+  // diamonds are runs of whole pixels, row by row, with the program's
+  // arithmetic, so that both draw the same pixels.
   function drawMarker(context, marker, x, y, s) {
     const inset = Math.max(1, Math.floor(s / 6));
     const outline = s >= 6;
-    if (marker.kind === 'trivial' || marker.kind === 'code') {
+    if (marker.shape === 'small') {
       const small = Math.max(1, Math.floor(s / 3));
       context.fillStyle = marker.colour;
       context.fillRect(x + small, y + small, s - 2 * small, s - 2 * small);
       return;
     }
-    if (marker.kind === 'enemy') {
+    if (marker.shape === 'disc' || marker.shape === 'diamond') {
+      const diamond = marker.shape === 'diamond';
       const radius = s / 2 - inset;
       if (outline) {
         context.fillStyle = data.colours.outline;
-        circle(context, x + s / 2, y + s / 2, radius);
+        fillRound(context, x, y, s, radius, diamond);
       }
       context.fillStyle = marker.colour;
-      circle(context, x + s / 2, y + s / 2, outline ? radius - 1 : radius);
+      fillRound(context, x, y, s, outline ? radius - 1 : radius, diamond);
       return;
     }
     if (outline) {
@@ -250,10 +312,48 @@
     }
   }
 
-  function circle(context, x, y, radius) {
-    context.beginPath();
-    context.arc(x, y, Math.max(radius, 0.5), 0, 2 * Math.PI);
-    context.fill();
+  // In each row of the square, the pixels whose centres lie inside.
+  function fillRound(context, x, y, size, radius, diamond) {
+    const centre = size / 2;
+    const r = Math.max(radius, 0.5);
+    for (let row = 0; row < size; row++) {
+      const dy = row + 0.5 - centre;
+      let half = diamond ? r - Math.abs(dy) : r * r - dy * dy;
+      if (half < 0) continue;
+      if (!diamond) half = Math.sqrt(half);
+      const first = Math.max(0, Math.ceil(centre - half - 0.5));
+      const last = Math.min(size - 1, Math.floor(centre + half - 0.5));
+      if (last >= first) context.fillRect(x + first, y + row, last - first + 1, 1);
+    }
+  }
+
+  // Rulers: every step-th column and row named in hexadecimal, as the
+  // listings number them, and in decimal below (columns) or beside (rows).
+  function rulerStep(cellPixels, needed) {
+    for (const step of [1, 2, 4, 8, 16, 32]) if (cellPixels * step >= needed) return step;
+    return 64;
+  }
+
+  function drawRulers(context, level, scale, origin, ink, which) {
+    const {width, height} = level.info;
+    const font = Math.max(8, Math.min(11, Math.round(scale * 0.9)));
+    context.fillStyle = ink;
+    context.font = `${font}px ui-monospace, monospace`;
+    context.textBaseline = 'top';
+    context.textAlign = 'center';
+    const across = rulerStep(scale, font * 2.2);
+    for (let x = 0; which.columns && x < width; x += across) {
+      const centre = origin.x + x * scale + scale / 2;
+      context.fillText(hex2(x), centre, origin.y - 2 * font - 3);
+      context.fillText(decimal2(x), centre, origin.y - font - 2);
+    }
+    context.textAlign = 'right';
+    context.textBaseline = 'middle';
+    const down = rulerStep(scale, font * 1.1);
+    for (let y = 0; which.rows && y < height; y += down) {
+      const middle = origin.y + y * scale + scale / 2;
+      context.fillText(`${hex2(y)} ${decimal2(y)}`, origin.x - 3, middle);
+    }
   }
 
   function currentLevel() {
@@ -272,10 +372,59 @@
       canvas.style.width = `${width / ratio}px`;
       canvas.style.height = `${height / ratio}px`;
     }
-    const context = plan.getContext('2d');
-    context.clearRect(0, 0, width, height);
-    drawPlan(context, level, state.scale, state.show);
+    drawPlan(plan.getContext('2d'), level, state.scale, state.show);
+    redrawRulers();
     redrawOverlay();
+  }
+
+  // The rulers' ink, the page's muted text colour (light or dark), read once
+  // for each preference: reading styles after the panels change would make
+  // the browser lay out the whole page again at every level switch.
+  let rulerInkCache = null;
+  function rulerInk() {
+    if (!rulerInkCache)
+      rulerInkCache = getComputedStyle(document.documentElement).getPropertyValue('--muted').trim() || '#5d6575';
+    return rulerInkCache;
+  }
+
+  // The screen's rulers: the top one as wide as the plan, the left one as
+  // tall, each drawn at the device's pixels.
+  function redrawRulers() {
+    const level = currentLevel();
+    const ratio = window.devicePixelRatio || 1;
+    const ink = rulerInk();
+    const top = element('ruler-top');
+    const left = element('ruler-left');
+    const size = {top: 26, left: 44};  // CSS pixels
+    const resize = (canvas, width, height) => {
+      if (canvas.width !== width) canvas.width = width;
+      if (canvas.height !== height) canvas.height = height;
+    };
+    resize(top, plan.width, Math.round(size.top * ratio));
+    resize(left, Math.round(size.left * ratio), plan.height);
+    top.style.width = plan.style.width;
+    top.style.height = `${size.top}px`;
+    left.style.width = `${size.left}px`;
+    left.style.height = plan.style.height;
+    const scale = state.scale;
+    // Drawn again only when what they show changes: levels of one size at
+    // one zoom share their rulers.
+    const drawn = `${level.info.width} ${level.info.height} ${scale} ${ratio} ${ink}`;
+    if (top.dataset.drawn === drawn) return;
+    top.dataset.drawn = drawn;
+    for (const [canvas, origin] of [[top, {x: 0, y: top.height}], [left, {x: left.width, y: 0}]]) {
+      const context = canvas.getContext('2d');
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.clearRect(0, 0, canvas.width, canvas.height);
+      context.save();
+      if (ratio !== 1) {
+        context.scale(ratio, ratio);
+        origin.x /= ratio;
+        origin.y /= ratio;
+      }
+      drawRulers(context, level, scale / ratio, origin, ink, {columns: canvas === top, rows: canvas === left});
+      context.restore();
+    }
   }
 
   function inHighlight(level, index) {
@@ -287,16 +436,41 @@
     return found !== null && found.group === group;
   }
 
+  // The cells that stay bright: a legend row's group, else the search hits.
+  function brightCells(level) {
+    if (state.highlight) {
+      const bright = new Uint8Array(level.cellCount);
+      for (let i = 0; i < level.cellCount; i++) bright[i] = inHighlight(level, i) ? 1 : 0;
+      return bright;
+    }
+    if (state.search) {
+      const bright = new Uint8Array(level.cellCount);
+      for (const i of state.search.hits) bright[i] = 1;
+      return bright;
+    }
+    return null;
+  }
+
+  function outlineCell(context, x, y, s, outer, inner) {
+    const line = Math.max(1, Math.round(s / 8));
+    context.lineWidth = line;
+    context.strokeStyle = outer;
+    context.strokeRect(x * s + line / 2, y * s + line / 2, s - line, s - line);
+    context.strokeStyle = inner;
+    context.strokeRect(x * s + line * 1.5, y * s + line * 1.5, s - 3 * line, s - 3 * line);
+  }
+
   function redrawOverlay() {
     const level = currentLevel();
     const context = overlay.getContext('2d');
     const s = state.scale;
     context.clearRect(0, 0, overlay.width, overlay.height);
-    if (state.highlight && level.cellCount > 0) {
+    const bright = level.cellCount > 0 ? brightCells(level) : null;
+    if (bright) {
       const {width, height} = level.info;
       const mask = new ImageData(width, height);
       for (let i = 0; i < level.cellCount; i++)
-        if (!inHighlight(level, i)) mask.data[i * 4 + 3] = dimAlpha;
+        if (!bright[i]) mask.data[i * 4 + 3] = dimAlpha;
       const small = document.createElement('canvas');
       small.width = width;
       small.height = height;
@@ -304,13 +478,17 @@
       context.imageSmoothingEnabled = false;
       context.drawImage(small, 0, 0, width * s, height * s);
     }
-    const {x, y} = state.cursor;
-    const line = Math.max(1, Math.round(s / 8));
-    context.lineWidth = line;
-    context.strokeStyle = '#000000';
-    context.strokeRect(x * s + line / 2, y * s + line / 2, s - line, s - line);
-    context.strokeStyle = '#ffd400';
-    context.strokeRect(x * s + line * 1.5, y * s + line * 1.5, s - 3 * line, s - 3 * line);
+    if (state.search && !state.highlight) {
+      context.lineWidth = Math.max(1, Math.round(s / 10));
+      context.strokeStyle = '#00e5ff';
+      for (const i of state.search.hits)
+        context.strokeRect((i % level.info.width) * s + 0.5, Math.floor(i / level.info.width) * s + 0.5, s - 1, s - 1);
+    }
+    // The cell under the pointer in white, the chosen cell in yellow.
+    const {hover} = state;
+    if (hover && (hover.x !== state.cursor.x || hover.y !== state.cursor.y))
+      outlineCell(context, hover.x, hover.y, s, '#000000', '#ffffff');
+    outlineCell(context, state.cursor.x, state.cursor.y, s, '#000000', '#ffd400');
   }
 
   // ---------------------------------------------------------------- panels
@@ -335,77 +513,90 @@
     symbol.hidden = !group;
     element(`info-${name}-description`).textContent = group
       ? group.description + (group.unknown ? ' (no group in the configuration)' : '')
-      : 'above 1ff: no group';
+      : name === 'map' ? 'above 1ff: no group' : 'data word (above 1ff)';
   }
 
-  function showLegend() {
-    const level = currentLevel();
-    const {map, objects} = level.planes();
-    const tally = (plane, cells) => {
-      const counts = new Map();
-      for (let i = 0; i < level.cellCount; i++) {
-        if (plane === 'objects' && cells[i] === 0) continue;
-        const group = groupOf(plane, cells[i]);
-        const key = group ? group.group : 'above';
-        counts.set(key, (counts.get(key) || 0) + 1);
-      }
-      return [...counts.entries()].sort((a, b) =>
-        a[0] === 'above' ? 1 : b[0] === 'above' ? -1 : a[0] - b[0]);
-    };
+  // The groups present on a level, plane by plane: [key, cells] with key
+  // the group number or 'above' for values above 1ff, in group order.
+  function tallyGroups(level, plane) {
+    const cells = level.planes()[plane];
+    const counts = new Map();
+    for (let i = 0; i < level.cellCount; i++) {
+      if (plane === 'objects' && cells[i] === 0) continue;
+      const group = groupOf(plane, cells[i]);
+      const key = group ? group.group : 'above';
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    return [...counts.entries()].sort((a, b) =>
+      a[0] === 'above' ? 1 : b[0] === 'above' ? -1 : a[0] - b[0]);
+  }
+
+  // The legend's rows of a level, as HTML; interactive rows can be chosen.
+  function legendRows(level, interactive) {
     const rows = [];
-    const section = (plane, title, counts) => {
+    const section = (plane, title) => {
       rows.push(`<tbody><tr><th colspan="4">${title}</th></tr>`);
-      for (const [key, cells] of counts) {
+      for (const [key, cells] of tallyGroups(level, plane)) {
         const group = key === 'above' ? null : (plane === 'map' ? mapGroups : objectGroups).get(key);
         const colour = group ? group.colour : plane === 'map' ? data.colours.unknown : data.colours.code;
-        let shape = '';
-        if (plane === 'objects') {
-          const kind = group ? kindOf(group) : 'code';
-          shape = kind === 'enemy' ? ' disc' : kind === 'trivial' || kind === 'code' ? ' small' : '';
-        }
-        const chosen = state.highlight && state.highlight.plane === plane &&
+        const shape = plane === 'map' ? '' : ` ${group ? group.shape : 'small'}`;
+        const chosen = interactive && state.highlight && state.highlight.plane === plane &&
           state.highlight.group === key ? ' class="chosen"' : '';
-        rows.push(`<tr tabindex="0" data-plane="${plane}" data-group="${key}"${chosen}>` +
-          `<td><span class="swatch${shape}" style="background:${colour}"></span></td>` +
+        const text = group ? escapeHtml(group.description)
+          : plane === 'map' ? 'values above 1ff (no group)' : 'data words (above 1ff)';
+        rows.push(`<tr${interactive ? ' tabindex="0"' : ''} data-plane="${plane}" data-group="${key}"${chosen}>` +
+          `<td><span class="swatch${shape}" style="--swatch:${colour}"></span></td>` +
           `<td><code class="symbol">${group ? escapeHtml(group.symbol) : ''}</code></td>` +
-          `<td>${group ? escapeHtml(group.description) : 'values above 1ff (no group)'}</td>` +
-          `<td class="number">${cells}</td></tr>`);
+          `<td>${text}</td><td class="number">${cells}</td></tr>`);
       }
       rows.push('</tbody>');
     };
     rows.push('<thead><tr><th></th><th>Symbol</th><th>Group</th><th class="number">Cells</th></tr></thead>');
-    section('map', 'Map plane', tally('map', map));
-    section('objects', 'Object plane', tally('objects', objects));
-    element('legend').innerHTML = rows.join('');
+    section('map', 'Map plane');
+    section('objects', 'Object plane');
+    return rows.join('');
   }
 
+  function showLegend() {
+    element('legend').innerHTML = legendRows(currentLevel(), true);
+  }
+
+  // Problems are values that no group covers: a map value above 1ff, or a
+  // value whose group is unknown (group 0, which the shipped configuration
+  // keeps for the values that mean nothing in the game, or a group no line
+  // defines). Object words above 1ff are the game's own data: listed apart.
   function showProblems() {
     const level = currentLevel();
     const {width} = level.info;
     const {map, objects} = level.planes();
-    const unknown = [];
-    const above = [];
-    const note = (list, index, plane, value) => {
+    const problems = [];
+    const words = [];
+    const note = (list, index, what, value) => {
+      if (list.length >= listLimit) {
+        list.push('');
+        return;
+      }
       const x = index % width;
       const y = Math.floor(index / width);
-      list.push(`<li><a href="#" data-x="${x}" data-y="${y}">${position(x, y)}</a>: ` +
-        `${plane} value <code>${hex(value)}</code></li>`);
+      list.push(`<li><a href="${addressOf(state.index, {x, y})}" data-x="${x}" data-y="${y}">${position(x, y)}</a>: ` +
+        `${what} <code>${hex(value)}</code></li>`);
     };
     for (let i = 0; i < level.cellCount; i++) {
-      for (const [plane, cells] of [['map', map], ['object', objects]]) {
-        const value = cells[i];
-        const group = groupOf(plane === 'map' ? 'map' : 'objects', value);
-        if (!group) note(above, i, plane, value);
-        else if (group.unknown) note(unknown, i, plane, value);
-      }
+      const mapGroup = groupOf('map', map[i]);
+      if (!mapGroup || mapGroup.unknown) note(problems, i, 'map value', map[i]);
+      const objectGroup = groupOf('objects', objects[i]);
+      if (!objectGroup) note(words, i, 'data word', objects[i]);
+      else if (objectGroup.unknown) note(problems, i, 'object value', objects[i]);
     }
-    element('problems-title').textContent = `Problems (${unknown.length + above.length})`;
-    const parts = [];
-    parts.push(`<h3>No group in the configuration (${unknown.length})</h3>`);
-    parts.push(unknown.length ? `<ul class="unknown">${unknown.join('')}</ul>` : '<p class="note">None.</p>');
-    parts.push(`<h3>Values above 1ff (${above.length})</h3>`);
-    parts.push(above.length ? `<ul class="above">${above.join('')}</ul>` : '<p class="note">None.</p>');
-    element('problems').innerHTML = parts.join('');
+    // A list of thousands helps no one and would cost the level switch its
+    // frame: the first ones are listed, the rest counted.
+    const listed = (list, name) => `<ul class="${name}">${list.slice(0, listLimit).join('')}</ul>` +
+      (list.length > listLimit ? `<p class="note">and ${list.length - listLimit} more.</p>` : '');
+    element('problems-title').textContent = `Problems (${problems.length})`;
+    element('problems').innerHTML = problems.length ? listed(problems, 'unknown')
+      : '<p class="note">None: every value belongs to a group of the configuration.</p>';
+    element('data-words-title').textContent = `Data words (${words.length})`;
+    element('data-words').innerHTML = words.length ? listed(words, 'above') : '<p class="note">None.</p>';
   }
 
   function showCounts() {
@@ -430,42 +621,99 @@
     table('counts-objects', 'objects', 'Object data', counts && counts.objects);
   }
 
+  // ---------------------------------------------------------------- addresses
+
+  // A level's address names its episode and level, and the chosen cell:
+  // #e1l05, #e1l05:1f,2a (column, row, in hexadecimal as the listings).
+  function addressOf(index, cell) {
+    const info = levels[index].info;
+    const episode = info.episode || data.episode;
+    return `#e${episode}l${decimal2(info.level)}` + (cell ? `:${hex2(cell.x)},${hex2(cell.y)}` : '');
+  }
+
+  function currentAddress() {
+    return addressOf(state.index, state.chosen ? state.cursor : null);
+  }
+
+  // The level index and cell an address names, or null when it names none
+  // of this page's.
+  function readAddress(hash) {
+    const match = /^#e(\d+)l(\d+)(?::([0-9a-f]+),([0-9a-f]+))?$/i.exec(hash);
+    if (!match) return null;
+    const [episode, number] = [Number(match[1]), Number(match[2])];
+    const index = levels.findIndex((level) =>
+      (level.info.episode || data.episode) === episode && level.info.level === number);
+    if (index < 0) return null;
+    const cell = match[3] === undefined ? null : {x: parseInt(match[3], 16), y: parseInt(match[4], 16)};
+    return {index, cell};
+  }
+
+  // Keeps the address in step with what is shown: a new history entry for
+  // each choice, so that back and forward step through them.
+  function recordAddress(replace = false) {
+    const address = currentAddress();
+    if (location.hash === address) return;
+    try {
+      if (replace) history.replaceState(null, '', address);
+      else history.pushState(null, '', address);
+    } catch {
+      location.hash = address;
+    }
+  }
+
+  // Shows what the address names; an address naming nothing of this page
+  // (the page's own, before any choice) is its first level.
+  function followAddress() {
+    const target = readAddress(location.hash) || {index: 0, cell: null};
+    if (target.index !== state.index) showLevel(target.index);
+    if (target.cell) chooseCell(target.cell.x, target.cell.y, {record: false, reveal: true});
+    else if (state.chosen) {
+      state.chosen = false;
+      redrawOverlay();
+    }
+  }
+
   // ---------------------------------------------------------------- actions
 
-  // Shows a level: the plan at once, the panels at once too unless
-  // panelsLater (the first level of a page, whose plan should be on screen
-  // before the browser builds the tables beside it).
+  // Shows a level: the plan, then the panels (at once, unless panelsLater:
+  // the first level of a page, whose plan should be on screen before the
+  // browser builds the tables beside it).
   function showLevel(index, panelsLater = false) {
-    const started = performance.now();
+    showPlan(index);
+    if (panelsLater) setTimeout(fillPanels, 0);
+    else fillPanels();
+  }
+
+  function showPlan(index) {
+    const changed = index !== state.index;
     state.index = Math.max(0, Math.min(levels.length - 1, index));
     state.highlight = null;
+    if (changed) state.chosen = false;
     const level = currentLevel();
     state.cursor = {
       x: Math.min(state.cursor.x, Math.max(0, level.info.width - 1)),
       y: Math.min(state.cursor.y, Math.max(0, level.info.height - 1)),
     };
+    if (state.search) state.search.hits = searchHits(level, state.search.test);
     element('level').value = String(state.index);
     element('level-title').textContent = `Level ${levelLabel(level.info)}`;
-    level.planes();
-    const decoded = performance.now();
     redrawPlan();
-    const drawn = performance.now();
     showCell(state.cursor.x, state.cursor.y);
-    const panels = () => {
-      const from = performance.now();
-      showLegend();
-      showProblems();
-      showCounts();
-      timings.lastParts.panels = performance.now() - from;
-    };
-    timings.lastSwitch = drawn - started;
-    timings.lastParts = {decode: decoded - started, plan: drawn - decoded, panels: null};
-    if (panelsLater) {
-      setTimeout(panels, 0);
-    } else {
-      panels();
-      timings.lastSwitch = performance.now() - started;
-    }
+  }
+
+  function fillPanels() {
+    showLegend();
+    showProblems();
+    showCounts();
+    showSearchCount();
+  }
+
+  // A level chosen by the reader: shown, and kept in the address.
+  function goToLevel(index) {
+    const bounded = Math.max(0, Math.min(levels.length - 1, index));
+    if (bounded === state.index) return;
+    showLevel(bounded);
+    recordAddress();
   }
 
   function setZoom(zoom) {
@@ -484,6 +732,23 @@
     return zoom;
   }
 
+  // The largest zoom step at which the whole level fits the window beside
+  // the rulers (and, where there is room, beside the panels).
+  function zoomToFit() {
+    const {width, height} = currentLevel().info;
+    const stage = element('stage');
+    const rulers = {x: element('ruler-left').offsetWidth + 4, y: element('ruler-top').offsetHeight + 4};
+    const room = {
+      x: stage.parentElement.clientWidth - rulers.x,
+      y: window.innerHeight - element('controls').offsetHeight - rulers.y - 16,
+    };
+    let zoom = zoomSteps[0];
+    for (const step of zoomSteps)
+      if (width * step <= room.x && height * step <= room.y) zoom = step;
+    setZoom(zoom);
+    stage.scrollTo(0, 0);
+  }
+
   function stepZoom(direction) {
     const at = zoomSteps.indexOf(state.zoom);
     const next = zoomSteps[Math.max(0, Math.min(zoomSteps.length - 1, at + direction))];
@@ -500,13 +765,31 @@
     showCell(state.cursor.x, state.cursor.y);
   }
 
-  // Moves the cursor to a cell and brings it into view.
-  function goToCell(x, y) {
+  // A cell chosen: the cursor on it, the address naming it, and with reveal
+  // the plan scrolled (and the page) until it is on screen.
+  function chooseCell(x, y, {record = true, replace = false, reveal = false} = {}) {
     moveCursor(x, y);
+    state.chosen = true;
+    if (record) recordAddress(replace);
+    if (reveal) revealCell(state.cursor.x, state.cursor.y);
+  }
+
+  function revealCell(x, y) {
     const stage = element('stage');
     const size = state.zoom;
-    stage.scrollLeft = Math.max(0, x * size - stage.clientWidth / 2);
-    stage.scrollTop = Math.max(0, y * size - stage.clientHeight / 2);
+    const rulers = {x: element('ruler-left').offsetWidth, y: element('ruler-top').offsetHeight};
+    const left = x * size;
+    const top = y * size;
+    const view = {width: stage.clientWidth - rulers.x, height: stage.clientHeight - rulers.y};
+    if (left < stage.scrollLeft || left + size > stage.scrollLeft + view.width)
+      stage.scrollLeft = Math.max(0, left - view.width / 2);
+    if (top < stage.scrollTop || top + size > stage.scrollTop + view.height)
+      stage.scrollTop = Math.max(0, top - view.height / 2);
+    const bounds = overlay.getBoundingClientRect();
+    const cellTop = bounds.top + top;
+    const header = element('controls').offsetHeight;
+    if (cellTop < header || cellTop + size > window.innerHeight)
+      window.scrollBy(0, cellTop - header - (window.innerHeight - header) / 2);
     overlay.focus({preventScroll: true});
   }
 
@@ -527,16 +810,96 @@
     redrawOverlay();
   }
 
+  // ---------------------------------------------------------------- search
+
+  // What a search text finds: hexadecimal digits (with or without 0x) are a
+  // value of either plane; any other text is part of a group's description,
+  // in any case.
+  function searchTest(text) {
+    const trimmed = text.trim();
+    if (trimmed === '') return null;
+    const number = /^(?:0x)?([0-9a-f]{1,4})$/i.exec(trimmed);
+    if (number) {
+      const value = parseInt(number[1], 16);
+      return (map, object) => map === value || (object === value && value !== 0);
+    }
+    const words = trimmed.toLowerCase();
+    const matching = (groups) => new Set([...groups.values()]
+      .filter((group) => group.description.toLowerCase().includes(words)).map((group) => group.group));
+    const mapMatches = matching(mapGroups);
+    const objectMatches = matching(objectGroups);
+    return (map, object) => {
+      const mapGroup = groupOf('map', map);
+      if (mapGroup && mapMatches.has(mapGroup.group)) return true;
+      if (object === 0) return false;
+      const objectGroup = groupOf('objects', object);
+      return objectGroup !== null && objectMatches.has(objectGroup.group);
+    };
+  }
+
+  function searchHits(level, test) {
+    const {map, objects} = level.planes();
+    const hits = [];
+    for (let i = 0; i < level.cellCount; i++) if (test(map[i], objects[i])) hits.push(i);
+    return hits;
+  }
+
+  function search(text) {
+    const test = searchTest(text);
+    state.search = test ? {text: text.trim(), test, hits: searchHits(currentLevel(), test)} : null;
+    state.highlight = null;
+    for (const row of element('legend').querySelectorAll('tr.chosen')) row.classList.remove('chosen');
+    const results = element('search-results');
+    results.hidden = !state.search;
+    if (state.search) {
+      const found = [];
+      levels.forEach((level, index) => {
+        const count = index === state.index ? state.search.hits.length : searchHits(level, test).length;
+        if (count > 0)
+          found.push(`<li><a href="${addressOf(index, null)}" data-index="${index}">Level ${escapeHtml(levelLabel(level.info))}</a>: ${count} ${count === 1 ? 'cell' : 'cells'}</li>`);
+      });
+      element('search-summary').textContent = found.length
+        ? `"${state.search.text}" is on ${found.length} of the ${levels.length} levels:`
+        : `"${state.search.text}" is on no level.`;
+      element('search-levels').innerHTML = found.join('');
+    }
+    showSearchCount();
+    redrawOverlay();
+    revealFirstHit();
+  }
+
+  function revealFirstHit() {
+    if (!state.search || state.search.hits.length === 0) return;
+    const first = state.search.hits[0];
+    const {width} = currentLevel().info;
+    chooseCell(first % width, Math.floor(first / width), {reveal: true, replace: true});
+  }
+
+  function showSearchCount() {
+    element('search-count').textContent = state.search
+      ? `${state.search.hits.length} ${state.search.hits.length === 1 ? 'cell' : 'cells'} on this level` : '';
+  }
+
   // ---------------------------------------------------------------- print
 
+  // One sheet a level: its title, the plan with hexadecimal rulers, and the
+  // legend of the groups on it.
   function buildPrintPages() {
     const parts = element('print-levels');
     parts.textContent = '';
     for (const level of levels) {
       const canvas = document.createElement('canvas');
-      canvas.width = level.info.width * printCellSize;
-      canvas.height = level.info.height * printCellSize;
-      drawPlan(canvas.getContext('2d'), level, printCellSize, {...state.show, symbols: false});
+      canvas.width = printRuler.left + level.info.width * printCellSize;
+      canvas.height = printRuler.top + level.info.height * printCellSize;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#ffffff';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      const planCanvas = document.createElement('canvas');
+      planCanvas.width = level.info.width * printCellSize;
+      planCanvas.height = level.info.height * printCellSize;
+      drawPlan(planCanvas.getContext('2d'), level, printCellSize, {...state.show, symbols: false});
+      context.drawImage(planCanvas, printRuler.left, printRuler.top);
+      printRulers(context, level);
       const section = document.createElement('section');
       section.className = 'print-level';
       const title = document.createElement('h2');
@@ -544,9 +907,26 @@
       const image = document.createElement('img');
       image.alt = title.textContent;
       image.src = canvas.toDataURL('image/png');
-      section.append(title, image);
+      const legend = document.createElement('table');
+      legend.className = 'legend print-legend';
+      legend.innerHTML = legendRows(level, false);
+      section.append(title, image, legend);
       parts.append(section);
     }
+  }
+
+  // Every fourth column and row, in hexadecimal, as on the listings.
+  function printRulers(context, level) {
+    context.fillStyle = '#1d2330';
+    context.font = '11px monospace';
+    context.textAlign = 'center';
+    context.textBaseline = 'top';
+    for (let x = 0; x < level.info.width; x += 4)
+      context.fillText(hex2(x), printRuler.left + x * printCellSize + printCellSize / 2, 3);
+    context.textAlign = 'right';
+    context.textBaseline = 'middle';
+    for (let y = 0; y < level.info.height; y += 4)
+      context.fillText(hex2(y), printRuler.left - 4, printRuler.top + y * printCellSize + printCellSize / 2);
   }
 
   // ---------------------------------------------------------------- wiring
@@ -559,11 +939,12 @@
       option.textContent = levelLabel(level.info);
       picker.append(option);
     });
-    picker.addEventListener('change', () => showLevel(Number(picker.value)));
-    element('previous').addEventListener('click', () => showLevel(state.index - 1));
-    element('next').addEventListener('click', () => showLevel(state.index + 1));
+    picker.addEventListener('change', () => goToLevel(Number(picker.value)));
+    element('previous').addEventListener('click', () => goToLevel(state.index - 1));
+    element('next').addEventListener('click', () => goToLevel(state.index + 1));
     element('zoom-in').addEventListener('click', () => stepZoom(1));
     element('zoom-out').addEventListener('click', () => stepZoom(-1));
+    element('zoom-fit').addEventListener('click', zoomToFit);
 
     for (const name of Object.keys(state.show)) {
       const box = element(`show-${name}`);
@@ -576,15 +957,20 @@
 
     overlay.addEventListener('mousemove', (event) => {
       const {x, y} = cellAt(event);
+      if (state.hover && state.hover.x === x && state.hover.y === y) return;
+      state.hover = {x, y};
+      redrawOverlay();
       showCell(x, y);
     });
     overlay.addEventListener('mouseleave', () => {
+      state.hover = null;
+      redrawOverlay();
       showCell(state.cursor.x, state.cursor.y);
     });
     overlay.addEventListener('click', (event) => {
       const {x, y} = cellAt(event);
       overlay.focus({preventScroll: true});
-      moveCursor(x, y);
+      chooseCell(x, y);
     });
     overlay.addEventListener('keydown', (event) => {
       const step = event.shiftKey ? 8 : 1;
@@ -592,25 +978,42 @@
       const move = moves[event.key];
       if (!move) return;
       event.preventDefault();
-      moveCursor(state.cursor.x + move[0], state.cursor.y + move[1]);
+      chooseCell(state.cursor.x + move[0], state.cursor.y + move[1], {replace: true});
     });
 
     document.addEventListener('keydown', (event) => {
       if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
           event.ctrlKey || event.metaKey || event.altKey) return;
       const actions = {
-        n: () => showLevel(state.index + 1),
-        PageDown: () => showLevel(state.index + 1),
-        p: () => showLevel(state.index - 1),
-        PageUp: () => showLevel(state.index - 1),
+        n: () => goToLevel(state.index + 1),
+        PageDown: () => goToLevel(state.index + 1),
+        p: () => goToLevel(state.index - 1),
+        PageUp: () => goToLevel(state.index - 1),
+        Home: () => goToLevel(0),
+        End: () => goToLevel(levels.length - 1),
         '+': () => stepZoom(1),
         '=': () => stepZoom(1),
         '-': () => stepZoom(-1),
+        f: zoomToFit,
+        '/': () => element('search').focus(),
       };
       const action = actions[event.key];
       if (!action) return;
       event.preventDefault();
       action();
+    });
+
+    element('search-form').addEventListener('submit', (event) => {
+      event.preventDefault();
+      search(element('search').value);
+    });
+    element('search').addEventListener('search', () => search(element('search').value));
+    element('search-levels').addEventListener('click', (event) => {
+      const link = event.target.closest('a[data-index]');
+      if (!link) return;
+      event.preventDefault();
+      goToLevel(Number(link.dataset.index));
+      revealFirstHit();
     });
 
     element('legend').addEventListener('click', (event) => {
@@ -623,13 +1026,20 @@
       event.preventDefault();
       chooseHighlight(row.dataset.plane, row.dataset.group);
     });
-    element('problems').addEventListener('click', (event) => {
-      const link = event.target.closest('a[data-x]');
-      if (!link) return;
-      event.preventDefault();
-      goToCell(Number(link.dataset.x), Number(link.dataset.y));
-    });
+    for (const id of ['problems', 'data-words'])
+      element(id).addEventListener('click', (event) => {
+        const link = event.target.closest('a[data-x]');
+        if (!link) return;
+        event.preventDefault();
+        chooseCell(Number(link.dataset.x), Number(link.dataset.y), {reveal: true});
+      });
 
+    window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
+      rulerInkCache = null;
+      redrawRulers();
+    });
+    window.addEventListener('popstate', followAddress);
+    window.addEventListener('hashchange', followAddress);
     window.addEventListener('beforeprint', buildPrintPages);
     window.addEventListener('afterprint', () => {
       element('print-levels').textContent = '';
@@ -645,11 +1055,21 @@
       element('level-title').textContent = 'This episode holds no level.';
       return;
     }
-    state.zoom = fittingZoom(levels[0].info);
+    const target = readAddress(location.hash);
+    const first = target ? target.index : 0;
+    state.zoom = fittingZoom(levels[first].info);
     element('zoom-size').textContent = `${state.zoom} px`;
-    showLevel(0, true);
+    const started = performance.now();
+    state.index = -1;
+    showPlan(first);
+    timings.firstLevel = performance.now() - started;
     timings.firstDraw = performance.now();
-    timings.firstLevel = timings.lastSwitch;
+    if (target && target.cell) chooseCell(target.cell.x, target.cell.y, {record: false, reveal: true});
+    setTimeout(() => {
+      const from = performance.now();
+      fillPanels();
+      timings.firstPanels = performance.now() - from;
+    }, 0);
   }
 
   // What the page offers its tests and benchmarks.
