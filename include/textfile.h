@@ -19,9 +19,9 @@ struct RunInputs {
 };
 
 struct TextFile {
-    std::FILE* handle = nullptr;  // open while the file is being written
-    std::string pending;          // bytes not yet handed to the file
-    bool failed = false;          // a write has failed
+    OutputFile output;    // open while the file is being written
+    std::string pending;  // bytes not yet handed to the file
+    bool failed = false;  // a write has failed
 
     TextFile() = default;
     TextFile(const TextFile&) = delete;
@@ -29,8 +29,10 @@ struct TextFile {
     ~TextFile();  // writes what is pending and closes a file left open
 };
 
-// Creates (or replaces) the named file. Returns 0, or 1 when it cannot be
-// opened: also when it is a FIFO, a socket or the same file as one of inputs.
+// Opens the named file to be written under a temporary name beside it
+// (openOutput). Returns 0, or 1 when it cannot be opened: also when it is a
+// directory, a FIFO, a socket, a file the user may not write or the same
+// file as one of inputs.
 int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs);
 
 // Appends bytes as they stand; no line-end translation.
@@ -50,8 +52,9 @@ void writeFormat(TextFile& file, const char* format, ...)
 // Hands the pending bytes to the file, so that they stay if the run ends early.
 void flushTextFile(TextFile& file);
 
-// Writes what is pending and closes the file. Returns 0, or 1 when any write
-// or the close failed.
+// Writes what is pending, closes the file and puts it under its name
+// (closeOutput). Returns 0, or 1 when any write, the close or the rename
+// failed; an earlier file of the name then stays as it was.
 int closeTextFile(TextFile& file);
 
 // ---------------------------------------------------------------- numbers in place

@@ -78,11 +78,38 @@ std::FILE* openInput(const std::string& path, FileIdentity* identity = nullptr);
 std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
                             std::string& openedPath, FileIdentity* identity = nullptr);
 
-// Creates the named file, or empties it, and opens it for writing as bytes;
-// symbolic links are followed and a device is written as it stands. Returns
-// nullptr, having changed nothing, when it cannot be opened, when it is a
-// FIFO or a socket, or when it is the same file as one of inputs.
-std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs);
+// Why an output name is not written.
+enum class OutputRefusal {
+    none,         // open: its bytes may be written
+    input,        // the same file as one of the run's inputs
+    directory,    // a directory, or a link to one
+    special,      // a FIFO or a socket, or a link to one
+    notWritable,  // an existing file the user may not write
+    failed,       // the temporary (or the device) did not open
+};
+
+// An output file while it is written. Its bytes go to a temporary created
+// exclusively beside the final name (never through a link), which is renamed
+// over that name only once complete and closed; a character or block device
+// is written in place instead and never replaced.
+struct OutputFile {
+    std::FILE* handle = nullptr;  // open while the file is being written
+    std::string path;             // the final name
+    std::string temporary;        // "" when written in place
+};
+
+// Checks the final name, each judged on what it leads to, and opens where
+// the bytes go: refused, with nothing written, when it is one of inputs, a
+// directory, a FIFO, a socket or a file the user may not write. errorNumber,
+// when given, gets the errno value of the cause of a failure (0 if none).
+OutputRefusal openOutput(OutputFile& output, const std::string& path,
+                         std::span<const FileIdentity> inputs, int* errorNumber = nullptr);
+
+// Closes the file. When written is true and the close succeeds, the
+// temporary is renamed over the final name; otherwise, or when the rename
+// fails, it is removed and an earlier file of the final name stays whole.
+// True when the new file stands under its name; errorNumber as above.
+bool closeOutput(OutputFile& output, bool written, int* errorNumber = nullptr);
 
 // Reads up to byteCount bytes at an absolute offset of an input file, in one
 // request to the system where it can (POSIX: pread; the file's position is
