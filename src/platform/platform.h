@@ -119,4 +119,11 @@ bool closeOutput(OutputFile& output, bool written, int* errorNumber = nullptr);
 // instance).
 long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount);
 
+// Moves an input file's position past the holes of a sparse file that begin
+// there (runs the file system stores as no data; they read as zeros), by a
+// multiple of alignment bytes. Returns the bytes skipped, 0 where the system
+// cannot tell a hole (plain reading then finds the zeros), or -1 when only
+// holes are left to the end of the file.
+long long skipHoles(std::FILE* file, size_t alignment);
+
 #endif

@@ -326,3 +326,24 @@ long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCoun
     }
     return static_cast<long long>(done);
 }
+
+long long skipHoles(std::FILE* file, size_t alignment) {
+#if defined(SEEK_DATA)
+    const off_t at = ftello(file);
+    if (at < 0 || alignment == 0)
+        return 0;
+    // The descriptor is asked directly; the stream is then set to the
+    // answer, which also drops what its buffer held.
+    const off_t data = lseek(fileno(file), at, SEEK_DATA);
+    const bool onlyHoles = data < 0 && errno == ENXIO;
+    const off_t step = static_cast<off_t>(alignment);
+    const off_t skipped = data > at ? (data - at) / step * step : 0;
+    if (fseeko(file, at + skipped, SEEK_SET) != 0)
+        return 0;
+    return onlyHoles ? -1 : static_cast<long long>(skipped);
+#else
+    (void)file;
+    (void)alignment;
+    return 0;
+#endif
+}

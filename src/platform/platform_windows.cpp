@@ -375,3 +375,11 @@ long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCoun
         return -1;
     return static_cast<long long>(std::fread(buffer, 1, byteCount, file));
 }
+
+// The allocated ranges of a sparse file are not asked for: the zeros of its
+// holes are read as any other bytes.
+long long skipHoles(std::FILE* file, size_t alignment) {
+    (void)file;
+    (void)alignment;
+    return 0;
+}
