@@ -154,3 +154,45 @@ TEST(InputsOfAnySize, ASparseTerabyteMapHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A legal level drawn at a size no picture needs is refused before anything
+// is drawn, whatever memory the run has; one just inside the limits is drawn.
+TEST(ImagesOfAnySize, AnImageBeyondTheLargestIsRefusedBeforeItIsDrawn) {
+    const struct {
+        const char* what;
+        uint16_t width, height;
+        const char* cellSize;
+        int status;
+        std::string errors;
+    } cases[] = {
+        {"4096 x 1 cells at 64 pixels, with the legend", 4096, 1, "64", 1,
+         "planscan-view: ./MAPTEMP.BS1: episode 1, level 0: its image would be 262144 x 64 "
+         "pixels, more than is drawn (16384 pixels a side, 256 MB of pixels): choose a smaller "
+         "--cell-size\n"},
+        {"1 x 4096 cells at 5 pixels, with the legend", 1, 4096, "5", 1,
+         "planscan-view: ./MAPTEMP.BS1: episode 1, level 0: its image would be 5 x 20480 "
+         "pixels, more than is drawn (16384 pixels a side, 256 MB of pixels): choose a smaller "
+         "--cell-size\n"},
+        {"4096 x 1 cells at 4 pixels, with the legend", 4096, 1, "4", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRequest request;
+        request.program = viewProgram;
+        request.args = {"--png", "images", "--cell-size", c.cellSize, "--legend", "."};
+        request.files = withConfig(
+            oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0, "WIDE")}, false, "BS1"),
+            wallConfigText);
+        if (!testingWindowsViewProgram())
+            request.memoryLimit = uint64_t{400} << 20;
+        request.timeoutSeconds = 120;
+        RunResult result = runPlanscan(request);
+        EXPECT_TRUE(exitedWith(result, c.status));
+        EXPECT_EQ(result.stderrText, c.errors);
+        EXPECT_EQ(result.files.count("images/e1l00.png"), c.status == 0 ? 1u : 0u);
+    }
+}
+
+}  // namespace
