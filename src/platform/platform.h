@@ -40,8 +40,12 @@ bool consoleOutputIsTerminal();
 // Waits for one key press. On a terminal the key is read without echo and
 // without waiting for Enter, and every byte that arrives with it (an arrow
 // key sends several) belongs to it; the terminal is restored afterwards, and
-// Ctrl-C or Ctrl-\ still end the program, after the restore. From a pipe or
-// file exactly one byte is read instead; at the end of input it does not wait.
+// Ctrl-C or Ctrl-\ still end the program, after the restore. A terminating
+// signal from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT) restores the
+// terminal before it takes its usual action; a stop (SIGTSTP, or Ctrl-Z
+// typed) restores it and stops, and once continued the pause waits raw
+// again. From a pipe or file exactly one byte is read instead; at the end of
+// input it does not wait.
 void waitForKeyPress();
 
 // name inside folder; folder "" stands for the current directory and gives

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -167,33 +168,108 @@ bool setTerminal(const termios& settings) {
 
 }  // namespace
 
+namespace {
+
+// The pause's terminal, for the signal handlers: the settings to give back
+// and the raw ones to take again after a stop.
+termios pauseSaved;
+termios pauseRaw;
+
+// The signals that end or stop the program while the terminal is raw. The
+// keys that send them are off then (ISIG), but they may come from outside.
+constexpr int pauseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+
+void takeSignalWithTerminalRestored(int signalNumber);
+
+// Handles the signals, or gives them back to what was there; previous, when
+// given, gets what was there.
+void setPauseHandlers(bool handle, struct sigaction* previous) {
+    for (size_t i = 0; i < std::size(pauseSignals); i++) {
+        struct sigaction action = {};
+        if (handle) {
+            action.sa_handler = takeSignalWithTerminalRestored;
+            sigemptyset(&action.sa_mask);
+            for (int other : pauseSignals)
+                sigaddset(&action.sa_mask, other);
+            sigaction(pauseSignals[i], &action, previous ? &previous[i] : nullptr);
+        } else {
+            sigaction(pauseSignals[i], &previous[i], nullptr);
+        }
+    }
+}
+
+// Gives the terminal back and takes the signal's usual action: the program
+// ends, or stops and, once continued, makes the terminal raw again and goes
+// on waiting. Only calls safe in a handler.
+void takeSignalWithTerminalRestored(int signalNumber) {
+    const int savedErrno = errno;
+    tcsetattr(STDIN_FILENO, TCSANOW, &pauseSaved);
+    struct sigaction usual = {};
+    usual.sa_handler = SIG_DFL;
+    sigemptyset(&usual.sa_mask);
+    struct sigaction handler;
+    sigaction(signalNumber, &usual, &handler);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    raise(signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // taken here: the end, or a stop
+    // Continued after a stop (or a stop that the system dropped).
+    sigprocmask(SIG_BLOCK, &only, nullptr);
+    sigaction(signalNumber, &handler, nullptr);
+    tcsetattr(STDIN_FILENO, TCSANOW, &pauseRaw);
+    errno = savedErrno;
+}
+
+}  // namespace
+
 void waitForKeyPress() {
     termios saved;
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
         readOneByte();
         return;
     }
-    // Signals are off while the terminal is raw, so that Ctrl-C cannot end
-    // the program before the terminal is restored; it is raised afterwards.
+    // The signal keys are off while the terminal is raw, so that Ctrl-C
+    // cannot end the program before the terminal is restored; the key's
+    // signal is raised afterwards. A signal from outside is handled, the
+    // terminal restored first.
     termios raw = saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (!setTerminal(raw)) {
-        // The terminal stays as it was: the key then waits for Enter.
-        readOneByte();
-        return;
-    }
-    int key = readOneByte();
-    if (key != EOF)
-        readKeyTail();
-    setTerminal(saved);
+    pauseSaved = saved;
+    pauseRaw = raw;
     const bool signalsOn = (saved.c_lflag & ISIG) != 0;
-    if (signalsOn && key != EOF && key != _POSIX_VDISABLE) {
-        if (key == saved.c_cc[VINTR])
+    for (;;) {
+        struct sigaction previous[std::size(pauseSignals)];
+        setPauseHandlers(true, previous);
+        if (!setTerminal(raw)) {
+            setPauseHandlers(false, previous);
+            // The terminal stays as it was: the key then waits for Enter.
+            readOneByte();
+            return;
+        }
+        int key = EOF;
+        do {
+            errno = 0;
+            key = readOneByte();
+        } while (key == EOF && errno == EINTR);  // a stop and a continue: still waiting
+        if (key != EOF)
+            readKeyTail();
+        setTerminal(saved);
+        setPauseHandlers(false, previous);
+        if (!signalsOn || key == EOF || key == _POSIX_VDISABLE)
+            return;
+        if (key == saved.c_cc[VINTR]) {
             raise(SIGINT);
-        else if (key == saved.c_cc[VQUIT])
+        } else if (key == saved.c_cc[VQUIT]) {
             raise(SIGQUIT);
+        } else if (key == saved.c_cc[VSUSP]) {
+            // Ctrl-Z stops the program; continued, it pauses again.
+            raise(SIGTSTP);
+            continue;
+        }
+        return;
     }
 }
 

@@ -333,7 +333,8 @@ struct Child {
 };
 
 // Types every key whose text has come, in turn.
-void typeKeys(const RunRequest& request, Streams& streams, RunResult& result, size_t& searchFrom) {
+void typeKeys(const RunRequest& request, Streams& streams, RunResult& result, size_t& searchFrom,
+              pid_t pid) {
     while (result.keysTyped < request.keys.size()) {
         const KeyPress& key = request.keys[result.keysTyped];
         size_t found = result.stdoutText.find(key.after, searchFrom);
@@ -343,6 +344,8 @@ void typeKeys(const RunRequest& request, Streams& streams, RunResult& result, si
         awaitNoEcho(streams.slave);
         if (write(streams.master, key.bytes.data(), key.bytes.size()) !=
             static_cast<ssize_t>(key.bytes.size()))
+            return;
+        if (key.signal != 0 && kill(pid, key.signal) != 0)
             return;
         ++result.keysTyped;
     }
@@ -368,7 +371,7 @@ bool exchange(const RunRequest& request, Streams& streams, Child& child, RunResu
     char buffer[65536];
     while (out >= 0 || err >= 0 || master >= 0) {
         if (master >= 0)
-            typeKeys(request, streams, result, searchFrom);
+            typeKeys(request, streams, result, searchFrom, child.pid);
         pollfd fds[4];
         nfds_t count = 0;
         int* owners[4];

@@ -22,6 +22,7 @@ using FileSet = std::map<std::string, Bytes>;
 struct KeyPress {
     std::string after;  // the text to wait for
     std::string bytes;  // what the key sends
+    int signal = 0;     // not 0: this signal is sent to the program, after the bytes
 };
 
 // A device node for a run's directory.
