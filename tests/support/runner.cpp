@@ -261,7 +261,10 @@ bool isWindowsProgram(const std::string& path) {
 
 [[noreturn]] void runChild(const std::string& directory, const Streams& streams,
                            const RunRequest& request) {
-    signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
+    // An ignored signal would survive exec: a test started in the background
+    // of a shell, which ignores SIGINT and SIGQUIT there, would pass that on.
+    for (int signalNumber : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
+        signal(signalNumber, SIG_DFL);
     int fds[3] = {streams.child[0], streams.child[1], streams.child[2]};
     if (request.terminal) {
         setsid();  // a new session, whose controlling terminal the slave becomes
