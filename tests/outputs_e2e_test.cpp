@@ -32,10 +32,10 @@ const char configText[] =
     "[OBJECT GROUPS]\n"
     "[OBJECT VALUES]\n";
 
-// Levels large enough that a listing takes several writes.
-FileSet gameFiles(uint64_t seed = 1) {
+// levelCount levels of 64 x 64 cells, whose listings take a while to build.
+FileSet gameFiles(uint64_t seed = 1, int levelCount = 3) {
     std::vector<FixtureLevel> levels;
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < levelCount; i++) {
         FixtureLevel level = filledLevel(64, 64, 1, 0, "LEVEL" + std::to_string(i));
         level.mapPlane = randomPlane(64 * 64, PlaneStyle::Walls, seed + static_cast<uint64_t>(i));
         for (uint16_t& cell : level.mapPlane)
@@ -197,7 +197,7 @@ TEST(OutputFiles, PlanscanReplacesLinksAndWritesDevicesInPlace) {
 // Two kinds of listing under the same names, each run many times at once in
 // one folder: every file left is whole, one version or the other.
 TEST(OutputFiles, PlanscanRunsAtOnceInOneFolderEachLeaveWholeFiles) {
-    const FileSet game = gameFiles();
+    const FileSet game = gameFiles(1, 11);
     const Strings one = {"/G1", "/L*", "/C"};
     const Strings two = {"/G1", "/L*", "/C", "/2"};
     const FileSet oneOutputs = plainOutputs(one, game);
