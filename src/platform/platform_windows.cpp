@@ -211,6 +211,21 @@ int createTemporary(const std::string& path, std::string& temporary, DWORD& erro
     return -1;
 }
 
+// Renames from over to. Windows refuses the rename for a moment while
+// another process has the final name open (another run replacing it, a
+// virus scanner, an indexer): it is tried again for up to a second then.
+bool replaceFile(const std::wstring& from, const std::wstring& to) {
+    for (int attempt = 0;; attempt++) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 100)
+            return false;
+        Sleep(10);
+        SetLastError(error);
+    }
+}
+
 void removeFile(const std::string& path) {
     std::wstring wide;
     if (widened(path, wide))
@@ -357,7 +372,7 @@ bool closeOutput(OutputFile& output, bool written, int* errorNumber) {
     if (done && !output.temporary.empty()) {
         std::wstring from, to;
         if (!widened(output.temporary, from) || !widened(output.path, to) ||
-            !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            !replaceFile(from, to)) {
             cause = errnoOf(GetLastError());
             done = false;
         }
