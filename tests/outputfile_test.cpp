@@ -67,6 +67,36 @@ TEST(OutputFile, AnEarlierFileStaysWholeUntilTheNewOneIsComplete) {
     EXPECT_EQ(entryCount(scratch.folder), 1u);
 }
 
+// Whatever stands at the names a temporary may take (a link to another file,
+// a FIFO, a dangling link) is left alone: the temporary gets a name of its
+// own, and nothing is written through those.
+TEST(OutputFile, TheTemporaryIsNeverMadeThroughWhatIsAtItsName) {
+    Scratch scratch;
+    const std::string path = scratch.path("out.txt");
+    const std::string victim = scratch.path("victim.txt");
+    ASSERT_TRUE(writeWholeFile(victim, "victim\n"));
+    // The temporary's names in this process, as the POSIX platform makes them.
+    const std::string stem = path + ".tmp" + std::to_string(getpid()) + "-";
+    const int taken = 300;
+    for (int i = 0; i < taken; i++) {
+        const std::string name = stem + std::to_string(i);
+        if (i % 3 == 0)
+            ASSERT_EQ(symlink("victim.txt", name.c_str()), 0);
+        else if (i % 3 == 1)
+            ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
+        else
+            ASSERT_EQ(symlink("made.txt", name.c_str()), 0);
+    }
+    OutputFile output;
+    ASSERT_EQ(openOutput(output, path, {}), OutputRefusal::none);
+    EXPECT_TRUE(put(output, "new\n"));
+    EXPECT_TRUE(closeOutput(output, true));
+    EXPECT_EQ(readWholeFile(path).value_or(""), "new\n");
+    EXPECT_EQ(readWholeFile(victim).value_or(""), "victim\n");
+    EXPECT_FALSE(fs::exists(scratch.path("made.txt")));
+    EXPECT_EQ(entryCount(scratch.folder), 2u + taken);
+}
+
 TEST(OutputFile, ANewFileGetsThePermissionsOfAnyNewFile) {
     Scratch scratch;
     const std::string path = scratch.path("new.txt");
