@@ -22,6 +22,22 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t memoryLimit = uint64_t{48} << 20;  // the address space a run may take
 
+// AddressSanitizer reserves terabytes of address space at start: a program
+// built with it, as the tests are then, cannot run under a memory limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+const char* const noLimitUnderSanitizer =
+    "a program built with AddressSanitizer cannot run under a memory limit";
+
 // A file of the test's own outside the scratch directory (which the runner
 // reads back whole), removed when the test ends.
 struct LargeFile {
@@ -106,6 +122,8 @@ void checkUnderLimit(const std::string& path) {
 TEST(InputsOfAnySize, AConfigurationLargerThanTheMemoryOfTheRun) {
     if (testingWindowsProgram() || testingWindowsViewProgram())
         GTEST_SKIP() << "the memory limit is set with setrlimit, which Wine does not pass on";
+    if (sanitizedBuild)
+        GTEST_SKIP() << noLimitUnderSanitizer;
     LargeFile config("config");
     ASSERT_FALSE(config.path.empty());
     ASSERT_TRUE(writePaddedConfig(config.path, wallConfigText, 4 * memoryLimit));
@@ -115,6 +133,8 @@ TEST(InputsOfAnySize, AConfigurationLargerThanTheMemoryOfTheRun) {
 TEST(InputsOfAnySize, AConfigurationEndedByCtrlZBeforeAHugeHole) {
     if (testingWindowsProgram() || testingWindowsViewProgram())
         GTEST_SKIP() << "the memory limit is set with setrlimit, which Wine does not pass on";
+    if (sanitizedBuild)
+        GTEST_SKIP() << noLimitUnderSanitizer;
     LargeFile config("config-hole");
     ASSERT_FALSE(config.path.empty());
     ASSERT_TRUE(writeConfigBeforeHole(config.path, wallConfigText, off_t{4} << 30));
@@ -125,6 +145,9 @@ TEST(InputsOfAnySize, AConfigurationEndedByCtrlZBeforeAHugeHole) {
 // no more time than a small one: the hole is never read. The limit is a
 // hang limit; reading the terabyte would take minutes.
 TEST(InputsOfAnySize, ASparseTerabyteMapHeader) {
+    if (testingWindowsProgram() || testingWindowsViewProgram())
+        GTEST_SKIP() << "the Windows programs read the holes of a sparse file as zeros, "
+                        "which takes minutes for a terabyte";
     LargeFile header("header");
     ASSERT_FALSE(header.path.empty());
     ASSERT_EQ(truncate(header.path.c_str(), off_t{1} << 40), 0);
@@ -185,7 +208,7 @@ TEST(ImagesOfAnySize, AnImageBeyondTheLargestIsRefusedBeforeItIsDrawn) {
         request.files = withConfig(
             oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0, "WIDE")}, false, "BS1"),
             wallConfigText);
-        if (!testingWindowsViewProgram())
+        if (!testingWindowsViewProgram() && !sanitizedBuild)
             request.memoryLimit = uint64_t{400} << 20;
         request.timeoutSeconds = 120;
         RunResult result = runPlanscan(request);
