@@ -27,7 +27,8 @@
 //
 // Checks: the run returns 0 or ends with 0 or 1 and leaves no file open (nor
 // waits on a FIFO: libFuzzer's timeout catches that); every obstacle is left
-// as it was; every file left behind is an input, unchanged, or an output of the run's
+// as it was, but for a link at an output name, which the output may replace;
+// every file left behind is an input, unchanged, or an output of the run's
 // kind (PSCN<g>.L<nn>, PSCN<g>L<nn>.T<t><A-C>, PSCN<g>.COU, PSCN<g>.LEG) for
 // one episode and one map type; no file appears before the configuration has
 // loaded, nor in a run ended at a prompt; map files appear only for levels
@@ -301,6 +302,17 @@ bool obstacleIntact(const RunSetup& setup, const fs::directory_entry& entry) {
     return false;
 }
 
+// A link at an output name is replaced by the output, never written
+// through: the name then holds a regular file of its own (one link).
+bool replacedByOutput(const RunSetup& setup, const fs::directory_entry& entry) {
+    std::error_code error;
+    if (setup.obstacle != Obstacle::SymbolicLink && setup.obstacle != Obstacle::HardLink)
+        return false;
+    return entry.is_regular_file() && !entry.is_symlink() &&
+           fs::hard_link_count(entry.path(), error) == 1 && !error &&
+           outputName(entry.path().filename().string()).has_value();
+}
+
 void checkDirectory(const RunSetup& setup, const std::string& console,
                     std::optional<int> endStatus) {
     std::set<std::string> seen;
@@ -315,7 +327,8 @@ void checkDirectory(const RunSetup& setup, const std::string& console,
                       "the input file " + name + " was changed", console);
             continue;
         }
-        if (setup.obstacle != Obstacle::None && name == setup.obstacleName) {
+        if (setup.obstacle != Obstacle::None && name == setup.obstacleName &&
+            !replacedByOutput(setup, entry)) {
             fuzzCheck(obstacleIntact(setup, entry), "the obstacle " + name + " was changed",
                       console);
             continue;

@@ -344,6 +344,33 @@ void runSeeds() {
     }
 }
 
+// ---------------------------------------------------------------- planscan-view runs
+
+void viewSeeds() {
+    const struct {
+        const char* name;
+        uint8_t control[2];
+        bool carmack;
+        int episodes;
+        bool shipped;
+    } seeds[] = {
+        {"page", {0x00, 0}, false, 1, false},         {"page-carmack", {0x20, 0}, true, 1, false},
+        {"page-episode", {0xC0, 2}, false, 6, false}, {"json", {0x01, 0}, false, 6, false},
+        {"list", {0x42, 0}, true, 6, false},          {"png", {0x03, 0}, false, 1, false},
+        {"png-legend", {0x1F, 0}, false, 1, false},   {"page-shipped", {0x00, 0}, false, 1, true},
+    };
+    for (const auto& seed : seeds) {
+        if (seed.shipped && shippedConfiguration.empty())
+            continue;
+        GameFiles files = buildGameFiles(smallGame(seed.episodes, defaultTag), seed.carmack);
+        std::string input(reinterpret_cast<const char*>(seed.control), sizeof seed.control);
+        input += partSeparator + textOf(files.mapHead);
+        input += partSeparator + textOf(files.mapData);
+        input += partSeparator + (seed.shipped ? shippedConfiguration : fullConfiguration());
+        writeSeed("view", seed.name, bytesOf(input));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -369,5 +396,6 @@ int main(int argc, char** argv) {
     levelSeeds();
     configSeeds();
     runSeeds();
+    viewSeeds();
     return failures == 0 ? 0 : 1;
 }

@@ -14,9 +14,9 @@
 #include "platform.h"
 
 struct TextFile {
-    std::FILE* handle = nullptr;  // open while the file is being written
-    std::string pending;          // bytes not yet handed to the file
-    bool failed = false;          // a write has failed
+    OutputFile output;    // open while the file is being written
+    std::string pending;  // bytes not yet handed to the file
+    bool failed = false;  // a write has failed
 
     TextFile() = default;
     TextFile(const TextFile&) = delete;
@@ -24,8 +24,10 @@ struct TextFile {
     ~TextFile();  // writes what is pending and closes a file left open
 };
 
-// Creates (or replaces) the named file. Returns 0, or 1 when it cannot be
-// opened: also when it is a FIFO, a socket or the same file as one of inputs.
+// Opens the named file to be written under a temporary name beside it
+// (openOutput). Returns 0, or 1 when it cannot be opened: also when it is a
+// directory, a FIFO, a socket, a file the user may not write or the same
+// file as one of inputs.
 int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs);
 
 // Appends bytes as they stand; no line-end translation.
@@ -42,8 +44,9 @@ void writeFormat(TextFile& file, const char* format, ...)
 #endif
     ;
 
-// Writes what is pending and closes the file. Returns 0, or 1 when any write
-// or the close failed.
+// Writes what is pending, closes the file and puts it under its name
+// (closeOutput). Returns 0, or 1 when any write, the close or the rename
+// failed; an earlier file of the name then stays as it was.
 int closeTextFile(TextFile& file);
 
 // The name of an output file of a run over episode: "PSCN", the episode

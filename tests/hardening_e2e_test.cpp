@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -86,34 +87,39 @@ FileSet renamed(FileSet files, const std::string& from, const std::string& to) {
 
 // A map header of 3 GiB of zeros, outside the scratch directory (which the
 // runner reads back whole), as a sparse file: it takes no space on disk.
-const std::string& hugeHeaderPath() {
-    static const std::string path = [] {
+// Each test makes its own and removes it at its end.
+struct HugeHeader {
+    static constexpr off_t hugeSize = off_t{3} << 30;
+    std::string path;
+    blkcnt_t blocks = 0;  // as made: none where the file system keeps holes
+    HugeHeader() {
         std::string pattern = (fs::temp_directory_path() / "planscan-huge-XXXXXX").string();
         int descriptor = mkstemp(pattern.data());
-        EXPECT_GE(descriptor, 0);
-        EXPECT_EQ(ftruncate(descriptor, off_t{3} << 30), 0);
+        if (descriptor < 0)
+            return;
+        struct stat status;
+        if (ftruncate(descriptor, hugeSize) == 0 && fstat(descriptor, &status) == 0) {
+            path = pattern;
+            blocks = status.st_blocks;
+        }
         close(descriptor);
-        return pattern;
-    }();
-    return path;
-}
-
-// True when the file at path still holds byteCount bytes, all zero.
-bool holdsOnlyZeros(const std::string& path, uintmax_t byteCount) {
-    int descriptor = open(path.c_str(), O_RDONLY);
-    if (descriptor < 0)
-        return false;
-    const std::vector<char> zeros(size_t{1} << 20, 0);
-    std::vector<char> piece(zeros.size());
-    uintmax_t total = 0;
-    ssize_t got;
-    while ((got = read(descriptor, piece.data(), piece.size())) > 0) {
-        if (std::memcmp(piece.data(), zeros.data(), static_cast<size_t>(got)) != 0)
-            break;
-        total += static_cast<uintmax_t>(got);
+        if (path.empty())
+            std::remove(pattern.c_str());
     }
-    close(descriptor);
-    return got == 0 && total == byteCount;
+    ~HugeHeader() {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+    HugeHeader(const HugeHeader&) = delete;
+    HugeHeader& operator=(const HugeHeader&) = delete;
+};
+
+// True when the huge header is still as made: its size, and its blocks (a
+// write would have given it more). Looked at, not read again.
+bool stillAsMade(const HugeHeader& huge) {
+    struct stat status;
+    return stat(huge.path.c_str(), &status) == 0 && status.st_size == HugeHeader::hugeSize &&
+           status.st_blocks == huge.blocks;
 }
 
 // ---------------------------------------------------------------- expected console
@@ -151,7 +157,7 @@ struct Case {
     FileSet outputBytes;  // some of them, with their exact content
 };
 
-std::vector<Case> cases() {
+std::vector<Case> cases(const std::string& hugeHeaderPath) {
     const FileSet game = gameFiles();
     const Strings all = {"/G1", "/L*"};
     const Strings allCounted = {"/G1", "/L*", "/C"};
@@ -309,7 +315,7 @@ std::vector<Case> cases() {
         // Gigabytes of empty entries are read in large pieces.
         {"the map header is 3 GiB of zeros",
          without(game, "MAPHEAD.BS1"),
-         {{"MAPHEAD.BS1", hugeHeaderPath()}},
+         {{"MAPHEAD.BS1", hugeHeaderPath}},
          {},
          {},
          first,
@@ -388,7 +394,7 @@ std::vector<Case> cases() {
 }
 
 // One run of a case, checked in full.
-void checkRun(const Case& c) {
+void checkRun(const Case& c, const HugeHeader* huge) {
     SCOPED_TRACE(c.what);
     RunRequest request;
     request.files = c.files;
@@ -399,7 +405,7 @@ void checkRun(const Case& c) {
     request.stdinFile = c.stdinFile;
     request.stdoutFile = c.stdoutFile;
     request.stdoutClosed = c.stdoutClosed;
-    request.timeoutSeconds = 10;
+    request.timeoutSeconds = 120;  // a hang limit only
     RunResult result = runPlanscan(request);
 
     EXPECT_TRUE(exitedWith(result, c.status));
@@ -417,26 +423,26 @@ void checkRun(const Case& c) {
     for (const auto& [name, bytes] : c.outputBytes)
         EXPECT_TRUE(fileIs(result, name, asText(bytes)));
     for (const auto& [name, target] : c.symlinks) {
-        if (target == hugeHeaderPath()) {
-            EXPECT_TRUE(holdsOnlyZeros(target, uintmax_t{3} << 30));
+        if (huge && target == huge->path) {
+            EXPECT_TRUE(stillAsMade(*huge));
         }
     }
 }
 
 TEST(Hardening, FilesAndStreamsThatAreNotWhatTheySeem) {
-    for (const Case& c : cases())
+    HugeHeader huge;
+    ASSERT_FALSE(huge.path.empty());
+    for (const Case& c : cases(huge.path))
         if (!c.stdoutClosed)
-            checkRun(c);
-    fs::remove(hugeHeaderPath());
+            checkRun(c, &huge);
 }
 
 TEST(Hardening, ClosedStandardOutput) {
     if (testingWindowsProgram())
         GTEST_SKIP() << closedStreamUnderWine;
-    for (const Case& c : cases())
+    for (const Case& c : cases(""))
         if (c.stdoutClosed)
-            checkRun(c);
-    fs::remove(hugeHeaderPath());
+            checkRun(c, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "config.h"
 #include "platform.h"
@@ -15,26 +16,40 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-constexpr char endOfFileMark = 0x1A;          // Ctrl-Z: the file ends there
-constexpr size_t configPieceLimit = 253;      // characters of one line read
-constexpr size_t firstReadBytes = 64 * 1024;  // the file is read in one go up to this size
+constexpr char endOfFileMark = 0x1A;      // Ctrl-Z: the file ends there
+constexpr size_t configPieceLimit = 253;  // characters of one line read
+constexpr size_t readBytes = 64 * 1024;   // the file is read in pieces of this size
 
 // The record of a value that has no group: what no line defines.
 const GroupRecord noGroup{'?', {'?', '?'}, 0, 'N', {}};
 
 // ---------------------------------------------------------------- reading
 
-// The loader's reading state: the file's text up to its first Ctrl-Z, read
-// whole, and the lines handed out as views into it.
+// The loader's reading state: a window on the file's text up to its first
+// Ctrl-Z, read in pieces, and the lines handed out as views into it. The
+// window keeps the last line read, which a section may hand back, and at
+// least one piece of a line ahead, so memory stays bounded whatever the
+// file's size. A line handed out stays valid until the next is read.
 struct ConfigReader {
-    std::string path;                 // the file's name, as given, for messages
-    std::unique_ptr<char[]> storage;  // the whole file, as bytes
-    const char* text = nullptr;       // storage, up to the first Ctrl-Z
-    size_t size = 0;
-    size_t position = 0;   // where the next line begins
-    bool atEnd = false;    // a read has met the end of the file
-    int lineNumber = 0;    // number of the last line read; 0 before the first
-    size_t lineStart = 0;  // where the last line read begins
+    std::string path;            // the file's name, as given, for messages
+    std::FILE* file = nullptr;   // open while there is more to read
+    std::vector<char> window;    // bytes of the text from the last line read on
+    const char* text = nullptr;  // window.data()
+    size_t size = 0;             // bytes of the window that hold text
+    bool textEnded = false;      // the window reaches the end of the text
+    bool readFailed = false;     // a read from the file failed
+    size_t position = 0;         // where the next line begins, in the window
+    bool atEnd = false;          // a read has met the end of the file
+    int lineNumber = 0;          // number of the last line read; 0 before the first
+    size_t lineStart = 0;        // where the last line read begins, in the window
+
+    ConfigReader() = default;
+    ConfigReader(const ConfigReader&) = delete;
+    ConfigReader& operator=(const ConfigReader&) = delete;
+    ~ConfigReader() {
+        if (file)
+            std::fclose(file);
+    }
 };
 
 Failure lineError(const ConfigReader& reader, const char* message) {
@@ -44,36 +59,46 @@ Failure lineError(const ConfigReader& reader, const char* message) {
     return failure;
 }
 
-// Reads the whole file into reader.storage in a few large reads, then ends
-// the text at its first Ctrl-Z.
-Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
-    std::FILE* file = openInput(reader.path, identity);
-    if (!file)
-        return fileFailure(FailureKind::ConfigOpen, reader.path, true);
-    // Reads go straight into the storage, without a stream buffer between.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    size_t capacity = firstReadBytes;
-    std::unique_ptr<char[]> storage(new char[capacity]);
-    size_t size = 0;
-    for (;;) {
-        size += std::fread(storage.get() + size, 1, capacity - size, file);
-        if (size < capacity)
-            break;
-        std::unique_ptr<char[]> larger(new char[2 * capacity]);
-        std::memcpy(larger.get(), storage.get(), size);
-        storage = std::move(larger);
-        capacity *= 2;
+// Drops the bytes before the last line read and reads on from the file
+// until byteCount bytes are there from position on or the text has ended.
+// The text ends at the end of the file, at its first Ctrl-Z or at a failed
+// read.
+void fillWindow(ConfigReader& reader, size_t byteCount) {
+    while (!reader.textEnded && reader.size - reader.position < byteCount) {
+        const size_t kept = std::min(reader.position, reader.lineStart);
+        std::memmove(reader.window.data(), reader.window.data() + kept, reader.size - kept);
+        reader.size -= kept;
+        reader.position -= kept;
+        reader.lineStart -= kept;
+        char* const end = reader.window.data() + reader.size;
+        size_t got = std::fread(end, 1, reader.window.size() - reader.size, reader.file);
+        const void* mark = std::memchr(end, endOfFileMark, got);
+        if (mark)
+            got = static_cast<size_t>(static_cast<const char*>(mark) - end);
+        reader.size += got;
+        if (mark || std::feof(reader.file) || std::ferror(reader.file)) {
+            reader.readFailed = std::ferror(reader.file) != 0;
+            reader.textEnded = true;
+            std::fclose(reader.file);
+            reader.file = nullptr;
+        }
     }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+}
+
+// Opens the file and reads its first piece: a file that cannot be read
+// fails here, before any line is taken from it.
+Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
+    reader.file = openInput(reader.path, identity);
+    if (!reader.file)
+        return fileFailure(FailureKind::ConfigOpen, reader.path, true);
+    // Reads go straight into the window, without a stream buffer between.
+    std::setvbuf(reader.file, nullptr, _IONBF, 0);
+    // Room for a whole piece, with its line end, beyond the last line kept.
+    reader.window.resize(readBytes + 2 * (configPieceLimit + 2));
+    reader.text = reader.window.data();
+    fillWindow(reader, readBytes);
+    if (reader.readFailed)
         return fileFailure(FailureKind::ConfigRead, reader.path, true);
-    const void* mark = std::memchr(storage.get(), endOfFileMark, size);
-    if (mark)
-        size = static_cast<size_t>(static_cast<const char*>(mark) - storage.get());
-    reader.storage = std::move(storage);
-    reader.text = reader.storage.get();
-    reader.size = size;
     return {};
 }
 
@@ -82,6 +107,7 @@ Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
 // line feed and before the limit: such a piece is dropped, as a line read in
 // C would drop it.
 bool readPiece(ConfigReader& reader, std::string_view& piece) {
+    fillWindow(reader, configPieceLimit + 2);
     const char* const text = reader.text;
     const size_t at = reader.position;
     const size_t left = reader.size - at;
@@ -257,6 +283,9 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables,
     reader.path = path;
     if (Failure failure = readConfigText(reader, identity); failure.failed())
         return failure;
+    // A read that fails after the first piece fails the whole file, as the
+    // first would have.
+    const Failure readFailure = fileFailure(FailureKind::ConfigRead, reader.path, true);
     std::string_view line;
     while (readSignificantLine(reader, line)) {
         if (line[0] != '[') {
@@ -264,9 +293,9 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables,
             continue;
         }
         if (Failure failure = enterSection(reader, line, tables); failure.failed())
-            return failure;
+            return reader.readFailed ? readFailure : failure;
     }
-    return {};
+    return reader.readFailed ? readFailure : Failure{};
 }
 
 std::string findConfiguration(const std::string& folder, const std::string& installedPath) {

@@ -70,6 +70,24 @@ void skipEmptyPiece(EntryReader& reader) {
         reader.at += byteCount;
 }
 
+// Passes over the holes of a sparse file after a piece read to its last
+// whole entry: they hold nothing but empty entries, which would only be read
+// to be dropped. The skip keeps the entries' places, so the bytes of the
+// piece's last part of an entry, if all zero, stand for those just before
+// where reading goes on. False when nothing but holes is left.
+bool skipHolesAhead(EntryReader& reader) {
+    if (reader.ended)
+        return true;
+    for (size_t at = reader.at; at < reader.pieceSize; at++)
+        if (reader.piece[at] != 0)
+            return true;
+    if (skipHoles(reader.file, entryBytes) >= 0)
+        return true;
+    reader.pieceSize = reader.at = 0;
+    reader.ended = true;
+    return false;
+}
+
 // Leading empty entries are dropped altogether, so the first real level
 // becomes episode 1, level 0. Gives that first valid entry; false when the
 // file holds none.
@@ -83,7 +101,7 @@ bool firstValidEntry(EntryReader& reader, uint32_t& entry) {
                 return true;
         }
         // An entry that runs into the next piece.
-        if (!readEntry(reader, entry))
+        if (!skipHolesAhead(reader) || !readEntry(reader, entry))
             return false;
         if (isValidOffset(entry))
             return true;

@@ -13,7 +13,7 @@ constexpr size_t flushThreshold = 1 << 16;  // bytes gathered before a write
 void writePending(TextFile& file) {
     if (file.pending.empty())
         return;
-    if (std::fwrite(file.pending.data(), 1, file.pending.size(), file.handle) !=
+    if (std::fwrite(file.pending.data(), 1, file.pending.size(), file.output.handle) !=
         file.pending.size())
         file.failed = true;
     file.pending.clear();
@@ -27,21 +27,20 @@ void afterAppend(TextFile& file) {
 }  // namespace
 
 TextFile::~TextFile() {
-    if (handle) {
+    if (output.handle) {
         writePending(*this);
-        std::fclose(handle);
+        closeOutput(output, !failed);
     }
 }
 
 int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs) {
     const FileIdentity inputFiles[] = {inputs.mapHeader, inputs.dataFile, inputs.config};
-    file.handle = openOutput(name, inputFiles);
     file.pending.clear();
     file.failed = false;
-    if (!file.handle)
+    if (openOutput(file.output, name, inputFiles) != OutputRefusal::none)
         return 1;
     // The file gets only large writes of its own; no second buffer needed.
-    std::setvbuf(file.handle, nullptr, _IONBF, 0);
+    std::setvbuf(file.output.handle, nullptr, _IONBF, 0);
     file.pending.reserve(flushThreshold + 4096);
     return 0;
 }
@@ -93,9 +92,7 @@ void writeFormat(TextFile& file, const char* format, ...) {
 
 int closeTextFile(TextFile& file) {
     writePending(file);
-    int closeResult = std::fclose(file.handle);
-    file.handle = nullptr;
-    return (file.failed || closeResult != 0) ? 1 : 0;
+    return closeOutput(file.output, !file.failed) ? 0 : 1;
 }
 
 namespace {

@@ -40,8 +40,12 @@ bool consoleOutputIsTerminal();
 // Waits for one key press. On a terminal the key is read without echo and
 // without waiting for Enter, and every byte that arrives with it (an arrow
 // key sends several) belongs to it; the terminal is restored afterwards, and
-// Ctrl-C or Ctrl-\ still end the program, after the restore. From a pipe or
-// file exactly one byte is read instead; at the end of input it does not wait.
+// Ctrl-C or Ctrl-\ still end the program, after the restore. A terminating
+// signal from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT) restores the
+// terminal before it takes its usual action; a stop (SIGTSTP, or Ctrl-Z
+// typed) restores it and stops, and once continued the pause waits raw
+// again. From a pipe or file exactly one byte is read instead; at the end of
+// input it does not wait.
 void waitForKeyPress();
 
 // name inside folder; folder "" stands for the current directory and gives
@@ -78,11 +82,38 @@ std::FILE* openInput(const std::string& path, FileIdentity* identity = nullptr);
 std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
                             std::string& openedPath, FileIdentity* identity = nullptr);
 
-// Creates the named file, or empties it, and opens it for writing as bytes;
-// symbolic links are followed and a device is written as it stands. Returns
-// nullptr, having changed nothing, when it cannot be opened, when it is a
-// FIFO or a socket, or when it is the same file as one of inputs.
-std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs);
+// Why an output name is not written.
+enum class OutputRefusal {
+    none,         // open: its bytes may be written
+    input,        // the same file as one of the run's inputs
+    directory,    // a directory, or a link to one
+    special,      // a FIFO or a socket, or a link to one
+    notWritable,  // an existing file the user may not write
+    failed,       // the temporary (or the device) did not open
+};
+
+// An output file while it is written. Its bytes go to a temporary created
+// exclusively beside the final name (never through a link), which is renamed
+// over that name only once complete and closed; a character or block device
+// is written in place instead and never replaced.
+struct OutputFile {
+    std::FILE* handle = nullptr;  // open while the file is being written
+    std::string path;             // the final name
+    std::string temporary;        // "" when written in place
+};
+
+// Checks the final name, each judged on what it leads to, and opens where
+// the bytes go: refused, with nothing written, when it is one of inputs, a
+// directory, a FIFO, a socket or a file the user may not write. errorNumber,
+// when given, gets the errno value of the cause of a failure (0 if none).
+OutputRefusal openOutput(OutputFile& output, const std::string& path,
+                         std::span<const FileIdentity> inputs, int* errorNumber = nullptr);
+
+// Closes the file. When written is true and the close succeeds, the
+// temporary is renamed over the final name; otherwise, or when the rename
+// fails, it is removed and an earlier file of the final name stays whole.
+// True when the new file stands under its name; errorNumber as above.
+bool closeOutput(OutputFile& output, bool written, int* errorNumber = nullptr);
 
 // Reads up to byteCount bytes at an absolute offset of an input file, in one
 // request to the system where it can (POSIX: pread; the file's position is
@@ -91,5 +122,12 @@ std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inp
 // Returns -1 when the file cannot be positioned at all (a pipe, for
 // instance).
 long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount);
+
+// Moves an input file's position past the holes of a sparse file that begin
+// there (runs the file system stores as no data; they read as zeros), by a
+// multiple of alignment bytes. Returns the bytes skipped, 0 where the system
+// cannot tell a hole (plain reading then finds the zeros), or -1 when only
+// holes are left to the end of the file.
+long long skipHoles(std::FILE* file, size_t alignment);
 
 #endif

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -66,32 +67,56 @@ std::FILE* directoryStreamFor(const std::string& path) {
     return std::fopen(folderOf(path).c_str(), "rb");
 }
 
-// An existing output name may be written over unless it is a FIFO, a
-// socket or one of the run's inputs.
-bool mayReplace(const struct stat& status, std::span<const FileIdentity> inputs) {
-    return !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode) &&
-           !(S_ISREG(status.st_mode) && isOneOf(identityOf(status), inputs));
+// What the final name of an output leads to, when it exists.
+OutputRefusal judgeExisting(const struct stat& status, std::span<const FileIdentity> inputs,
+                            const std::string& path) {
+    if (isOneOf(identityOf(status), inputs))
+        return OutputRefusal::input;
+    if (S_ISDIR(status.st_mode))
+        return OutputRefusal::directory;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        return OutputRefusal::special;
+    if (S_ISREG(status.st_mode) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return OutputRefusal::notWritable;
+    return OutputRefusal::none;
 }
 
-// Opens an existing output name for writing and empties it; -1 when it does
-// not open or may not be replaced. The name may have changed since it was
-// looked at: the open does not wait for a FIFO's reader, and what it opened
-// is looked at again before anything is emptied.
-int openToReplace(const std::string& path, std::span<const FileIdentity> inputs) {
-    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0666);
+// A device is written as it stands. The name may have changed since it was
+// looked at: the open does not wait for a FIFO's reader, and what opened is
+// looked at again.
+int openDeviceInPlace(const std::string& path, std::span<const FileIdentity> inputs) {
+    int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return -1;
     struct stat status;
-    bool usable = fstat(descriptor, &status) == 0 && mayReplace(status, inputs);
-    if (usable && S_ISREG(status.st_mode))
-        usable = status.st_size == 0 || ftruncate(descriptor, 0) == 0;
-    else if (usable)  // a device: a terminal, say, is written as usual
-        usable = fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
+    bool usable = fstat(descriptor, &status) == 0 &&
+                  (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) &&
+                  !isOneOf(identityOf(status), inputs) &&
+                  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
     if (!usable) {
+        int cause = errno;
         close(descriptor);
+        errno = cause != 0 ? cause : EINVAL;
         return -1;
     }
     return descriptor;
+}
+
+// Creates a temporary of a name no other file has, beside path, never
+// through a link: a link, FIFO or file already at a candidate name is left
+// alone and the next name tried.
+int createTemporary(const std::string& path, std::string& temporary) {
+    static unsigned counter = 0;
+    const std::string stem = path + ".tmp" + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        temporary = stem + std::to_string(counter++);
+        int descriptor =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                 0666);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -143,33 +168,108 @@ bool setTerminal(const termios& settings) {
 
 }  // namespace
 
+namespace {
+
+// The pause's terminal, for the signal handlers: the settings to give back
+// and the raw ones to take again after a stop.
+termios pauseSaved;
+termios pauseRaw;
+
+// The signals that end or stop the program while the terminal is raw. The
+// keys that send them are off then (ISIG), but they may come from outside.
+constexpr int pauseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+
+void takeSignalWithTerminalRestored(int signalNumber);
+
+// Handles the signals, or gives them back to what was there; previous, when
+// given, gets what was there.
+void setPauseHandlers(bool handle, struct sigaction* previous) {
+    for (size_t i = 0; i < std::size(pauseSignals); i++) {
+        struct sigaction action = {};
+        if (handle) {
+            action.sa_handler = takeSignalWithTerminalRestored;
+            sigemptyset(&action.sa_mask);
+            for (int other : pauseSignals)
+                sigaddset(&action.sa_mask, other);
+            sigaction(pauseSignals[i], &action, previous ? &previous[i] : nullptr);
+        } else {
+            sigaction(pauseSignals[i], &previous[i], nullptr);
+        }
+    }
+}
+
+// Gives the terminal back and takes the signal's usual action: the program
+// ends, or stops and, once continued, makes the terminal raw again and goes
+// on waiting. Only calls safe in a handler.
+void takeSignalWithTerminalRestored(int signalNumber) {
+    const int savedErrno = errno;
+    tcsetattr(STDIN_FILENO, TCSANOW, &pauseSaved);
+    struct sigaction usual = {};
+    usual.sa_handler = SIG_DFL;
+    sigemptyset(&usual.sa_mask);
+    struct sigaction handler;
+    sigaction(signalNumber, &usual, &handler);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    raise(signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // taken here: the end, or a stop
+    // Continued after a stop (or a stop that the system dropped).
+    sigprocmask(SIG_BLOCK, &only, nullptr);
+    sigaction(signalNumber, &handler, nullptr);
+    tcsetattr(STDIN_FILENO, TCSANOW, &pauseRaw);
+    errno = savedErrno;
+}
+
+}  // namespace
+
 void waitForKeyPress() {
     termios saved;
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
         readOneByte();
         return;
     }
-    // Signals are off while the terminal is raw, so that Ctrl-C cannot end
-    // the program before the terminal is restored; it is raised afterwards.
+    // The signal keys are off while the terminal is raw, so that Ctrl-C
+    // cannot end the program before the terminal is restored; the key's
+    // signal is raised afterwards. A signal from outside is handled, the
+    // terminal restored first.
     termios raw = saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (!setTerminal(raw)) {
-        // The terminal stays as it was: the key then waits for Enter.
-        readOneByte();
-        return;
-    }
-    int key = readOneByte();
-    if (key != EOF)
-        readKeyTail();
-    setTerminal(saved);
+    pauseSaved = saved;
+    pauseRaw = raw;
     const bool signalsOn = (saved.c_lflag & ISIG) != 0;
-    if (signalsOn && key != EOF && key != _POSIX_VDISABLE) {
-        if (key == saved.c_cc[VINTR])
+    for (;;) {
+        struct sigaction previous[std::size(pauseSignals)];
+        setPauseHandlers(true, previous);
+        if (!setTerminal(raw)) {
+            setPauseHandlers(false, previous);
+            // The terminal stays as it was: the key then waits for Enter.
+            readOneByte();
+            return;
+        }
+        int key = EOF;
+        do {
+            errno = 0;
+            key = readOneByte();
+        } while (key == EOF && errno == EINTR);  // a stop and a continue: still waiting
+        if (key != EOF)
+            readKeyTail();
+        setTerminal(saved);
+        setPauseHandlers(false, previous);
+        if (!signalsOn || key == EOF || key == _POSIX_VDISABLE)
+            return;
+        if (key == saved.c_cc[VINTR]) {
             raise(SIGINT);
-        else if (key == saved.c_cc[VQUIT])
+        } else if (key == saved.c_cc[VQUIT]) {
             raise(SIGQUIT);
+        } else if (key == saved.c_cc[VSUSP]) {
+            // Ctrl-Z stops the program; continued, it pauses again.
+            raise(SIGTSTP);
+            continue;
+        }
+        return;
     }
 }
 
@@ -221,26 +321,62 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
     return nullptr;
 }
 
-std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs) {
+OutputRefusal openOutput(OutputFile& output, const std::string& path,
+                         std::span<const FileIdentity> inputs, int* errorNumber) {
+    output = {};
+    output.path = path;
+    if (errorNumber)
+        *errorNumber = 0;
     struct stat status;
-    int descriptor = -1;
-    if (stat(path.c_str(), &status) == 0) {
-        if (mayReplace(status, inputs))
-            descriptor = openToReplace(path, inputs);
-    } else {
-        // A new name is none of the inputs, and O_EXCL keeps it so. A name
-        // that appeared since, or a link to a file not made yet, is
-        // replaced as any other.
-        descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
-        if (descriptor < 0 && errno == EEXIST)
-            descriptor = openToReplace(path, inputs);
+    bool exists = stat(path.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) {
+        if (errorNumber)
+            *errorNumber = errno;
+        return OutputRefusal::failed;
     }
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (!file)
-        close(descriptor);
-    return file;
+    if (exists) {
+        OutputRefusal refusal = judgeExisting(status, inputs, path);
+        if (refusal != OutputRefusal::none)
+            return refusal;
+    }
+    int descriptor = -1;
+    if (exists && (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)))
+        descriptor = openDeviceInPlace(path, inputs);
+    else
+        descriptor = createTemporary(path, output.temporary);
+    std::FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (!file) {
+        int cause = errno;
+        if (descriptor >= 0)
+            close(descriptor);
+        if (!output.temporary.empty() && descriptor >= 0)
+            unlink(output.temporary.c_str());
+        output.temporary.clear();
+        if (errorNumber)
+            *errorNumber = cause;
+        return OutputRefusal::failed;
+    }
+    output.handle = file;
+    return OutputRefusal::none;
+}
+
+bool closeOutput(OutputFile& output, bool written, int* errorNumber) {
+    errno = 0;
+    bool closed = output.handle && std::fclose(output.handle) == 0;
+    int cause = errno;
+    output.handle = nullptr;
+    bool done = written && closed;
+    if (done && !output.temporary.empty() &&
+        rename(output.temporary.c_str(), output.path.c_str()) != 0) {
+        cause = errno;
+        done = false;
+    }
+    if (!done && !output.temporary.empty())
+        unlink(output.temporary.c_str());
+    output.temporary.clear();
+    if (errorNumber)
+        *errorNumber = done ? 0 : cause;
+    return done;
 }
 
 long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount) {
@@ -265,4 +401,25 @@ long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCoun
         break;
     }
     return static_cast<long long>(done);
+}
+
+long long skipHoles(std::FILE* file, size_t alignment) {
+#if defined(SEEK_DATA)
+    const off_t at = ftello(file);
+    if (at < 0 || alignment == 0)
+        return 0;
+    // The descriptor is asked directly; the stream is then set to the
+    // answer, which also drops what its buffer held.
+    const off_t data = lseek(fileno(file), at, SEEK_DATA);
+    const bool onlyHoles = data < 0 && errno == ENXIO;
+    const off_t step = static_cast<off_t>(alignment);
+    const off_t skipped = data > at ? (data - at) / step * step : 0;
+    if (fseeko(file, at + skipped, SEEK_SET) != 0)
+        return 0;
+    return onlyHoles ? -1 : static_cast<long long>(skipped);
+#else
+    (void)file;
+    (void)alignment;
+    return 0;
+#endif
 }

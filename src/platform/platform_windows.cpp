@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <string>
 
 // MinGW's start-up code may expand wildcards in the arguments (a build
 // choice of the runtime): /L* would become the names of the root folder.
@@ -134,6 +135,103 @@ HANDLE handleOf(int descriptor) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
 }
 
+// The errno value of a system error, for messages in the C runtime's words.
+int errnoOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_INVALID_NAME: return EINVAL;
+    default: return EIO;
+    }
+}
+
+// What the final name of an output leads to, when it exists; device tells
+// a character device (NUL, say), which is written in place.
+OutputRefusal judgeExisting(HANDLE handle, std::span<const FileIdentity> inputs, bool& device) {
+    device = false;
+    DWORD type = GetFileType(handle);
+    if (type == FILE_TYPE_CHAR) {
+        device = true;
+        return OutputRefusal::none;
+    }
+    if (type != FILE_TYPE_DISK)
+        return OutputRefusal::special;
+    if (isOneOf(identityOf(handle), inputs))
+        return OutputRefusal::input;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handle, &information))
+        return OutputRefusal::none;
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return OutputRefusal::directory;
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        return OutputRefusal::notWritable;
+    return OutputRefusal::none;
+}
+
+// Creates a temporary of a name no other file has, beside path, never
+// through a link or junction: whatever is at a candidate name already is
+// left alone and the next name tried. Returns a descriptor, or -1 with
+// error set.
+int createTemporary(const std::string& path, std::string& temporary, DWORD& error) {
+    static unsigned counter = 0;
+    const std::string stem = path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-";
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        temporary = stem + std::to_string(counter++);
+        std::wstring wide;
+        if (!widened(temporary, wide)) {
+            error = ERROR_INVALID_NAME;
+            return -1;
+        }
+        HANDLE handle =
+            CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                continue;
+            return -1;
+        }
+        int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        if (descriptor < 0) {
+            error = GetLastError();
+            CloseHandle(handle);
+            DeleteFileW(wide.c_str());
+        }
+        return descriptor;
+    }
+    error = ERROR_FILE_EXISTS;
+    return -1;
+}
+
+// Renames from over to. Windows refuses the rename for a moment while
+// another process has the final name open (another run replacing it, a
+// virus scanner, an indexer): it is tried again for up to a second then.
+bool replaceFile(const std::wstring& from, const std::wstring& to) {
+    for (int attempt = 0;; attempt++) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 100)
+            return false;
+        Sleep(10);
+        SetLastError(error);
+    }
+}
+
+void removeFile(const std::string& path) {
+    std::wstring wide;
+    if (widened(path, wide))
+        DeleteFileW(wide.c_str());
+}
+
 // Moves to an absolute byte offset, also beyond 2 GiB. Returns 0 on success.
 int seekAbsolute(std::FILE* file, uint32_t offset) {
     return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0 ? 0 : 1;
@@ -213,26 +311,90 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
     return file;
 }
 
-std::FILE* openOutput(const std::string& path, std::span<const FileIdentity> inputs) {
-    // Opened without truncation: the file is emptied only once it is known
-    // to be none of the inputs.
+OutputRefusal openOutput(OutputFile& output, const std::string& path,
+                         std::span<const FileIdentity> inputs, int* errorNumber) {
+    output = {};
+    output.path = path;
+    if (errorNumber)
+        *errorNumber = 0;
+    auto failed = [&](DWORD error) {
+        if (errorNumber)
+            *errorNumber = errnoOf(error);
+        return OutputRefusal::failed;
+    };
+    std::wstring wide;
+    if (!widened(path, wide))
+        return failed(ERROR_INVALID_NAME);
+    // Opened only to be looked at, through any link, as what it leads to.
+    HANDLE existing =
+        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    bool device = false;
+    if (existing != INVALID_HANDLE_VALUE) {
+        OutputRefusal refusal = judgeExisting(existing, inputs, device);
+        CloseHandle(existing);
+        if (refusal != OutputRefusal::none)
+            return refusal;
+    } else {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            return failed(error);
+    }
     int descriptor = -1;
-    if (_sopen_s(&descriptor, path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO,
-                 _S_IREAD | _S_IWRITE) != 0)
-        return nullptr;
-    HANDLE handle = handleOf(descriptor);
-    DWORD type = GetFileType(handle);
-    bool usable = type != FILE_TYPE_PIPE;
-    if (type == FILE_TYPE_DISK)
-        usable = !isOneOf(identityOf(handle), inputs) && _chsize_s(descriptor, 0) == 0;
-    std::FILE* file = usable ? _fdopen(descriptor, "wb") : nullptr;
-    if (!file)
+    DWORD error = 0;
+    if (device) {
+        if (_sopen_s(&descriptor, path.c_str(), _O_WRONLY | _O_BINARY, _SH_DENYNO, _S_IWRITE) != 0)
+            return failed(ERROR_ACCESS_DENIED);
+    } else {
+        descriptor = createTemporary(path, output.temporary, error);
+        if (descriptor < 0) {
+            output.temporary.clear();
+            return failed(error);
+        }
+    }
+    output.handle = _fdopen(descriptor, "wb");
+    if (!output.handle) {
         _close(descriptor);
-    return file;
+        if (!output.temporary.empty())
+            removeFile(output.temporary);
+        output.temporary.clear();
+        return failed(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return OutputRefusal::none;
+}
+
+bool closeOutput(OutputFile& output, bool written, int* errorNumber) {
+    errno = 0;
+    bool closed = output.handle && std::fclose(output.handle) == 0;
+    int cause = errno;
+    output.handle = nullptr;
+    bool done = written && closed;
+    if (done && !output.temporary.empty()) {
+        std::wstring from, to;
+        if (!widened(output.temporary, from) || !widened(output.path, to) ||
+            !replaceFile(from, to)) {
+            cause = errnoOf(GetLastError());
+            done = false;
+        }
+    }
+    if (!done && !output.temporary.empty())
+        removeFile(output.temporary);
+    output.temporary.clear();
+    if (errorNumber)
+        *errorNumber = done ? 0 : cause;
+    return done;
 }
 
 long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCount) {
     if (seekAbsolute(file, offset) != 0)
         return -1;
     return static_cast<long long>(std::fread(buffer, 1, byteCount, file));
+}
+
+// The allocated ranges of a sparse file are not asked for: the zeros of its
+// holes are read as any other bytes.
+long long skipHoles(std::FILE* file, size_t alignment) {
+    (void)file;
+    (void)alignment;
+    return 0;
 }

@@ -1,25 +1,46 @@
 // output.cpp: writing an output file whole or not at all. The bytes go to
-// a temporary file beside the final one, which is renamed over it only when
-// every byte is on disk, so a failed run never leaves half a page.
+// a temporary file created beside the final one (openOutput), which is
+// renamed over it only when every byte is written, so a failed run never
+// leaves half a page, and a link at either name is never written through.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform.h"
 #include "view.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool writeTemporary(const std::string& temporary, const std::string& bytes) {
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    return std::fclose(file) == 0 && written;
+// The inputs that exist as regular files, told by identity: whatever name
+// or link leads to one of them is never replaced.
+std::vector<FileIdentity> identitiesOf(const std::vector<std::string>& inputs) {
+    std::vector<FileIdentity> identities;
+    for (const std::string& input : inputs) {
+        FileIdentity identity;
+        if (std::FILE* file = openInput(input, &identity)) {
+            std::fclose(file);
+            identities.push_back(identity);
+        }
+    }
+    return identities;
+}
+
+std::string withCause(const std::string& text, int cause) {
+    return cause != 0 ? text + " (" + std::strerror(cause) + ")" : text;
+}
+
+std::string refusalText(const std::string& path, OutputRefusal refusal, int cause) {
+    switch (refusal) {
+    case OutputRefusal::input: return path + ": is an input of this run and is never replaced";
+    case OutputRefusal::directory: return path + ": is a folder";
+    case OutputRefusal::special: return path + ": is a FIFO or a socket, which is never replaced";
+    case OutputRefusal::notWritable: return withCause(path + ": cannot be written", EACCES);
+    default: return withCause(path + ": cannot be written", cause);
+    }
 }
 
 }  // namespace
@@ -31,30 +52,21 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 bool writeWholeFile(const std::string& path, const std::string& bytes,
                     const std::vector<std::string>& inputs, std::string& error) {
-    for (const std::string& input : inputs) {
-        if (sameFile(path, input)) {
-            error = path + ": is an input of this run and is never replaced";
-            return false;
-        }
-    }
-    std::error_code status;
-    if (fs::is_directory(path, status)) {
-        error = path + ": is a folder";
+    const std::vector<FileIdentity> identities = identitiesOf(inputs);
+    OutputFile output;
+    int cause = 0;
+    OutputRefusal refusal = openOutput(output, path, identities, &cause);
+    if (refusal != OutputRefusal::none) {
+        error = refusalText(path, refusal, cause);
         return false;
     }
-    std::string temporary = path + ".part";
     errno = 0;
-    if (!writeTemporary(temporary, bytes)) {
-        int cause = errno;
-        std::remove(temporary.c_str());
-        error = path + ": cannot be written" +
-                (cause != 0 ? std::string(" (") + std::strerror(cause) + ")" : "");
-        return false;
-    }
-    fs::rename(temporary, path, status);
-    if (status) {
-        std::remove(temporary.c_str());
-        error = path + ": cannot be written (" + status.message() + ")";
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), output.handle) == bytes.size();
+    written = std::fflush(output.handle) == 0 && written;
+    cause = errno;
+    int closeCause = 0;
+    if (!closeOutput(output, written, &closeCause)) {
+        error = withCause(path + ": cannot be written", written ? closeCause : cause);
         return false;
     }
     return true;

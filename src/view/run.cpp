@@ -120,8 +120,35 @@ bool writePages(const ViewGame& game, const ViewOptions& options,
     return true;
 }
 
+// The largest image drawn: a side of more pixels, or more bytes of pixels,
+// would take memory no level picture needs, and a legal level drawn large
+// (4096 x 1 cells at 64 pixels a cell) would abort the run.
+constexpr uint64_t largestImageSide = 16384;
+constexpr uint64_t largestImageBytes = uint64_t{256} << 20;
+
+// Every level's plan fits in an image of the largest size; else says which
+// does not, before anything is drawn.
+bool imagesFit(const ViewGame& game, int cellSize) {
+    for (const ViewLevel& level : game.levels) {
+        const uint64_t width = uint64_t{level.width} * static_cast<uint64_t>(cellSize);
+        const uint64_t height = uint64_t{level.height} * static_cast<uint64_t>(cellSize);
+        if (width <= largestImageSide && height <= largestImageSide &&
+            width * height * 3 <= largestImageBytes)
+            continue;
+        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
+                std::to_string(level.level) + ": its image would be " + std::to_string(width) +
+                " x " + std::to_string(height) +
+                " pixels, more than is drawn (16384 pixels a side, 256 MB of pixels): choose a "
+                "smaller --cell-size");
+        return false;
+    }
+    return true;
+}
+
 bool writeImages(const ViewGame& game, const ViewOptions& options,
                  const std::vector<std::string>& inputs) {
+    if (!imagesFit(game, options.cellSize))
+        return false;
     std::error_code made;
     fs::create_directories(options.pngFolder, made);
     if (made || !fs::is_directory(options.pngFolder)) {

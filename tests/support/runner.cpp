@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -65,6 +67,12 @@ std::string prepareScratch(const std::string& directory, const RunRequest& reque
         if (mkfifo((directory + "/" + name).c_str(), 0644) != 0)
             return systemError("mkfifo " + name);
     }
+    for (const auto& [name, node] : request.devices) {
+        mode_t type = node.type == 'b' ? S_IFBLK : S_IFCHR;
+        if (mknod((directory + "/" + name).c_str(), type | 0666, makedev(node.major, node.minor)) !=
+            0)
+            return systemError("mknod " + name);
+    }
     for (const auto& [name, bytes] : request.files) {
         std::error_code made;
         fs::create_directories(fs::path(directory + "/" + name).parent_path(), made);
@@ -92,6 +100,26 @@ FileSet collectFiles(const std::string& directory) {
         }
     }
     return files;
+}
+
+// Every entry but a regular file, by its path from the directory.
+std::map<std::string, char> collectOtherEntries(const std::string& directory) {
+    std::map<std::string, char> entries;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory, error)) {
+        struct stat status;
+        if (lstat(entry.path().c_str(), &status) != 0 || S_ISREG(status.st_mode))
+            continue;
+        char kind = S_ISLNK(status.st_mode)    ? 'l'
+                    : S_ISDIR(status.st_mode)  ? 'd'
+                    : S_ISFIFO(status.st_mode) ? 'p'
+                    : S_ISSOCK(status.st_mode) ? 's'
+                    : S_ISBLK(status.st_mode)  ? 'b'
+                                               : 'c';
+        // Not fs::relative, which would follow the link to its target.
+        entries[entry.path().lexically_relative(directory).generic_string()] = kind;
+    }
+    return entries;
 }
 
 void removeScratch(const std::string& directory) {
@@ -233,7 +261,10 @@ bool isWindowsProgram(const std::string& path) {
 
 [[noreturn]] void runChild(const std::string& directory, const Streams& streams,
                            const RunRequest& request) {
-    signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
+    // An ignored signal would survive exec: a test started in the background
+    // of a shell, which ignores SIGINT and SIGQUIT there, would pass that on.
+    for (int signalNumber : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
+        signal(signalNumber, SIG_DFL);
     int fds[3] = {streams.child[0], streams.child[1], streams.child[2]};
     if (request.terminal) {
         setsid();  // a new session, whose controlling terminal the slave becomes
@@ -248,6 +279,11 @@ bool isWindowsProgram(const std::string& path) {
     }
     if (chdir(directory.c_str()) != 0)
         _exit(126);
+    if (request.memoryLimit != 0) {
+        const rlimit limit = {request.memoryLimit, request.memoryLimit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(126);
+    }
     // Files of the directory (or any path) in place of a stream. The pipes
     // not used close at exec, which the parent sees as their end.
     if (!request.stdinFile.empty()) {
@@ -300,7 +336,8 @@ struct Child {
 };
 
 // Types every key whose text has come, in turn.
-void typeKeys(const RunRequest& request, Streams& streams, RunResult& result, size_t& searchFrom) {
+void typeKeys(const RunRequest& request, Streams& streams, RunResult& result, size_t& searchFrom,
+              pid_t pid) {
     while (result.keysTyped < request.keys.size()) {
         const KeyPress& key = request.keys[result.keysTyped];
         size_t found = result.stdoutText.find(key.after, searchFrom);
@@ -310,6 +347,8 @@ void typeKeys(const RunRequest& request, Streams& streams, RunResult& result, si
         awaitNoEcho(streams.slave);
         if (write(streams.master, key.bytes.data(), key.bytes.size()) !=
             static_cast<ssize_t>(key.bytes.size()))
+            return;
+        if (key.signal != 0 && kill(pid, key.signal) != 0)
             return;
         ++result.keysTyped;
     }
@@ -335,7 +374,7 @@ bool exchange(const RunRequest& request, Streams& streams, Child& child, RunResu
     char buffer[65536];
     while (out >= 0 || err >= 0 || master >= 0) {
         if (master >= 0)
-            typeKeys(request, streams, result, searchFrom);
+            typeKeys(request, streams, result, searchFrom, child.pid);
         pollfd fds[4];
         nfds_t count = 0;
         int* owners[4];
@@ -526,8 +565,42 @@ RunResult runPlanscan(const RunRequest& request) {
     if (result.failure.empty())
         runIn(directory, request, result);
     result.files = collectFiles(directory);
+    result.otherEntries = collectOtherEntries(directory);
     removeScratch(directory);
     return result;
+}
+
+std::vector<RunResult> runTogether(const RunRequest& request,
+                                   const std::vector<std::vector<std::string>>& argLists) {
+    std::vector<RunResult> results(argLists.size());
+    std::string failure;
+    std::string directory = makeScratchFolder("run", false, failure);
+    if (!directory.empty())
+        failure = prepareScratch(directory, request);
+    if (directory.empty() || !failure.empty()) {
+        for (RunResult& result : results)
+            result.failure = failure;
+        if (!directory.empty())
+            removeScratch(directory);
+        return results;
+    }
+    ignoreBrokenPipes();  // before the threads, which then only see it done
+    std::vector<RunRequest> requests(argLists.size(), request);
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < argLists.size(); i++) {
+        requests[i].args = argLists[i];
+        runs.emplace_back([&, i] { runIn(directory, requests[i], results[i]); });
+    }
+    for (std::thread& run : runs)
+        run.join();
+    FileSet files = collectFiles(directory);
+    std::map<std::string, char> others = collectOtherEntries(directory);
+    for (RunResult& result : results) {
+        result.files = files;
+        result.otherEntries = others;
+    }
+    removeScratch(directory);
+    return results;
 }
 
 RunResult runPlanscan(const std::vector<std::string>& args, const std::string& stdinText,

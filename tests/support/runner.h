@@ -22,6 +22,14 @@ using FileSet = std::map<std::string, Bytes>;
 struct KeyPress {
     std::string after;  // the text to wait for
     std::string bytes;  // what the key sends
+    int signal = 0;     // not 0: this signal is sent to the program, after the bytes
+};
+
+// A device node for a run's directory.
+struct DeviceNode {
+    char type = 'c';  // 'c' character, 'b' block
+    unsigned major = 0;
+    unsigned minor = 0;
 };
 
 // Everything one run is given. Only args, stdinText and files are needed as
@@ -35,6 +43,10 @@ struct RunRequest {
     std::map<std::string, std::string> symlinks;   // name -> target, e.g. "/dev/full"
     std::map<std::string, std::string> hardLinks;  // name -> one of files
     std::vector<std::string> fifos;                // named pipes made there too
+    // Device nodes made there too (mknod: only a run as root can): name ->
+    // 'c' or 'b', the major and the minor number.
+    std::map<std::string, DeviceNode> devices;
+    uint64_t memoryLimit = 0;   // not 0: the program's address space (RLIMIT_AS) in bytes
     std::string stdinFile;      // set: standard input is this file, not stdinText
     bool stdoutClosed = false;  // standard output closed when the program starts
     int timeoutSeconds = 20;    // then the process is killed
@@ -60,6 +72,9 @@ struct RunResult {
                              // it showed, standard error included, line feeds as CR LF)
     std::string stderrText;  // every byte written to standard error
     FileSet files;           // every regular file in the directory and its folders afterwards
+    // Every other entry there afterwards: 'l' a symbolic link, 'd' a
+    // directory, 'p' a FIFO, 's' a socket, 'c' or 'b' a device.
+    std::map<std::string, char> otherEntries;
     // Terminal runs only:
     size_t keysTyped = 0;           // fewer than the keys when a text never came
     std::string untakenInput;       // bytes typed that the program never read
@@ -118,6 +133,13 @@ inline const std::string viewProgram = PLANSCAN_VIEW_BINARY;
 RunResult runPlanscan(const RunRequest& request);
 RunResult runPlanscan(const std::vector<std::string>& args, const std::string& stdinText,
                       const FileSet& files);
+
+// Runs the program once for each list of arguments, all at once in one
+// scratch directory prepared from request (whose args are not used). Each
+// result has its own status and streams; files and otherEntries, the same
+// in each, are what the directory holds once every run has ended.
+std::vector<RunResult> runTogether(const RunRequest& request,
+                                   const std::vector<std::vector<std::string>>& argLists);
 
 // ---------------------------------------------------------------- comparing
 

@@ -1,0 +1,197 @@
+// view_fuzzer.cpp: a whole run of planscan-view, from its command line to its
+// last output, in a scratch directory of its own.
+//
+// Input: parts separated by the bytes "\x01PART\x01":
+//   0  control bytes (below); missing bytes read as 0
+//   1  the map header file (game/MAPHEAD.BS<n>)
+//   2  the map data file (game/MAPTEMP.BS<n>, or GAMEMAPS with bit 5)
+//   3  the configuration file (game/PLANSCAN.CFG)
+// Control byte 0: bits 0-1 what is asked (a page with -o, --json, --list,
+//   --png), bit 2 --legend with --png, bits 3-4 the cell size (1 to 4),
+//   bit 5 the data file named GAMEMAPS, bit 6 the edition BS6 (else BS1),
+//   bit 7 an episode asked for with -e, its number in control byte 1.
+//
+// Checks: the run ends with 0 or 1 and leaves no file open (a hang or a
+// crash is libFuzzer's own finding); every input is unchanged; the only
+// files left are the outputs asked for, none of them a temporary; JSON on
+// standard output is valid; a page's embedded data can never end its
+// script element (no "</script" in any case, no "<!--"); an image is a PNG.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support.h"
+#include "view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string partSeparator = "\x01PART\x01";
+const std::string dataOpen = "<script type=\"application/json\" id=\"planscan-data\">";
+
+std::string scratch;   // the run's current directory
+std::string homePath;  // the directory to return to
+
+enum class Ask { Page, Json, List, Png };
+
+struct ViewSetup {
+    std::map<std::string, std::string> files;  // name -> content
+    std::vector<std::string> arguments;
+    Ask ask = Ask::Page;
+};
+
+ViewSetup setupFrom(const uint8_t* data, size_t size) {
+    std::vector<std::string> parts = splitParts(data, size, partSeparator);
+    parts.resize(std::max<size_t>(parts.size(), 4));
+    const std::string& control = parts[0];
+    auto controlByte = [&](size_t at) {
+        return at < control.size() ? static_cast<uint8_t>(control[at]) : uint8_t{0};
+    };
+    const uint8_t flags = controlByte(0);
+    ViewSetup setup;
+    const std::string extension = (flags & 0x40) ? "BS6" : "BS1";
+    setup.files["game/MAPHEAD." + extension] = parts[1];
+    setup.files[std::string("game/") + ((flags & 0x20) ? "GAMEMAPS." : "MAPTEMP.") + extension] =
+        parts[2];
+    setup.files["game/PLANSCAN.CFG"] = parts[3];
+    setup.ask = static_cast<Ask>(flags & 3);
+    switch (setup.ask) {
+    case Ask::Page: setup.arguments = {"-o", "out.html"}; break;
+    case Ask::Json: setup.arguments = {"--json"}; break;
+    case Ask::List: setup.arguments = {"--list"}; break;
+    case Ask::Png:
+        setup.arguments = {"--png", "images", "--cell-size", std::to_string(1 + (flags >> 3 & 3))};
+        if (flags & 4)
+            setup.arguments.push_back("--legend");
+        break;
+    }
+    if (flags & 0x80)
+        setup.arguments.insert(setup.arguments.end(),
+                               {"-e", std::to_string(1 + controlByte(1) % 6)});
+    setup.arguments.push_back("game");
+    return setup;
+}
+
+void clearScratch() {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch, error))
+        fs::remove_all(entry.path(), error);
+}
+
+void layDown(const ViewSetup& setup) {
+    std::error_code error;
+    fs::create_directories(scratch + "/game", error);
+    for (const auto& [name, content] : setup.files)
+        writeScratchFile(scratch + "/" + name, content);
+}
+
+// Every regular file under the scratch directory, by its path from there.
+std::map<std::string, std::string> filesLeft() {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch, error)) {
+        if (entry.is_symlink() || !entry.is_regular_file())
+            continue;
+        std::string name = entry.path().lexically_relative(scratch).generic_string();
+        files[name] = readWholeFile(entry.path().string()).value_or("");
+    }
+    return files;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The embedded data of a page: nothing in it may end its script element or
+// open a comment the element would then be read by.
+void checkPage(const std::string& page, const std::string& console) {
+    const size_t begin = page.find(dataOpen);
+    fuzzCheck(begin != std::string::npos, "the page has no data element", console);
+    const size_t from = begin + dataOpen.size();
+    const size_t end = page.find("</script>", from);
+    fuzzCheck(end != std::string::npos, "the page's data element has no end", console);
+    const std::string data = lowered(page.substr(from, end - from));
+    fuzzCheck(data.find("</script") == std::string::npos, "the page's data can end its script");
+    fuzzCheck(data.find("<!--") == std::string::npos, "the page's data opens a comment");
+    fuzzCheck(nlohmann::json::accept(page.substr(from, end - from)),
+              "the page's data is not valid JSON", console);
+    // Exactly the template's two script elements: the data and the code.
+    size_t scripts = 0;
+    const std::string lowerPage = lowered(page);
+    for (size_t at = lowerPage.find("<script"); at != std::string::npos;
+         at = lowerPage.find("<script", at + 1))
+        scripts++;
+    fuzzCheck(scripts == 2, "the page has " + std::to_string(scripts) + " script elements");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string base = makeScratchDirectory("view");
+    scratch = base + "/run";
+    if (mkdir(scratch.c_str(), 0755) != 0)
+        fuzzFinding("harness: cannot make " + scratch);
+    captureConsole(base + "/console.txt");
+    homePath = fs::current_path().string();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ViewSetup setup = setupFrom(data, size);
+    clearScratch();
+    layDown(setup);
+
+    std::vector<std::string> arguments = setup.arguments;
+    std::string program = "planscan-view";
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    if (chdir(scratch.c_str()) != 0)
+        fuzzFinding("harness: cannot enter " + scratch);
+    beginConsole();
+    const int descriptorsBefore = openDescriptorCount();
+    const int status = runView(static_cast<int>(argv.size() - 1), argv.data(), "");
+    const int descriptorsAfter = openDescriptorCount();
+    std::string console = takeConsole();
+    if (chdir(homePath.c_str()) != 0)
+        fuzzFinding("harness: cannot return to " + homePath);
+
+    fuzzCheck(status == 0 || status == 1, "status " + std::to_string(status), console);
+    fuzzCheck(descriptorsAfter == descriptorsBefore, "the run left a file open", console);
+    std::map<std::string, std::string> left = filesLeft();
+    for (const auto& [name, content] : setup.files) {
+        fuzzCheck(left.count(name) == 1 && left[name] == content,
+                  "the input file " + name + " was changed", console);
+        left.erase(name);
+    }
+    for (const auto& [name, content] : left) {
+        const bool page = setup.ask == Ask::Page && name == "out.html";
+        const bool image = setup.ask == Ask::Png && name.rfind("images/e", 0) == 0 &&
+                           name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+        fuzzCheck(page || image, "a stray file " + name, console);
+        if (page)
+            checkPage(content, console);
+        if (image)
+            fuzzCheck(content.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0, name + " is no PNG",
+                      console);
+    }
+    if (status == 0 && setup.ask == Ask::Json)
+        fuzzCheck(nlohmann::json::accept(console), "--json wrote invalid JSON", console);
+    if (status == 0 && setup.ask == Ask::Page)
+        fuzzCheck(left.count("out.html") == 1, "a run that succeeded left no page", console);
+    return 0;
+}
