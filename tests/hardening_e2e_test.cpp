@@ -400,7 +400,7 @@ void checkRun(const Case& c) {
     request.stdoutFile = c.stdoutFile;
     request.stdoutClosed = c.stdoutClosed;
     request.timeoutSeconds = 10;
-    RunResult result = runPlanscan(request);
+    RunResult result = runProgram(request);
 
     EXPECT_TRUE(exitedWith(result, c.status));
     EXPECT_TRUE(sameText(result.stdoutText, c.console));

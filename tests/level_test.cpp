@@ -44,7 +44,7 @@ TEST(DamagedData, EndTheRunWithTheDataFileName) {
         (c.objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
         bool carmack = c.format == CarmackRlew;
         FileSet files = withConfig(oneEpisodeFiles({level}, carmack), wallConfigText);
-        RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
+        RunResult result = runProgram({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
         EXPECT_TRUE(
@@ -67,7 +67,7 @@ TEST(LevelSize, OversizedLevelsStopTheLoop) {
         levels[1].width = c.width;  // the planes stay small: the size alone decides
         levels[1].height = c.height;
         FileSet files = withConfig(oneEpisodeFiles(levels, false), wallConfigText);
-        RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
+        RunResult result = runProgram({"/G1", "/L*"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
                                "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
@@ -91,7 +91,7 @@ TEST(LevelSize, EmptyAndLargestLevelsAreValid) {
                          (carmack ? " Carmack" : " RLEW"));
             FileSet files = withConfig(
                 oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack), wallConfigText);
-            RunResult result = runPlanscan({"/G1", "/L0", "/T2"}, "", files);
+            RunResult result = runProgram({"/G1", "/L0", "/T2"}, "", files);
             ASSERT_TRUE(exitedWith(result, 0));
             EXPECT_TRUE(sameText(result.stdoutText,
                                  upToLevel(0) + "PSCN1L00.T2A, PSCN1L00.T2B, PSCN1L00.T2C\n"));
@@ -124,7 +124,7 @@ TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
         FileSet files = withConfig(
             {{"MAPHEAD.BS6", mapHeaderBytes(tag, game.offsets)}, {c.dataName, game.mapData}},
             wallConfigText);
-        RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
+        RunResult result = runProgram({"/G1", "/L*"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
                                "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +

@@ -24,7 +24,7 @@ FileSet gameWithOffsets(const std::vector<std::pair<size_t, uint32_t>>& changes)
 
 TEST(LevelLoop, InvalidOffsetsAreReportedAndSkipped) {
     FileSet files = gameWithOffsets({{2, 0}, {7, 0xFFFFFFFFu}, {10, 0}});
-    RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
+    RunResult result = runProgram({"/G1", "/L*"}, "", files);
     ASSERT_TRUE(exitedWith(result, 0));
     std::string expected = head("1-6") + episodeLine(1) + allLevelsLine + "\n";
     Strings made = {legendName(1)};
@@ -43,7 +43,7 @@ TEST(LevelLoop, InvalidOffsetsAreReportedAndSkipped) {
 
 TEST(LevelLoop, InvalidOffsetOnMapSets) {
     FileSet files = gameWithOffsets({{3, 0}});
-    RunResult result = runPlanscan({"/G1", "/L3", "/T3"}, "", files);
+    RunResult result = runProgram({"/G1", "/L3", "/T3"}, "", files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + episodeLine(1) + levelLine(3) + "\n" +
                                                 progressStart(1, 3) + "Invalid file offset.\n"));
@@ -109,7 +109,7 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
             request.args.insert(request.args.end(), c.args.begin(), c.args.end());
             if (counting)
                 request.args.push_back("/C");
-            RunResult result = runPlanscan(request);
+            RunResult result = runProgram(request);
             ASSERT_TRUE(exitedWith(result, 1));
 
             const bool mapSet = !c.args.empty();
@@ -172,7 +172,7 @@ TEST(LevelLoop, CountTableAfterTheLoopStopped) {
          "Error opening file: PSCN1.L04\n",
          false},
     };
-    RunResult whole = runPlanscan({"/G1", "/L*", "/C"}, "", gameFiles());
+    RunResult whole = runProgram({"/G1", "/L*", "/C"}, "", gameFiles());
     ASSERT_TRUE(exitedWith(whole, 0));
     ASSERT_EQ(whole.files.count("PSCN1.COU"), 1u);
     for (const Case& c : cases) {
@@ -181,7 +181,7 @@ TEST(LevelLoop, CountTableAfterTheLoopStopped) {
         request.files = c.files;
         request.directories = c.directories;
         request.args = {"/G1", "/L*", "/C"};
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string console = head("1-6") + episodeLine(1) + allLevelsLine + "\n";
         for (int level = 0; level < 4; ++level)
@@ -198,7 +198,7 @@ TEST(LevelLoop, LegendOnlyForSymbolicMaps) {
     FileSet files = gameFiles();
     for (int mapType = 0; mapType <= 3; ++mapType) {
         SCOPED_TRACE(mapType);
-        RunResult result = runPlanscan({"/G5", "/L2", "/T" + std::to_string(mapType)}, "", files);
+        RunResult result = runProgram({"/G5", "/L2", "/T" + std::to_string(mapType)}, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(result.files.count("PSCN5.LEG"), mapType <= 1 ? 1u : 0u);
         EXPECT_EQ(result.files.count("PSCN5.COU"), 0u);
@@ -207,7 +207,7 @@ TEST(LevelLoop, LegendOnlyForSymbolicMaps) {
 
 TEST(LevelLoop, CountFileNamedByEpisode) {
     FileSet files = gameFiles();
-    RunResult result = runPlanscan({"/G3", "/L1", "/T2", "/C"}, "", files);
+    RunResult result = runProgram({"/G3", "/L1", "/T2", "/C"}, "", files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(newFileNames(result, files),
               (Strings{"PSCN3.COU", "PSCN3L01.T2A", "PSCN3L01.T2B", "PSCN3L01.T2C"}));

@@ -265,7 +265,7 @@ void checkHeaderDiscovery(bool caseVariants) {
             files[name] = game.data;
         for (const auto& [name, level] : c.headers)
             files[name] = mapHeaderBytes(tag, {game.offsetOf.at(level)});
-        RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
+        RunResult result = runProgram({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(sameText(result.stdoutText, upToLevel(0, c.found) + " Filename = PSCN1.L00\n"));
         auto map = result.files.find("PSCN1.L00");
@@ -317,7 +317,7 @@ TEST(HeaderDiscovery, NoHeaderFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runPlanscan({}, c.input, c.files);
+        RunResult result = runProgram({}, c.input, c.files);
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_TRUE(
             sameText(result.stdoutText,
@@ -358,7 +358,7 @@ TEST(HeaderDiscovery, NoMapOffsets) {
         files["MAPTEMP.BS1"] = game.data;
         if (c.withConfiguration)
             files = withConfig(files, wallConfigText);
-        RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
+        RunResult result = runProgram({"/G1", "/L0"}, "", files);
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_TRUE(sameText(result.stdoutText, bannerText + "No map offsets found\n"));
         EXPECT_EQ(newFileNames(result, files), Strings{});
@@ -400,8 +400,8 @@ void expectSameRuns(const FileSet& withExtras, const FileSet& plain, int episode
         for (const Strings& args : {Strings{"/G" + std::to_string(episode), "/L*", "/C"},
                                     Strings{"/G" + std::to_string(episode), "/L*", "/T2"}}) {
             SCOPED_TRACE(args[0] + " " + args[2]);
-            RunResult got = runPlanscan(args, "", withExtras);
-            RunResult expected = runPlanscan(args, "", plain);
+            RunResult got = runProgram(args, "", withExtras);
+            RunResult expected = runProgram(args, "", plain);
             ASSERT_TRUE(exitedWith(expected, 0));
             EXPECT_EQ(got.exitStatus, expected.exitStatus);
             EXPECT_TRUE(sameText(got.stdoutText, expected.stdoutText));
@@ -417,7 +417,7 @@ TEST(ExtraSlots, NeverReadByPlanscan) {
         withConfig(gameFileSet(buildGameFiles(sampleGame(3), false), "BS3"), sampleConfigText);
     expectSameRuns(withExtras, plain, 3);
     // Episode 2, level 0 is slot 15, not 11.
-    RunResult result = runPlanscan({"/G2", "/L0"}, "", withExtras);
+    RunResult result = runProgram({"/G2", "/L0"}, "", withExtras);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(titleNames(result, "PSCN2.L00", "Ep2 Lv0"));
 }

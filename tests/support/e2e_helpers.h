@@ -44,9 +44,10 @@ inline std::vector<std::string> withEpisode(const std::vector<std::string>& args
     return all;
 }
 
-// A run of episode 1 with no standard input.
-inline RunResult run(const std::vector<std::string>& args, const FileSet& files) {
-    return runPlanscan(withEpisode(args), "", files);
+// planscan run on episode 1 (or the episode a later /G of args names), with
+// no standard input.
+inline RunResult runWithEpisodeOne(const std::vector<std::string>& args, const FileSet& files) {
+    return runProgram(withEpisode(args), "", files);
 }
 
 // ---------------------------------------------------------------- console

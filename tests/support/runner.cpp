@@ -517,7 +517,7 @@ bool testingWindowsViewProgram() {
 
 // ---------------------------------------------------------------- running
 
-RunResult runPlanscan(const RunRequest& request) {
+RunResult runProgram(const RunRequest& request) {
     RunResult result;
     std::string directory = makeScratchFolder("run", false, result.failure);
     if (directory.empty())
@@ -530,13 +530,13 @@ RunResult runPlanscan(const RunRequest& request) {
     return result;
 }
 
-RunResult runPlanscan(const std::vector<std::string>& args, const std::string& stdinText,
-                      const FileSet& files) {
+RunResult runProgram(const std::vector<std::string>& args, const std::string& stdinText,
+                     const FileSet& files) {
     RunRequest request;
     request.args = args;
     request.stdinText = stdinText;
     request.files = files;
-    return runPlanscan(request);
+    return runProgram(request);
 }
 
 // ---------------------------------------------------------------- comparing
