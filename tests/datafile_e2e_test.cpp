@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks.h"
 #include "sample_game.h"
 
 namespace {

@@ -106,16 +106,4 @@ inline std::string goldenFile(const std::string& folder, const std::string& name
     return text.value_or("");
 }
 
-// Writes a little-endian word or double word over the bytes at `at`: how a
-// test lays out or damages a field by hand.
-inline void putU16(Bytes& bytes, size_t at, size_t value) {
-    bytes[at] = static_cast<uint8_t>(value & 0xFF);
-    bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-inline void putU32(Bytes& bytes, size_t at, size_t value) {
-    putU16(bytes, at, value & 0xFFFF);
-    putU16(bytes, at + 2, (value >> 16) & 0xFFFF);
-}
-
 #endif
