@@ -113,7 +113,7 @@ void checkUnderLimit(const std::string& path) {
         request.symlinks = {{"PLANSCAN.CFG", path}};
         request.memoryLimit = memoryLimit;
         request.timeoutSeconds = 120;
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(result.files.count(command.written), 1u) << describe(result);
     }
@@ -165,7 +165,7 @@ TEST(InputsOfAnySize, ASparseTerabyteMapHeader) {
         request.files = withConfig(files, wallConfigText);
         request.symlinks = {{"MAPHEAD.BS1", header.path}};
         request.timeoutSeconds = 60;
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         EXPECT_FALSE(result.timedOut);
         if (command.program.empty()) {
             EXPECT_TRUE(exitedWith(result, 1));
@@ -211,7 +211,7 @@ TEST(ImagesOfAnySize, AnImageBeyondTheLargestIsRefusedBeforeItIsDrawn) {
         if (!testingWindowsViewProgram() && !sanitizedBuild)
             request.memoryLimit = uint64_t{400} << 20;
         request.timeoutSeconds = 120;
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, c.status));
         EXPECT_EQ(result.stderrText, c.errors);
         EXPECT_EQ(result.files.count("images/e1l00.png"), c.status == 0 ? 1u : 0u);

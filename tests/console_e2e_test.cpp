@@ -15,7 +15,7 @@ namespace {
 
 TEST(RunTranscript, OptionsG2L3OnASixEpisodeGame) {
     FileSet files = gameFiles();
-    RunResult result = runPlanscan({"/G2", "/L3"}, "", files);
+    RunResult result = runProgram({"/G2", "/L3"}, "", files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText,
                          "\n"
@@ -35,7 +35,7 @@ TEST(RunTranscript, OptionsG2L3OnASixEpisodeGame) {
 
 TEST(RunTranscript, BothPromptsWithoutArguments) {
     FileSet files = gameFiles();
-    RunResult result = runPlanscan({}, "2\n3\n", files);
+    RunResult result = runProgram({}, "2\n3\n", files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + episodePrompt6 + levelPrompt + "\n" +
                                                 progressLines(2, 3, 3)));
@@ -77,7 +77,7 @@ TEST(EpisodePrompt, TableOfAnswers) {
     FileSet files = gameFiles();
     for (const EpisodePromptCase& c : episodePromptCases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runPlanscan({"/L0"}, c.input, files);
+        RunResult result = runProgram({"/L0"}, c.input, files);
         ASSERT_TRUE(exitedWith(result, 0));
         std::string expected = head("1-6") + repeated(episodePrompt6, c.prompts);
         if (c.episode != 0) {
@@ -128,7 +128,7 @@ TEST(LevelPrompt, TableOfAnswers) {
     FileSet files = gameFiles();
     for (const LevelPromptCase& c : levelPromptCases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runPlanscan({"/G1"}, c.input, files);
+        RunResult result = runProgram({"/G1"}, c.input, files);
         ASSERT_TRUE(exitedWith(result, 0));
         std::string expected = head("1-6") + episodeLine(1) + repeated(levelPrompt, c.prompts);
         if (c.first >= 0) {
@@ -162,7 +162,7 @@ TEST(BothPrompts, EndsAndQuits) {
     FileSet files = gameFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runPlanscan({}, c.input, files);
+        RunResult result = runProgram({}, c.input, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + c.afterHead));
     }
@@ -210,7 +210,7 @@ TEST(Editions, EpisodeRangeAndChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FileSet files = gameFiles(c.episodes, c.extension);
-        RunResult result = runPlanscan(c.args, c.input, files);
+        RunResult result = runProgram(c.args, c.input, files);
         ASSERT_TRUE(exitedWith(result, 0));
         std::string found = c.extension == "BS1" ? "1" : c.extension == "BS3" ? "1-3" : "1-6";
         EXPECT_TRUE(sameText(result.stdoutText,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks.h"
 #include "sample_game.h"
 
 namespace {
@@ -125,7 +126,7 @@ void checkDataFileChoice(bool caseVariants) {
         files["MAPHEAD.BS6"] = headerForFirstLevels(1);
         Strings args = {"/G1", "/L0", "/T2"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        RunResult result = runPlanscan(args, "", files);
+        RunResult result = runProgram(args, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(titleNames(result, "PSCN1L00.T2B", c.usedName)) << describe(result);
         auto mapOnly = result.files.find("PSCN1L00.T2B");
@@ -163,7 +164,7 @@ TEST(MapDataFile, MissingAfterThePrompts) {
     files["GAMEMAPS"] = asBytes("no extension");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runPlanscan(c.args, c.input, files);
+        RunResult result = runProgram(c.args, c.input, files);
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + c.afterHead +
                                                     "Unable to open Blake Stone AOG map data "

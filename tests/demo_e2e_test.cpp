@@ -59,7 +59,7 @@ FileSet demoFiles(bool carmack) {
 }
 
 // What one golden run left: its new files and its console.
-FileSet outcomeOf(const RunResult& result, const FileSet& given) {
+FileSet goldenOutcomeOf(const RunResult& result, const FileSet& given) {
     FileSet outcome;
     for (const std::string& name : newFileNames(result, given))
         outcome[name] = result.files.at(name);
@@ -112,10 +112,10 @@ class DemoRun : public testing::TestWithParam<GoldenRun> {};
 TEST_P(DemoRun, WritesTheGoldenFiles) {
     const GoldenRun& run = GetParam();
     FileSet given = demoFiles(true);
-    RunResult result = runPlanscan(run.args, "", given);
+    RunResult result = runProgram(run.args, "", given);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
-    FileSet outcome = outcomeOf(result, given);
+    FileSet outcome = goldenOutcomeOf(result, given);
     fs::path folder = goldenRoot / run.folder;
     if (updatingGolden()) {
         writeGolden(folder, outcome);
@@ -144,13 +144,13 @@ TEST(DemoGame, MaptempAndGamemapsListAlike) {
     FileSet rlewOnly = demoFiles(false);
     ASSERT_EQ(carmack.count("GAMEMAPS.BS3"), 1u);
     ASSERT_EQ(rlewOnly.count("MAPTEMP.BS3"), 1u);
-    RunResult fromCarmack = runPlanscan(args, "", carmack);
-    RunResult fromRlew = runPlanscan(args, "", rlewOnly);
+    RunResult fromCarmack = runProgram(args, "", carmack);
+    RunResult fromRlew = runProgram(args, "", rlewOnly);
     ASSERT_TRUE(exitedWith(fromCarmack, 0));
     ASSERT_TRUE(exitedWith(fromRlew, 0));
     EXPECT_EQ(fromCarmack.stdoutText, fromRlew.stdoutText);
-    FileSet listedCarmack = outcomeOf(fromCarmack, carmack);
-    FileSet listedRlew = outcomeOf(fromRlew, rlewOnly);
+    FileSet listedCarmack = goldenOutcomeOf(fromCarmack, carmack);
+    FileSet listedRlew = goldenOutcomeOf(fromRlew, rlewOnly);
     EXPECT_EQ(listedCarmack.size(), 35u);  // 11 levels of 3 files, count table, console
     EXPECT_TRUE(listedCarmack == listedRlew);
 }
@@ -385,7 +385,7 @@ TEST(DemoReadme, ExcerptsAreWhatTheDemoMakes) {
             std::istringstream words(excerpt.args);
             for (std::string word; words >> word;)
                 args.push_back(word);
-            runs[excerpt.args] = runPlanscan(args, "", given);
+            runs[excerpt.args] = runProgram(args, "", given);
         }
         const RunResult& result = runs[excerpt.args];
         ASSERT_TRUE(exitedWith(result, 0));

@@ -14,8 +14,8 @@
 
 namespace {
 
-Bytes encodePlane(const std::vector<uint16_t>& cells, DataFormat format, uint16_t tag,
-                  CarmackStats* stats = nullptr) {
+Bytes encodePlaneBlock(const std::vector<uint16_t>& cells, DataFormat format, uint16_t tag,
+                       CarmackStats* stats = nullptr) {
     Bytes rlew = encodeRlewBlock(cells, tag);
     return format == RlewOnly ? rlew : encodeCarmackBlock(rlew, stats);
 }
@@ -127,7 +127,7 @@ TEST_P(RoundTrip, ExpanderGivesBackEveryEncodedPlane) {
         std::vector<uint16_t> cells = randomPlane(cellCount, style, seed, tag);
         SCOPED_TRACE("cells " + std::to_string(cellCount) + ", seed " + std::to_string(seed) +
                      ", tag " + std::to_string(tag));
-        EXPECT_TRUE(expandsTo(encodePlane(cells, format, tag), format, tag, cells));
+        EXPECT_TRUE(expandsTo(encodePlaneBlock(cells, format, tag), format, tag, cells));
     };
     for (size_t size : edgeSizes)
         check(size, size);
@@ -159,11 +159,11 @@ TEST(CarmackEncoder, RoundTripPlanesUseEveryKindOfToken) {
     for (uint64_t seed = 0; seed < 8; ++seed) {
         uint16_t tag = tags[seed % std::size(tags)];
         std::vector<uint16_t> cells = randomPlane(planeCells, PlaneStyle::Awkward, seed, tag);
-        EXPECT_TRUE(
-            expandsTo(encodePlane(cells, CarmackRlew, tag, &awkward), CarmackRlew, tag, cells));
+        EXPECT_TRUE(expandsTo(encodePlaneBlock(cells, CarmackRlew, tag, &awkward), CarmackRlew, tag,
+                              cells));
         cells = randomPlane(planeCells, PlaneStyle::Walls, seed);
-        EXPECT_TRUE(
-            expandsTo(encodePlane(cells, CarmackRlew, 0xABCD, &walls), CarmackRlew, 0xABCD, cells));
+        EXPECT_TRUE(expandsTo(encodePlaneBlock(cells, CarmackRlew, 0xABCD, &walls), CarmackRlew,
+                              0xABCD, cells));
     }
     EXPECT_GT(awkward.literalCount, 0);
     EXPECT_GT(awkward.escapedCount, 0);

@@ -406,7 +406,7 @@ void checkRun(const Case& c, const HugeHeader* huge) {
     request.stdoutFile = c.stdoutFile;
     request.stdoutClosed = c.stdoutClosed;
     request.timeoutSeconds = 120;  // a hang limit only
-    RunResult result = runPlanscan(request);
+    RunResult result = runProgram(request);
 
     EXPECT_TRUE(exitedWith(result, c.status));
     EXPECT_TRUE(sameText(result.stdoutText, c.console));

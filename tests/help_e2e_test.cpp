@@ -65,7 +65,7 @@ TEST(HelpScreen, ShowsHelpAndDoesNothingElse) {
     FileSet files = gameFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args) + " input " + visible(c.input));
-        RunResult result = runPlanscan(c.args, c.input, files);
+        RunResult result = runProgram(c.args, c.input, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(sameText(result.stdoutText, helpScreen(false)));
         EXPECT_EQ(newFileNames(result, files), Strings{});
@@ -74,7 +74,7 @@ TEST(HelpScreen, ShowsHelpAndDoesNothingElse) {
 }
 
 TEST(HelpScreen, NeedsNoGameFiles) {
-    RunResult result = runPlanscan({"/?-"}, "", {});
+    RunResult result = runProgram({"/?-"}, "", {});
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText, helpScreen(false)));
     EXPECT_TRUE(result.files.empty());
@@ -94,7 +94,7 @@ TEST(HelpScreen, PauseReadsNothingWhenTheConsoleIsNotATerminal) {
     toFile.args = {"/?"};
     toFile.stdinDescriptor = fd;
     toFile.stdoutFile = "console.txt";
-    RunResult result = runPlanscan(toFile);
+    RunResult result = runProgram(toFile);
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "console.txt", helpScreen(false)));
     EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
@@ -107,7 +107,7 @@ TEST(HelpScreen, PauseReadsNothingWhenTheConsoleIsNotATerminal) {
     RunRequest toPipe;
     toPipe.args = {"/?"};
     toPipe.stdinDescriptor = pipeFds[0];
-    result = runPlanscan(toPipe);
+    result = runProgram(toPipe);
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText, helpScreen(false)));
     char rest[16] = {};
@@ -142,7 +142,7 @@ TEST(HelpScreen, PauseOnATerminal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runPlanscan(
+        RunResult result = runProgram(
             helpOnATerminal({{pausePrompt, c.key}, {pausePrompt, c.key}, {pausePrompt, c.key}}));
         if (!result.failure.empty())
             GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
@@ -164,7 +164,7 @@ TEST(HelpScreen, PauseOnATerminal) {
 TEST(HelpScreen, InterruptAtAPauseRestoresTheTerminal) {
     if (testingWindowsProgram())
         GTEST_SKIP() << windowsConsoleOnATerminal;
-    RunResult result = runPlanscan(helpOnATerminal({{pausePrompt, "\x03"}}));
+    RunResult result = runProgram(helpOnATerminal({{pausePrompt, "\x03"}}));
     if (!result.failure.empty())
         GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
     EXPECT_EQ(result.keysTyped, 1u);
@@ -185,7 +185,7 @@ TEST(HelpScreen, PauseWithOneSideATerminal) {
     close(pipeFds[1]);
     RunRequest pipedKeys = helpOnATerminal({});
     pipedKeys.stdinDescriptor = pipeFds[0];
-    RunResult result = runPlanscan(pipedKeys);
+    RunResult result = runProgram(pipedKeys);
     if (!result.failure.empty())
         GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
     EXPECT_TRUE(exitedWith(result, 0));
@@ -197,7 +197,7 @@ TEST(HelpScreen, PauseWithOneSideATerminal) {
 
     RunRequest toFile = helpOnATerminal({});
     toFile.stdoutFile = "console.txt";
-    result = runPlanscan(toFile);
+    result = runProgram(toFile);
     EXPECT_FALSE(result.timedOut) << "a pause waited for a key nobody could be asked for";
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "console.txt", helpScreen(false)));

@@ -1,5 +1,6 @@
-// Reading one level of a map data file: in process for what readLevel
-// returns, end to end for how a run reports a level it cannot read.
+// Reading one level of a map data file, in process: what readLevel returns
+// for each shape of level and each damaged one. How a run reports a level it
+// cannot read is levelloop_e2e_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,131 +9,9 @@
 #include <vector>
 
 #include "blocks.h"
-#include "e2e_helpers.h"
 #include "harness.h"
-#include "runner.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
-
-// ---------------------------------------------------------------- end to end
-
-// A damaged block ends the run: the data file's name, status 1, and nothing
-// written for the level. Which blocks are damaged is the expanders' table
-// (expand_test.cpp); that readLevel refuses each of them is the table of
-// LevelFile.DamagedBlocksEndTheRun below; here one of each format and plane.
-TEST(DamagedData, EndTheRunWithTheDataFileName) {
-    struct Case {
-        const char* what;
-        DataFormat format;
-        Bytes block;
-        bool objectPlane;
-    };
-    const Case cases[] = {
-        {"RLEW: stream ends early, map plane", RlewOnly, words({8, 1, 2}), false},
-        {"RLEW: planeLength 0, object plane", RlewOnly, {}, true},
-        {"Carmack: near copy before the first word, object plane",
-         CarmackRlew,
-         {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7, 0x03},
-         true},
-        {"Carmack: planeLength 0, map plane", CarmackRlew, {}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FixtureLevel level = filledLevel(2, 2, 1, 0);
-        (c.objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
-        bool carmack = c.format == CarmackRlew;
-        FileSet files = withConfig(oneEpisodeFiles({level}, carmack), wallConfigText);
-        RunResult result = runPlanscan({"/G1", "/L0"}, "", files);
-        ASSERT_TRUE(exitedWith(result, 1));
-        std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
-        EXPECT_TRUE(
-            sameText(result.stdoutText, upToLevel(0) + "Error reading file: " + dataName + "\n"));
-        EXPECT_EQ(newFileNames(result, files), Strings{});
-    }
-}
-
-TEST(LevelSize, OversizedLevelsStopTheLoop) {
-    struct Case {
-        uint16_t width;
-        uint16_t height;
-    };
-    // Which sizes are too large is LevelFile.SoftFailures' table.
-    const Case cases[] = {{65, 64}, {65535, 65535}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        std::vector<FixtureLevel> levels = {filledLevel(2, 2, 1, 0), filledLevel(2, 2, 1, 0),
-                                            filledLevel(2, 2, 1, 0)};
-        levels[1].width = c.width;  // the planes stay small: the size alone decides
-        levels[1].height = c.height;
-        FileSet files = withConfig(oneEpisodeFiles(levels, false), wallConfigText);
-        RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
-        ASSERT_TRUE(exitedWith(result, 1));
-        std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
-                               "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
-                               " Filename = PSCN1.L00\n" + progressStart(1, 1) +
-                               "Invalid map size " + std::to_string(c.width) + "x" +
-                               std::to_string(c.height) + " in file: MAPTEMP.BS6\n";
-        EXPECT_TRUE(sameText(result.stdoutText, expected));
-        EXPECT_EQ(newFileNames(result, files), (Strings{"PSCN1.L00", "PSCN1.LEG"}));
-    }
-}
-
-TEST(LevelSize, EmptyAndLargestLevelsAreValid) {
-    struct Case {
-        uint16_t width;
-        uint16_t height;
-    };
-    const Case cases[] = {{0, 0}, {0, 100}, {100, 0}, {64, 64}, {4096, 1}, {1, 4096}};
-    for (const Case& c : cases) {
-        for (bool carmack : {false, true}) {
-            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
-                         (carmack ? " Carmack" : " RLEW"));
-            FileSet files = withConfig(
-                oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack), wallConfigText);
-            RunResult result = runPlanscan({"/G1", "/L0", "/T2"}, "", files);
-            ASSERT_TRUE(exitedWith(result, 0));
-            EXPECT_TRUE(sameText(result.stdoutText,
-                                 upToLevel(0) + "PSCN1L00.T2A, PSCN1L00.T2B, PSCN1L00.T2C\n"));
-        }
-    }
-}
-
-TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
-    struct Case {
-        const char* what;
-        std::string dataName;  // the data file as laid down
-        long offsetFromEnd;    // the level's offset, counted from the end of the file
-    };
-    // Where a header is out of reach is LevelFile.SoftFailures' table.
-    const Case cases[] = {
-        {"just past the end", "MAPTEMP.BS6", 0},
-        {"the message names the file as found", "maptemp.bs6", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        GameFiles game = buildGameFiles(
-            [] {
-                FixtureGame g;
-                g.episodes = {{filledLevel(2, 2, 1, 0), filledLevel(2, 2, 1, 0)}};
-                return g;
-            }(),
-            false);
-        game.offsets[1] =
-            static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.offsetFromEnd);
-        FileSet files = withConfig(
-            {{"MAPHEAD.BS6", mapHeaderBytes(tag, game.offsets)}, {c.dataName, game.mapData}},
-            wallConfigText);
-        RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
-        ASSERT_TRUE(exitedWith(result, 1));
-        std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
-                               "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
-                               " Filename = PSCN1.L00\n" + progressStart(1, 1) +
-                               "Error reading file: " + c.dataName + "\n";
-        EXPECT_TRUE(sameText(result.stdoutText, expected));
-    }
-}
 
 // ---------------------------------------------------------------- readLevel in process
 

@@ -1,5 +1,7 @@
 // The level loop end to end: absent levels, a level that fails, and the
-// legend and count files after the loop.
+// legend and count files after the loop; then one level that cannot be read
+// (damaged, too large, beyond the end of the data file) and the sizes that
+// can.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks.h"
 #include "sample_game.h"
 
 namespace {
@@ -24,7 +27,7 @@ FileSet gameWithOffsets(const std::vector<std::pair<size_t, uint32_t>>& changes)
 
 TEST(LevelLoop, InvalidOffsetsAreReportedAndSkipped) {
     FileSet files = gameWithOffsets({{2, 0}, {7, 0xFFFFFFFFu}, {10, 0}});
-    RunResult result = runPlanscan({"/G1", "/L*"}, "", files);
+    RunResult result = runProgram({"/G1", "/L*"}, "", files);
     ASSERT_TRUE(exitedWith(result, 0));
     std::string expected = head("1-6") + episodeLine(1) + allLevelsLine + "\n";
     Strings made = {legendName(1)};
@@ -43,7 +46,7 @@ TEST(LevelLoop, InvalidOffsetsAreReportedAndSkipped) {
 
 TEST(LevelLoop, InvalidOffsetOnMapSets) {
     FileSet files = gameWithOffsets({{3, 0}});
-    RunResult result = runPlanscan({"/G1", "/L3", "/T3"}, "", files);
+    RunResult result = runProgram({"/G1", "/L3", "/T3"}, "", files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + episodeLine(1) + levelLine(3) + "\n" +
                                                 progressStart(1, 3) + "Invalid file offset.\n"));
@@ -109,7 +112,7 @@ TEST(LevelLoop, StopsAtAFailedLevel) {
             request.args.insert(request.args.end(), c.args.begin(), c.args.end());
             if (counting)
                 request.args.push_back("/C");
-            RunResult result = runPlanscan(request);
+            RunResult result = runProgram(request);
             ASSERT_TRUE(exitedWith(result, 1));
 
             const bool mapSet = !c.args.empty();
@@ -172,7 +175,7 @@ TEST(LevelLoop, CountTableAfterTheLoopStopped) {
          "Error opening file: PSCN1.L04\n",
          false},
     };
-    RunResult whole = runPlanscan({"/G1", "/L*", "/C"}, "", gameFiles());
+    RunResult whole = runProgram({"/G1", "/L*", "/C"}, "", gameFiles());
     ASSERT_TRUE(exitedWith(whole, 0));
     ASSERT_EQ(whole.files.count("PSCN1.COU"), 1u);
     for (const Case& c : cases) {
@@ -181,7 +184,7 @@ TEST(LevelLoop, CountTableAfterTheLoopStopped) {
         request.files = c.files;
         request.directories = c.directories;
         request.args = {"/G1", "/L*", "/C"};
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         ASSERT_TRUE(exitedWith(result, 1));
         std::string console = head("1-6") + episodeLine(1) + allLevelsLine + "\n";
         for (int level = 0; level < 4; ++level)
@@ -198,7 +201,7 @@ TEST(LevelLoop, LegendOnlyForSymbolicMaps) {
     FileSet files = gameFiles();
     for (int mapType = 0; mapType <= 3; ++mapType) {
         SCOPED_TRACE(mapType);
-        RunResult result = runPlanscan({"/G5", "/L2", "/T" + std::to_string(mapType)}, "", files);
+        RunResult result = runProgram({"/G5", "/L2", "/T" + std::to_string(mapType)}, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(result.files.count("PSCN5.LEG"), mapType <= 1 ? 1u : 0u);
         EXPECT_EQ(result.files.count("PSCN5.COU"), 0u);
@@ -207,10 +210,130 @@ TEST(LevelLoop, LegendOnlyForSymbolicMaps) {
 
 TEST(LevelLoop, CountFileNamedByEpisode) {
     FileSet files = gameFiles();
-    RunResult result = runPlanscan({"/G3", "/L1", "/T2", "/C"}, "", files);
+    RunResult result = runProgram({"/G3", "/L1", "/T2", "/C"}, "", files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(newFileNames(result, files),
               (Strings{"PSCN3.COU", "PSCN3L01.T2A", "PSCN3L01.T2B", "PSCN3L01.T2C"}));
+}
+
+// ---------------------------------------------------------------- one level
+
+// A damaged block ends the run: the data file's name, status 1, and nothing
+// written for the level. Which blocks are damaged is the expanders' table
+// (expand_test.cpp); that readLevel refuses each of them is the table of
+// LevelFile.DamagedBlocksEndTheRun (level_test.cpp); here one of each format
+// and plane.
+TEST(DamagedData, EndTheRunWithTheDataFileName) {
+    struct Case {
+        const char* what;
+        DataFormat format;
+        Bytes block;
+        bool objectPlane;
+    };
+    const Case cases[] = {
+        {"RLEW: stream ends early, map plane", RlewOnly, words({8, 1, 2}), false},
+        {"RLEW: planeLength 0, object plane", RlewOnly, {}, true},
+        {"Carmack: near copy before the first word, object plane",
+         CarmackRlew,
+         {0x08, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0xA7, 0x03},
+         true},
+        {"Carmack: planeLength 0, map plane", CarmackRlew, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureLevel level = filledLevel(2, 2, 1, 0);
+        (c.objectPlane ? level.rawObjectBlock : level.rawMapBlock) = c.block;
+        bool carmack = c.format == CarmackRlew;
+        FileSet files = withConfig(oneEpisodeFiles({level}, carmack), wallConfigText);
+        RunResult result = runProgram({"/G1", "/L0"}, "", files);
+        ASSERT_TRUE(exitedWith(result, 1));
+        std::string dataName = carmack ? "GAMEMAPS.BS6" : "MAPTEMP.BS6";
+        EXPECT_TRUE(
+            sameText(result.stdoutText, upToLevel(0) + "Error reading file: " + dataName + "\n"));
+        EXPECT_EQ(newFileNames(result, files), Strings{});
+    }
+}
+
+TEST(LevelSize, OversizedLevelsStopTheLoop) {
+    struct Case {
+        uint16_t width;
+        uint16_t height;
+    };
+    // Which sizes are too large is LevelFile.SoftFailures' table (level_test.cpp).
+    const Case cases[] = {{65, 64}, {65535, 65535}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::vector<FixtureLevel> levels = {filledLevel(2, 2, 1, 0), filledLevel(2, 2, 1, 0),
+                                            filledLevel(2, 2, 1, 0)};
+        levels[1].width = c.width;  // the planes stay small: the size alone decides
+        levels[1].height = c.height;
+        FileSet files = withConfig(oneEpisodeFiles(levels, false), wallConfigText);
+        RunResult result = runProgram({"/G1", "/L*"}, "", files);
+        ASSERT_TRUE(exitedWith(result, 1));
+        std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
+                               "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
+                               " Filename = PSCN1.L00\n" + progressStart(1, 1) +
+                               "Invalid map size " + std::to_string(c.width) + "x" +
+                               std::to_string(c.height) + " in file: MAPTEMP.BS6\n";
+        EXPECT_TRUE(sameText(result.stdoutText, expected));
+        EXPECT_EQ(newFileNames(result, files), (Strings{"PSCN1.L00", "PSCN1.LEG"}));
+    }
+}
+
+TEST(LevelSize, EmptyAndLargestLevelsAreValid) {
+    struct Case {
+        uint16_t width;
+        uint16_t height;
+    };
+    const Case cases[] = {{0, 0}, {0, 100}, {100, 0}, {64, 64}, {4096, 1}, {1, 4096}};
+    for (const Case& c : cases) {
+        for (bool carmack : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                         (carmack ? " Carmack" : " RLEW"));
+            FileSet files = withConfig(
+                oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0)}, carmack), wallConfigText);
+            RunResult result = runProgram({"/G1", "/L0", "/T2"}, "", files);
+            ASSERT_TRUE(exitedWith(result, 0));
+            EXPECT_TRUE(sameText(result.stdoutText,
+                                 upToLevel(0) + "PSCN1L00.T2A, PSCN1L00.T2B, PSCN1L00.T2C\n"));
+        }
+    }
+}
+
+TEST(LevelReading, OffsetBeyondTheEndOfTheDataFile) {
+    struct Case {
+        const char* what;
+        std::string dataName;  // the data file as laid down
+        long offsetFromEnd;    // the level's offset, counted from the end of the file
+    };
+    // Where a header is out of reach is LevelFile.SoftFailures' table
+    // (level_test.cpp).
+    const Case cases[] = {
+        {"just past the end", "MAPTEMP.BS6", 0},
+        {"the message names the file as found", "maptemp.bs6", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFiles game = buildGameFiles(
+            [] {
+                FixtureGame g;
+                g.episodes = {{filledLevel(2, 2, 1, 0), filledLevel(2, 2, 1, 0)}};
+                return g;
+            }(),
+            false);
+        game.offsets[1] =
+            static_cast<uint32_t>(static_cast<long>(game.mapData.size()) + c.offsetFromEnd);
+        FileSet files = withConfig(
+            {{"MAPHEAD.BS6", mapHeaderBytes(tag, game.offsets)}, {c.dataName, game.mapData}},
+            wallConfigText);
+        RunResult result = runProgram({"/G1", "/L*"}, "", files);
+        ASSERT_TRUE(exitedWith(result, 1));
+        std::string expected = bannerText + "Found episodes: 1-6\n\nEpisode number..........: 1\n" +
+                               "Level numbers...........: 0 to 10\n\n" + progressStart(1, 0) +
+                               " Filename = PSCN1.L00\n" + progressStart(1, 1) +
+                               "Error reading file: " + c.dataName + "\n";
+        EXPECT_TRUE(sameText(result.stdoutText, expected));
+    }
 }
 
 }  // namespace

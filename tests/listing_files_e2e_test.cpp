@@ -46,7 +46,7 @@ TEST(FileSet, NamesPerMapType) {
     };
     for (const NamingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = run({"/G3", "/L10", c.mapType}, files);
+        RunResult result = runWithEpisodeOne({"/G3", "/L10", c.mapType}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(
             sameText(result.stdoutText,
@@ -65,7 +65,7 @@ TEST(FileSet, NamesPerMapType) {
 TEST(FileSet, ReplacesAnExistingFile) {
     FileSet files = deckGame();
     files["PSCN1.L03"] = asBytes(std::string(5000, 'x'));
-    RunResult result = run({"/L3"}, files);
+    RunResult result = runWithEpisodeOne({"/L3"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1.L03", symbolicDeck(",#.D??", ".#EEKE", "..K,?#")));
 }
@@ -79,7 +79,7 @@ TEST(FileSet, MapOnlyFileCannotBeOpened) {
     request.args = withEpisode({"/T1", "/L*", "/C"});
     request.files = gameOf({skipLevel(), second});
     request.directories = {"PSCN1L00.T1B"};
-    RunResult result = runPlanscan(request);
+    RunResult result = runProgram(request);
     ASSERT_TRUE(exitedWith(result, 1));
     EXPECT_TRUE(sameText(result.stdoutText, consoleHead("Episode number..........: 1",
                                                         "Level numbers...........: 0 to 10") +
@@ -152,7 +152,7 @@ TEST(FileSet, MapFileWriteFailureEndsTheRun) {
         request.args = withEpisode(c.args);
         request.files = deckGame();
         request.symlinks = {{c.fullFile, "/dev/full"}};
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_EQ(newFileNames(result, request.files), c.newFiles);
         const std::string& out = result.stdoutText;
@@ -166,7 +166,7 @@ TEST(FileSet, MapFileWriteFailureEndsTheRun) {
     request.args = withEpisode({"/L3", "/T1"});
     request.files = deckGame();
     request.symlinks = {{"PSCN1L03.T1C", "/dev/full"}};
-    RunResult result = runPlanscan(request);
+    RunResult result = runProgram(request);
     ASSERT_TRUE(exitedWith(result, 1));
     EXPECT_TRUE(sameText(result.stdoutText, deckConsole("Error creating map file.")));
     EXPECT_TRUE(fileIs(result, "PSCN1L03.T1A", symbolicDeck(",#.D??", ".#EEKE", "..K,?#")));

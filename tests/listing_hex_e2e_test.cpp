@@ -70,7 +70,7 @@ TEST(MapTypeTwo, DeckSetShowsEveryValue) {
     for (const HexCase& c : cases) {
         SCOPED_TRACE(c.what);
         FileSet files = deckGame(c.carmack);
-        RunResult result = run(c.args, files);
+        RunResult result = runWithEpisodeOne(c.args, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(sameText(result.stdoutText, deckConsole(fullHexNames)));
         EXPECT_TRUE(fileIs(result, "PSCN1L03.T2A", fullHexCombined));
@@ -83,7 +83,7 @@ TEST(MapTypeTwo, DeckSetShowsEveryValue) {
 }
 
 TEST(MapTypeTwo, WithoutScales) {
-    RunResult result = run({"/L3", "/T2", "/Y-"}, deckGame());
+    RunResult result = runWithEpisodeOne({"/L3", "/T2", "/Y-"}, deckGame());
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1L03.T2B",
                        crlf("\n"
@@ -97,7 +97,7 @@ TEST(MapTypeTwo, WithoutScales) {
                             "\n"
                             "   0 " "   1 " "   2 " "   3 " "   4 " "   5 " "\n")));
 
-    result = run({"/L3", "/T2", "/X-"}, deckGame());
+    result = runWithEpisodeOne({"/L3", "/T2", "/X-"}, deckGame());
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1L03.T2C",
                        crlf("\n"
@@ -183,7 +183,7 @@ TEST(MapTypeThree, DeckSetPerObjectSetting) {
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.what);
         FileSet files = deckGame();
-        RunResult result = run(c.args, files);
+        RunResult result = runWithEpisodeOne(c.args, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(
             sameText(result.stdoutText, deckConsole("PSCN1L03.T3A, PSCN1L03.T3B, PSCN1L03.T3C")));

@@ -39,7 +39,7 @@ TEST(Title, NameAndCentring) {
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.what);
         FixtureLevel level = filledLevel(c.width, 1, 0, 0, c.name);
-        RunResult result = run({"/L0", "/X-"}, gameOf({level, fillerLevel()}));
+        RunResult result = runWithEpisodeOne({"/L0", "/X-"}, gameOf({level, fillerLevel()}));
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(visible(titleLine(result, "PSCN1.L00")), visible(c.expectedTitle));
         // Nothing of the title reaches the body line that follows it.
@@ -76,7 +76,7 @@ TEST(Title, CentredOnTheCellWidth) {
     FileSet files = gameOf(levels);
     for (const CentringCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = run(c.args, files);
+        RunResult result = runWithEpisodeOne(c.args, files);
         ASSERT_TRUE(exitedWith(result, 0));
         for (const std::string& name : c.names) {
             SCOPED_TRACE(name);
@@ -139,7 +139,7 @@ TEST(XScale, NarrowWidths) {
         for (uint16_t column = 0; column < c.width; column++)
             cells.push_back(column % 4);
         FixtureLevel level = makeLevel(c.width, 1, "W", cells, std::vector<uint16_t>(c.width, 0));
-        RunResult result = run(c.args, gameOf({level}));
+        RunResult result = runWithEpisodeOne(c.args, gameOf({level}));
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1.L00", c.expected));
     }
@@ -148,7 +148,7 @@ TEST(XScale, NarrowWidths) {
 TEST(XScale, SixteenColumnsOnHexMaps) {
     std::vector<uint16_t> cells(16, 0x1FF);
     FixtureLevel level = makeLevel(16, 1, "W", cells, std::vector<uint16_t>(16, 0));
-    RunResult result = run({"/L0", "/T2"}, gameOf({level}));
+    RunResult result = runWithEpisodeOne({"/L0", "/T2"}, gameOf({level}));
     ASSERT_TRUE(exitedWith(result, 0));
     // Cell by cell, as in the file.
     // clang-format off
@@ -177,7 +177,7 @@ TEST(XScale, WideMaps) {
         for (uint16_t column = 0; column < width; column++)
             cells.push_back(column % 4);
         FixtureLevel level = makeLevel(width, 1, "W", cells, std::vector<uint16_t>(width, 0));
-        RunResult result = run({"/L0"}, gameOf({level}));
+        RunResult result = runWithEpisodeOne({"/L0"}, gameOf({level}));
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1.L00",
                            goldenFile("listing", "width" + std::to_string(width) + ".L00")));
@@ -190,7 +190,7 @@ TEST(XScale, FourLinesFromWidth4096) {
     for (uint16_t width : {uint16_t{4096}, uint16_t{65535}}) {
         SCOPED_TRACE(width);
         FixtureLevel level = makeLevel(width, 0, "W", {}, {});
-        RunResult result = run({"/L0", "/Y-"}, gameOf({level}));
+        RunResult result = runWithEpisodeOne({"/L0", "/Y-"}, gameOf({level}));
         ASSERT_TRUE(exitedWith(result, 0));
         std::string text = textOf(result, "PSCN1.L00");
         std::vector<std::string> lines;

@@ -15,7 +15,7 @@ namespace {
 
 TEST(MapTypeZero, DeckFileWithDefaultSettings) {
     FileSet files = deckGame();
-    RunResult result = run({"/L3"}, files);
+    RunResult result = runWithEpisodeOne({"/L3"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText, deckConsole(" Filename = PSCN1.L03")));
     EXPECT_TRUE(fileIs(result, "PSCN1.L03",
@@ -57,7 +57,7 @@ TEST(MapTypeZero, ObjectSettingsHideTheRightObjects) {
     };
     for (const ObjectSettingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = run(c.args, deckGame());
+        RunResult result = runWithEpisodeOne(c.args, deckGame());
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1.L03", symbolicDeck(",#.D??", c.row1, c.row2)));
     }
@@ -128,7 +128,7 @@ TEST(MapTypeZero, LayoutOptions) {
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = run(c.args, deckGame());
+        RunResult result = runWithEpisodeOne(c.args, deckGame());
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1.L03", c.expected));
     }
@@ -199,7 +199,7 @@ TEST(MapTypeOne, DeckSetPerObjectSetting) {
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.what);
         FileSet files = deckGame();
-        RunResult result = run(c.args, files);
+        RunResult result = runWithEpisodeOne(c.args, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(
             sameText(result.stdoutText, deckConsole("PSCN1L03.T1A, PSCN1L03.T1B, PSCN1L03.T1C")));
@@ -226,7 +226,7 @@ TEST(MapTypeOne, ObjectValueZeroOfTheTrivialType) {
     };
     for (const ZeroCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = run(c.args, deckGame(false, trivialZeroConfigText));
+        RunResult result = runWithEpisodeOne(c.args, deckGame(false, trivialZeroConfigText));
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1L03.T1C", c.objects));
         EXPECT_TRUE(fileIs(result, "PSCN1L03.T1B", symbolicDeck(",#.D??", ".#.#.#", "..D,?#")));
@@ -248,7 +248,7 @@ std::string allLevelsConsole(const std::string& level0, const std::string& level
 
 TEST(SkipRun, MapTypeZero) {
     FileSet files = gameOf({skipLevel(), nextLevel()});
-    RunResult result = run({"/L*"}, files);
+    RunResult result = runWithEpisodeOne({"/L*"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText,
                          allLevelsConsole(" Filename = PSCN1.L00", " Filename = PSCN1.L01")));
@@ -281,7 +281,7 @@ TEST(SkipRun, MapTypeZero) {
 // the MapOnly view has no run; the run open at the end of file A does not
 // reach the first cell of file C, nor the next level.
 TEST(SkipRun, MapTypeOneSet) {
-    RunResult result = run({"/L*", "/T1"}, gameOf({skipLevel(), nextLevel()}));
+    RunResult result = runWithEpisodeOne({"/L*", "/T1"}, gameOf({skipLevel(), nextLevel()}));
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(
         sameText(result.stdoutText, allLevelsConsole("PSCN1L00.T1A, PSCN1L00.T1B, PSCN1L00.T1C",

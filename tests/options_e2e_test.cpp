@@ -26,7 +26,7 @@ TEST(Options, EpisodeOption) {
         Strings args = c.args;
         args.push_back("/L0");
         SCOPED_TRACE(::testing::PrintToString(args));
-        RunResult result = runPlanscan(args, "", files);
+        RunResult result = runProgram(args, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + episodeLine(c.episode) +
                                                     levelLine(0) + "\n" +
@@ -50,7 +50,7 @@ TEST(Options, LevelOption) {
         Strings args = {"/G1"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         SCOPED_TRACE(::testing::PrintToString(args));
-        RunResult result = runPlanscan(args, "", files);
+        RunResult result = runProgram(args, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         std::string levels = c.first == c.last ? levelLine(c.first) : allLevelsLine;
         EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + episodeLine(1) + levels + "\n" +
@@ -71,7 +71,7 @@ TEST(Options, MapTypeOption) {
     FileSet files = gameFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
-        RunResult result = runPlanscan({"/G1", "/L0", c.arg}, "", files);
+        RunResult result = runProgram({"/G1", "/L0", c.arg}, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         std::string tail;
         Strings made;
@@ -94,7 +94,7 @@ TEST(Options, MapTypeOption) {
 
 TEST(Options, MapSetNamesForLevel10) {
     FileSet files = gameFiles();
-    RunResult result = runPlanscan({"/G1", "/L10", "/T1"}, "", files);
+    RunResult result = runProgram({"/G1", "/L10", "/T1"}, "", files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText,
                          head("1-6") + episodeLine(1) + levelLine(10) + "\n" +
@@ -143,8 +143,8 @@ TEST(Options, SameEffectAs) {
         reference.insert(reference.end(), c.reference.begin(), c.reference.end());
         SCOPED_TRACE(::testing::PrintToString(args) + " against " +
                      ::testing::PrintToString(reference));
-        RunResult result = runPlanscan(args, "", files);
-        RunResult expected = runPlanscan(reference, "", files);
+        RunResult result = runProgram(args, "", files);
+        RunResult expected = runProgram(reference, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         ASSERT_TRUE(exitedWith(expected, 0));
         bool same = result.stdoutText == expected.stdoutText && result.files == expected.files;
@@ -188,7 +188,7 @@ void checkConfigurationFileName(bool caseVariants) {
         request.directories = {longDirectory};
         request.args = {"/G1", "/L0"};
         request.args.insert(request.args.end(), c.args.begin(), c.args.end());
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         if (c.error.empty()) {
             EXPECT_TRUE(exitedWith(result, 0));
             EXPECT_TRUE(sameText(result.stdoutText, head("1-6") + episodeLine(1) + levelLine(0) +

@@ -55,7 +55,7 @@ const Strings firstCounted = {"/G1", "/L0", "/C"};
 
 // What a plain run of args leaves, file by file.
 FileSet plainOutputs(const Strings& args, const FileSet& files) {
-    RunResult result = runPlanscan(args, "", files);
+    RunResult result = runProgram(args, "", files);
     EXPECT_TRUE(exitedWith(result, 0));
     FileSet outputs;
     for (const std::string& name : newFileNames(result, files))
@@ -174,7 +174,7 @@ TEST(OutputFiles, PlanscanReplacesLinksAndWritesDevicesInPlace) {
         request.hardLinks = c.hardLinks;
         request.directories = c.directories;
         request.devices = c.devices;
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, c.status));
         const std::string& console = result.stdoutText;
         EXPECT_TRUE(console.size() >= c.consoleTail.size() &&
@@ -256,7 +256,7 @@ TEST(OutputFiles, ViewNeverWritesThroughTheNamesAroundItsOutput) {
     plainRequest.program = viewProgram;
     plainRequest.args = {"-o", "out.html", "game"};
     plainRequest.files = game;
-    RunResult plainRun = runPlanscan(plainRequest);
+    RunResult plainRun = runProgram(plainRequest);
     ASSERT_TRUE(exitedWith(plainRun, 0));
     const Bytes page = plainRun.files.at("out.html");
     const DeviceNode null{'c', 1, 3};
@@ -401,7 +401,7 @@ TEST(OutputFiles, ViewNeverWritesThroughTheNamesAroundItsOutput) {
         request.directories = c.directories;
         request.devices = c.devices;
         request.timeoutSeconds = 60;
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         EXPECT_FALSE(result.timedOut);
         EXPECT_TRUE(exitedWith(result, c.status));
         EXPECT_TRUE(sameText(result.stderrText, c.errors));
@@ -433,7 +433,7 @@ TEST(OutputFiles, ViewRunsAtOnceOnOneOutputEachSucceed) {
         request.program = viewProgram;
         request.args = {"-o", "out.html", folder};
         request.files = files;
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         ASSERT_TRUE(exitedWith(result, 0));
         pages[folder] = result.files.at("out.html");
     }

@@ -35,7 +35,7 @@ TEST(PauseSignals, ASignalFromOutsideEndsTheProgramWithTheTerminalRestored) {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signalNumber));
         KeyPress signalKey{pausePrompt, "", signalNumber};
-        RunResult result = runPlanscan(helpOnATerminal({signalKey}));
+        RunResult result = runProgram(helpOnATerminal({signalKey}));
         if (!result.failure.empty())
             GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
         EXPECT_EQ(result.keysTyped, 1u);
@@ -61,7 +61,7 @@ TEST(PauseSignals, AStopAndAContinueLeaveThePauseWaiting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runPlanscan(helpOnATerminal(c.keys));
+        RunResult result = runProgram(helpOnATerminal(c.keys));
         if (!result.failure.empty())
             GTEST_SKIP() << "no pseudo-terminal here: " << result.failure;
         EXPECT_EQ(result.keysTyped, c.keys.size());

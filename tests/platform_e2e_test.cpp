@@ -56,7 +56,7 @@ TEST(Arguments, WildcardsReachTheOptionsAsTyped) {
         SCOPED_TRACE(c.what);
         FileSet files = twoLevelGame();
         files["-L1"] = asBytes("a name a wildcard would match");
-        RunResult result = runPlanscan(c.args, "", files);
+        RunResult result = runProgram(c.args, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         Strings expected = c.mapFiles;
         expected.push_back("PSCN1.LEG");
@@ -93,7 +93,7 @@ TEST(InputFiles, ADirectoryInPlaceOfAFile) {
             request.files.erase(c.removed);
         request.directories = {c.directory};
         request.args = {"/L0"};
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, c.status));
         EXPECT_TRUE(sameText(result.stdoutText, c.console));
         EXPECT_EQ(result.stderrText, "");

@@ -109,7 +109,7 @@ TEST(ExitStatus, EveryOutcome) {
         request.stdinText = c.input;
         request.files = withConfig(smallGame(c.level1Offset), wallConfigText);
         request.directories = c.directories;
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, c.status));
         const std::string& console = result.stdoutText;
         EXPECT_TRUE(console.size() >= c.consoleTail.size() &&
@@ -143,7 +143,7 @@ TEST(Version, ShowsTheVersionAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         FileSet files = withConfig(smallGame(), wallConfigText);
-        RunResult result = runPlanscan(c.args, "", files);
+        RunResult result = runProgram(c.args, "", files);
         ASSERT_TRUE(exitedWith(result, 0));
         if (c.shown) {
             EXPECT_EQ(result.stdoutText, version);
@@ -218,7 +218,7 @@ TEST(InstalledConfiguration, UsedWhenTheFolderHasNone) {
         request.files = smallGame();
         for (const std::string& name : c.folderConfigs)
             request.files[name] = asBytes(strayConfig);
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, c.status));
         EXPECT_EQ(result.stdoutText.compare(0, bannerText.size() + c.message.size(),
                                             bannerText + c.message),

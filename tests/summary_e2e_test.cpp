@@ -106,7 +106,7 @@ TEST(CountTable, CountsEveryLevelAboveTheLastOffsetCounted) {
         SCOPED_TRACE(carmack ? "GAMEMAPS" : "MAPTEMP");
         FileSet files = countedGame(carmack);
         // A run for level 4 alone still counts all eleven levels.
-        RunResult result = run({"/L4", "/C"}, files);
+        RunResult result = runWithEpisodeOne({"/L4", "/C"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(
             sameText(result.stdoutText,
@@ -122,7 +122,7 @@ TEST(CountTable, OnlyWhenAskedFor) {
     FileSet files = countedGame(false);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"/L4"}, std::vector<std::string>{"/L4", "/C", "/C-"}}) {
-        RunResult result = run(args, files);
+        RunResult result = runWithEpisodeOne(args, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(newFileNames(result, files),
                   (std::vector<std::string>{"PSCN1.L04", "PSCN1.LEG"}));
@@ -143,7 +143,7 @@ TEST(CountTable, EpisodeWithoutAValidOffset) {
             built.offsets[headerSlot(2, level)] = empty;
         built.mapHead = mapHeaderBytes(0xABCD, built.offsets);
         FileSet files = withConfig(gameFileSet(built, "BS6"), configText);
-        RunResult result = run({"/G2", "/L0", "/C"}, files);
+        RunResult result = runWithEpisodeOne({"/G2", "/L0", "/C"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(
             sameText(result.stdoutText,
@@ -175,7 +175,7 @@ TEST(CountTable, FileCannotBeOpenedAndTheRunGoesOn) {
     request.args = withEpisode({"/L0", "/C"});
     request.files = smallGame();
     request.directories = {"PSCN1.COU"};
-    RunResult result = runPlanscan(request);
+    RunResult result = runProgram(request);
     ASSERT_TRUE(exitedWith(result, 1));
     EXPECT_TRUE(sameText(result.stdoutText, levelZeroConsole("Error opening PSCN1.COU\n")));
     EXPECT_EQ(newFileNames(result, request.files),
@@ -188,7 +188,7 @@ TEST(CountTable, WriteFailureEndsTheRun) {
     request.args = withEpisode({"/L0", "/C"});
     request.files = smallGame();
     request.symlinks = {{"PSCN1.COU", "/dev/full"}};
-    RunResult result = runPlanscan(request);
+    RunResult result = runProgram(request);
     ASSERT_TRUE(exitedWith(result, 1));
     EXPECT_TRUE(sameText(result.stdoutText, levelZeroConsole("Error creating count file.\n")));
     // The legend comes after the count table and is not written.
@@ -279,7 +279,7 @@ TEST(CountTable, LevelReadFailure) {
     for (const LevelFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         FileSet files = damagedGame(c);
-        RunResult result = run({"/L0", "/C"}, files);
+        RunResult result = runWithEpisodeOne({"/L0", "/C"}, files);
         ASSERT_TRUE(exitedWith(result, c.exitStatus));
         EXPECT_TRUE(sameText(result.stdoutText, levelZeroConsole(c.message)));
         EXPECT_EQ(newFileNames(result, files), c.newFiles);
@@ -309,7 +309,7 @@ std::string sizedLegendConfig(int n) {
 TEST(Legend, EmptyLegend) {
     FileSet files =
         withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false), sizedLegendConfig(0));
-    RunResult result = run({"/L0"}, files);
+    RunResult result = runWithEpisodeOne({"/L0"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG",
                        crlf("\n"
@@ -326,7 +326,7 @@ TEST(Legend, ColumnsBySize) {
         SCOPED_TRACE(n);
         FileSet files = withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false),
                                    sizedLegendConfig(n));
-        RunResult result = run({"/L0"}, files);
+        RunResult result = runWithEpisodeOne({"/L0"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1.LEG",
                            goldenFile("summary", "legend" + std::to_string(n) + ".LEG")));
@@ -369,7 +369,7 @@ const std::string legendHead =
 TEST(Legend, OrderAndRowsWithOneCharacter) {
     FileSet files =
         withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false), orderingConfig);
-    RunResult result = run({"/L0"}, files);
+    RunResult result = runWithEpisodeOne({"/L0"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG",
                        crlf(legendHead + " #  Wall-ish                            \n"
@@ -397,7 +397,7 @@ TEST(Legend, OrderAndRowsWithTwoCharacters) {
         withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false), orderingConfig);
     for (const char* mapType : {"/T0", "/T1"}) {
         SCOPED_TRACE(mapType);
-        RunResult result = run({"/L0", "/2", mapType}, files);
+        RunResult result = runWithEpisodeOne({"/L0", "/2", mapType}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1.LEG",
                            crlf(legendHead + "##  Wall-ish                            \n"
@@ -442,7 +442,7 @@ TEST(Legend, EqualKeysKeepTheirOrder) {
     }
     FileSet files =
         withConfig(oneEpisodeFiles({filledLevel(1, 1, 0, 0, "L")}, false), objectLines + mapLines);
-    RunResult result = run({"/L0"}, files);
+    RunResult result = runWithEpisodeOne({"/L0"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG", goldenFile("summary", "legendties.LEG")));
 }
@@ -454,11 +454,11 @@ TEST(Legend, OnlyOnSymbolicMaps) {
     files["PSCN1.LEG"] = asBytes("an older legend\n");
     for (const char* mapType : {"/T2", "/T3"}) {
         SCOPED_TRACE(mapType);
-        RunResult result = run({"/L0", mapType, "/C"}, files);
+        RunResult result = runWithEpisodeOne({"/L0", mapType, "/C"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_TRUE(fileIs(result, "PSCN1.LEG", "an older legend\n"));
     }
-    RunResult result = run({"/L0", "/T1"}, files);
+    RunResult result = runWithEpisodeOne({"/L0", "/T1"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG", configLegend));
 }
@@ -476,7 +476,7 @@ TEST(Legend, CreationFailureEndsTheRun) {
             request.directories = {"PSCN1.LEG"};
         else
             request.symlinks = {{"PSCN1.LEG", "/dev/full"}};
-        RunResult result = runPlanscan(request);
+        RunResult result = runProgram(request);
         ASSERT_TRUE(exitedWith(result, 1));
         EXPECT_TRUE(
             sameText(result.stdoutText, levelZeroConsole("Unable to create legend file.\n")));

@@ -58,12 +58,12 @@ std::string installedConfigClause() {
     return ", nor does the installed " PLANSCAN_INSTALLED_CONFIG;
 }
 
-RunResult runView(const std::vector<std::string>& args, const FileSet& files) {
+RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& files) {
     RunRequest request;
     request.program = viewProgram;
     request.args = args;
     request.files = files;
-    return runPlanscan(request);
+    return runProgram(request);
 }
 
 // ---------------------------------------------------------------- JSON
@@ -76,7 +76,7 @@ TEST(ViewJson, RoundTripsAgainstTheReaders) {
         std::vector<FixtureLevel> levels = shapedLevels(3);
         levels[1] = filledLevel(17, 5, 0x6D, 0x1FF, "narrow");
         FileSet files = gameIn(levels, carmack);
-        RunResult result = runView({"--json", "game"}, files);
+        RunResult result = runViewProgram({"--json", "game"}, files);
         ASSERT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(result.stderrText, "");
         json whole = json::parse(result.stdoutText);
@@ -150,7 +150,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
     files["out/keep"] = {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunResult result = runView(c.args, files);
+        RunResult result = runViewProgram(c.args, files);
         EXPECT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(result.stderrText, "");
         std::vector<std::string> written = newFileNames(result, files);
@@ -167,13 +167,13 @@ TEST(ViewRuns, ReplacesEarlierOutputsWithTheBytesOfStandardOutput) {
     FileSet files = gameIn(shapedLevels(2));
     files["e1.html"] = asBytes("the page of an earlier run\n");
     files["png/e1l01.png"] = asBytes("an earlier image\n");
-    RunResult written = runView({"-o", "e1.html", "--png", "png", "game"}, files);
+    RunResult written = runViewProgram({"-o", "e1.html", "--png", "png", "game"}, files);
     ASSERT_TRUE(exitedWith(written, 0));
     EXPECT_EQ(written.stderrText, "");
     EXPECT_EQ(newFileNames(written, files), std::vector<std::string>{"png/e1l00.png"});
     EXPECT_EQ(asText(written.files["png/e1l01.png"]).rfind("\x89PNG\r\n\x1A\n", 0), 0u);
 
-    RunResult shown = runView({"-o", "-", "game"}, files);
+    RunResult shown = runViewProgram({"-o", "-", "game"}, files);
     ASSERT_TRUE(exitedWith(shown, 0));
     EXPECT_TRUE(sameText(shown.stdoutText, asText(written.files["e1.html"])));
 }
@@ -187,7 +187,7 @@ TEST(ViewRuns, OutputsInAFolderWithALetterBeyondAscii) {
     for (const auto& [name, bytes] : gameIn(shapedLevels(2)))
         files[folder + name.substr(4)] = bytes;  // out of "game"
     RunResult result =
-        runView({"-o", folder + "/karte.html", "--png", folder + "/bilder", folder}, files);
+        runViewProgram({"-o", folder + "/karte.html", "--png", folder + "/bilder", folder}, files);
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
     EXPECT_EQ(newFileNames(result, files),
@@ -203,7 +203,7 @@ TEST(ViewRuns, ListShowsHowEachPlaneReads) {
     FileSet files = gameIn(levels);
     // The list needs no configuration.
     files.erase("game/PLANSCAN.CFG");
-    RunResult result = runView({"--list", "game"}, files);
+    RunResult result = runViewProgram({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
     EXPECT_EQ(result.stdoutText,
@@ -248,7 +248,7 @@ FileSet gameWithExtraLevels(GameFiles* built = nullptr) {
 }
 
 TEST(ViewExtraLevels, ListedAfterTheEpisodesLevels) {
-    RunResult result = runView({"--list", "game"}, gameWithExtraLevels());
+    RunResult result = runViewProgram({"--list", "game"}, gameWithExtraLevels());
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
     // The junk slot is listed with its failure; slots holding 0 or
@@ -270,7 +270,7 @@ TEST(ViewExtraLevels, ListedAfterTheEpisodesLevels) {
 TEST(ViewExtraLevels, InJsonImagesAndPages) {
     GameFiles built;
     FileSet files = gameWithExtraLevels(&built);
-    RunResult result = runView({"--json", "--png", "png", "-o", "page.html", "game"}, files);
+    RunResult result = runViewProgram({"--json", "--png", "png", "-o", "page.html", "game"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
     json whole = json::parse(result.stdoutText);
@@ -429,7 +429,7 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
         if (c.arrangeFiles)
             c.arrangeFiles(files);
         files["e1.html"] = oldPage;
-        RunResult result = runView(c.args, files);
+        RunResult result = runViewProgram(c.args, files);
         EXPECT_TRUE(exitedWith(result, c.status));
         EXPECT_EQ(result.stderrText.substr(0, result.stderrText.find('\n') + 1), c.says);
         EXPECT_EQ(newFileNames(result, files), std::vector<std::string>{});

@@ -1,8 +1,10 @@
 // blocks.h: plane blocks as the tests lay them out by hand: words, joined
-// byte strings, and the damaged blocks that every reader must refuse.
+// byte strings, fields written over bytes, and the damaged blocks that every
+// reader must refuse.
 #ifndef PLANSCAN_TESTS_BLOCKS_H
 #define PLANSCAN_TESTS_BLOCKS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -25,6 +27,18 @@ inline Bytes words(std::initializer_list<unsigned> values) {
 inline Bytes joined(Bytes first, const Bytes& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
+}
+
+// Writes a little-endian word or double word over the bytes at `at`: how a
+// test lays out or damages a field by hand.
+inline void putU16(Bytes& bytes, size_t at, size_t value) {
+    bytes[at] = static_cast<uint8_t>(value & 0xFF);
+    bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+inline void putU32(Bytes& bytes, size_t at, size_t value) {
+    putU16(bytes, at, value & 0xFFFF);
+    putU16(bytes, at + 2, (value >> 16) & 0xFFFF);
 }
 
 // An RLEW block of rlewLength byteLength: the words, then a last part.

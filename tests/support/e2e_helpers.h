@@ -44,9 +44,10 @@ inline std::vector<std::string> withEpisode(const std::vector<std::string>& args
     return all;
 }
 
-// A run of episode 1 with no standard input.
-inline RunResult run(const std::vector<std::string>& args, const FileSet& files) {
-    return runPlanscan(withEpisode(args), "", files);
+// planscan run on episode 1 (or the episode a later /G of args names), with
+// no standard input.
+inline RunResult runWithEpisodeOne(const std::vector<std::string>& args, const FileSet& files) {
+    return runProgram(withEpisode(args), "", files);
 }
 
 // ---------------------------------------------------------------- console
@@ -103,18 +104,6 @@ inline std::string goldenFile(const std::string& folder, const std::string& name
     std::optional<std::string> text = readWholeFile(path.string());
     EXPECT_TRUE(text.has_value()) << "missing golden file " << path;
     return text.value_or("");
-}
-
-// Writes a little-endian word or double word over the bytes at `at`: how a
-// test lays out or damages a field by hand.
-inline void putU16(Bytes& bytes, size_t at, size_t value) {
-    bytes[at] = static_cast<uint8_t>(value & 0xFF);
-    bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-inline void putU32(Bytes& bytes, size_t at, size_t value) {
-    putU16(bytes, at, value & 0xFFFF);
-    putU16(bytes, at + 2, (value >> 16) & 0xFFFF);
 }
 
 #endif

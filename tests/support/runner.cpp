@@ -556,7 +556,7 @@ bool testingWindowsViewProgram() {
 
 // ---------------------------------------------------------------- running
 
-RunResult runPlanscan(const RunRequest& request) {
+RunResult runProgram(const RunRequest& request) {
     RunResult result;
     std::string directory = makeScratchFolder("run", false, result.failure);
     if (directory.empty())
@@ -603,13 +603,13 @@ std::vector<RunResult> runTogether(const RunRequest& request,
     return results;
 }
 
-RunResult runPlanscan(const std::vector<std::string>& args, const std::string& stdinText,
-                      const FileSet& files) {
+RunResult runProgram(const std::vector<std::string>& args, const std::string& stdinText,
+                     const FileSet& files) {
     RunRequest request;
     request.args = args;
     request.stdinText = stdinText;
     request.files = files;
-    return runPlanscan(request);
+    return runProgram(request);
 }
 
 // ---------------------------------------------------------------- comparing

@@ -130,9 +130,9 @@ inline const std::string viewProgram = PLANSCAN_VIEW_BINARY;
 // the scratch directory as current directory. The directory is removed
 // afterwards unless the environment variable PLANSCAN_KEEP_SCRATCH is set;
 // then its path is printed.
-RunResult runPlanscan(const RunRequest& request);
-RunResult runPlanscan(const std::vector<std::string>& args, const std::string& stdinText,
-                      const FileSet& files);
+RunResult runProgram(const RunRequest& request);
+RunResult runProgram(const std::vector<std::string>& args, const std::string& stdinText,
+                     const FileSet& files);
 
 // Runs the program once for each list of arguments, all at once in one
 // scratch directory prepared from request (whose args are not used). Each
