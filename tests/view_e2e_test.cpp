@@ -16,6 +16,7 @@
 #include "config.h"
 #include "gamedata.h"
 #include "gamewriter.h"
+#include "harness.h"
 #include "runner.h"
 #include "shapedlevel.h"
 
@@ -81,9 +82,9 @@ TEST(ViewJson, RoundTripsAgainstTheReaders) {
         EXPECT_EQ(result.stderrText, "");
         json whole = json::parse(result.stdoutText);
 
-        fs::path folder = fs::temp_directory_path() / "planscan-view-json";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        std::string error;
+        const fs::path folder = makeScratchFolder("view-json", false, error);
+        ASSERT_NE(folder, "") << error;
         for (const auto& [name, bytes] : files)
             ASSERT_EQ(writeFileBytes((folder / fs::path(name).filename()).string(), bytes), 0);
         auto game = std::make_unique<Game>();
@@ -120,7 +121,7 @@ TEST(ViewJson, RoundTripsAgainstTheReaders) {
             EXPECT_EQ(group["description"], record.description);
             EXPECT_EQ(group["type"], record.type);
         }
-        fs::remove_all(folder);
+        removeScratchFolder(folder.string());
     }
 }
 

@@ -226,16 +226,16 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     GameFiles files = buildGameFiles(fixture, false);
     files.offsets[2] = files.offsets[1];
     files.mapHead = mapHeaderBytes(fixture.rlewTag, files.offsets);
-    fs::path folder = fs::temp_directory_path() / "planscan-view-load";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    std::string error;
+    const fs::path folder = makeScratchFolder("view-load", false, error);
+    ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
     ViewGame game;
     std::vector<int> warnings;
     ASSERT_FALSE(loadGame(folder.string(), (sourceDir / "config" / "PLANSCAN.CFG").string(), "", 0,
                           true, game, warnings)
                      .failed());
-    fs::remove_all(folder);
+    removeScratchFolder(folder.string());
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];
     const ViewLevel& repeat = game.levels[2];
