@@ -14,7 +14,7 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-// The slot that every value above 511 shares.
+// The slot that every value above 511 shares (valueSlot).
 constexpr size_t highSlot = valueCount;
 
 // Body lines are gathered in a small buffer that stays in the cache and
@@ -36,10 +36,6 @@ static_assert(wallType != 0 && floorType != 0 && trivialType != 0);
 char chunk[chunkBytes];
 
 // ---------------------------------------------------------------- rules
-
-size_t slotOf(uint16_t value) {
-    return value < valueCount ? value : highSlot;
-}
 
 // Whether the object settings leave an object of a group of this type off
 // the map.
@@ -162,7 +158,7 @@ char* putSymbolicCells(char* out, MapView view, const ViewRules& rules, bool& ne
                        int symbolWidth) {
     if (view == MapOnly) {
         for (size_t c = 0; c < width; c++, out += symbolWidth)
-            putText(out, rules.mapText[slotOf(mapRow[c])]);
+            putText(out, rules.mapText[valueSlot(mapRow[c])]);
         return out;
     }
     bool covered = nextCovered;
@@ -171,7 +167,7 @@ char* putSymbolicCells(char* out, MapView view, const ViewRules& rules, bool& ne
         if (!covered && object < valueCount && rules.objectShows[object])
             putText(out, rules.objectText[object]);
         else
-            putText(out, rules.mapText[slotOf(mapRow[c])]);
+            putText(out, rules.mapText[valueSlot(mapRow[c])]);
         covered = !covered && object >= valueCount;
     }
     nextCovered = covered;
