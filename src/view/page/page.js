@@ -89,12 +89,16 @@
     return cells;
   }
 
+  // A level that did not read keeps its failure and no cells: every part of
+  // the page that walks cells walks none.
   function prepareLevel(level) {
-    const cellCount = level.width * level.height;
+    const damaged = Boolean(level.failure);
+    const cellCount = damaged ? 0 : level.width * level.height;
     return {
       info: level,
+      damaged,
       cellCount,
-      decoded: null,
+      decoded: damaged ? {map: new Uint16Array(0), objects: new Uint16Array(0)} : null,
       planes() {
         if (!this.decoded)
           this.decoded = {
@@ -151,7 +155,13 @@
 
   // Levels 11 to 14 are the episode's extra levels (a secret floor and the like).
   function levelLabel(level) {
-    return `${level.level}${level.extra ? ' (extra level)' : ''}: ${level.name}`;
+    return `${level.level}${level.extra ? ' (extra level)' : ''}${level.failure ? ' (damaged)' : ''}: ${level.name}`;
+  }
+
+  // A page of several episodes names the episode with the level.
+  const severalEpisodes = (data.episodes || []).length > 1;
+  function levelHeading(level) {
+    return severalEpisodes ? `Episode ${level.episode}, level ${levelLabel(level)}` : `Level ${levelLabel(level)}`;
   }
 
   // ---------------------------------------------------------------- drawing
@@ -364,6 +374,10 @@
     const level = currentLevel();
     const ratio = window.devicePixelRatio || 1;
     state.scale = Math.max(1, Math.round(state.zoom * ratio));
+    element('stage').hidden = level.damaged;
+    element('damaged').hidden = !level.damaged;
+    element('damaged-text').textContent = level.damaged ? level.info.failure : '';
+    if (level.damaged) return;
     const width = level.info.width * state.scale;
     const height = level.info.height * state.scale;
     for (const canvas of [plan, overlay]) {
@@ -496,6 +510,11 @@
   function showCell(x, y) {
     const level = currentLevel();
     const {width, height} = level.info;
+    if (level.damaged) {
+      for (const id of ['info-position', 'info-map-value', 'info-map-symbol', 'info-map-description',
+        'info-object-value', 'info-object-symbol', 'info-object-description']) element(id).textContent = '';
+      return;
+    }
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     const index = y * width + x;
     const {map, objects} = level.planes();
@@ -601,7 +620,8 @@
 
   function showCounts() {
     const {counts} = currentLevel().info;
-    element('counts-note').textContent = counts ? '' : currentLevel().info.extra ?
+    element('counts-note').textContent = counts ? '' : currentLevel().damaged ?
+      'This level did not read: nothing to count.' : currentLevel().info.extra ?
       "PLANSCAN's count table leaves this level out: it counts levels 0 to 10 only." :
       "PLANSCAN's count table leaves this level out: its offset is not above that of the level counted before it.";
     const table = (id, plane, title, pairs) => {
@@ -619,6 +639,119 @@
     };
     table('counts-map', 'map', 'Map data', counts && counts.map);
     table('counts-objects', 'objects', 'Object data', counts && counts.objects);
+  }
+
+  // ---------------------------------------------------------------- inventory
+
+  // The things of a level and of its episode at each skill, as plain tables
+  // that copy cleanly into a wiki or a spreadsheet. The page data gives each
+  // level's counts as [thing, easy, medium, hard, ...].
+  function inventoryTotals(list) {
+    const totals = new Map();
+    for (const level of list) {
+      const flat = level.info.inventory || [];
+      for (let i = 0; i < flat.length; i += 4) {
+        const sum = totals.get(flat[i]) || [0, 0, 0];
+        for (let k = 0; k < 3; k++) sum[k] += flat[i + 1 + k];
+        totals.set(flat[i], sum);
+      }
+    }
+    return [...totals.entries()].sort((a, b) => a[0] - b[0]);
+  }
+
+  // The table's rows are kept and reused: a level switch only rewrites
+  // their text, and adds rows when a level holds more things than any before.
+  function fillInventory(table, rows) {
+    const body = table.tBodies[0];
+    while (body.rows.length < rows.length) {
+      const row = body.insertRow();
+      for (let k = 0; k < 5; k++) row.insertCell().className = k < 2 ? '' : 'number';
+      row.cells[0].className = 'symbol';
+    }
+    for (let i = 0; i < body.rows.length; i++) {
+      const row = body.rows[i];
+      row.hidden = i >= rows.length;
+      if (row.hidden) continue;
+      const [thing, counts] = rows[i];
+      const info = data.things[thing];
+      row.cells[0].textContent = info.symbol;
+      row.cells[1].textContent = info.thing;
+      for (let k = 0; k < 3; k++) row.cells[2 + k].textContent = String(counts[k]);
+    }
+  }
+
+  function showInventory() {
+    const level = currentLevel();
+    const episode = level.info.episode;
+    const ofEpisode = levels.filter((other) => other.info.episode === episode);
+    element('inventory-level-title').textContent = levelHeading(level.info);
+    element('inventory-episode-title').textContent =
+      `Episode ${episode}: ${ofEpisode.length} ${ofEpisode.length === 1 ? 'level' : 'levels'}`;
+    fillInventory(element('inventory-level'), inventoryTotals([level]));
+    if (element('inventory-episode').dataset.episode !== String(episode)) {
+      element('inventory-episode').dataset.episode = String(episode);
+      fillInventory(element('inventory-episode'), inventoryTotals(ofEpisode));
+    }
+  }
+
+  // ---------------------------------------------------------------- overview
+
+  const overviewCellSize = 2;
+
+  // A small plan of every level, grouped by episode, each a link to it. The
+  // plans are drawn a few at a time once the first level is on screen, so
+  // that a page of a whole game draws its first level as fast as one of a
+  // single episode.
+  function buildOverview() {
+    const box = element('overview-levels');
+    const pending = [];
+    let list = null;
+    let episode = null;
+    levels.forEach((level, index) => {
+      if (level.info.episode !== episode) {
+        episode = level.info.episode;
+        const heading = document.createElement('h3');
+        heading.textContent = `Episode ${episode}`;
+        list = document.createElement('ul');
+        list.className = 'overview-list';
+        box.append(heading, list);
+      }
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = addressOf(index, null);
+      link.dataset.index = String(index);
+      link.title = levelHeading(level.info);
+      if (level.damaged) {
+        link.className = 'damaged';
+        const note = document.createElement('span');
+        note.className = 'overview-damaged';
+        note.textContent = level.info.failure;
+        link.append(note);
+      } else {
+        const canvas = document.createElement('canvas');
+        canvas.width = level.info.width * overviewCellSize;
+        canvas.height = level.info.height * overviewCellSize;
+        link.append(canvas);
+        pending.push([level, canvas]);
+      }
+      const caption = document.createElement('span');
+      caption.className = 'overview-caption';
+      caption.textContent = levelLabel(level.info);
+      link.append(caption);
+      item.append(link);
+      list.append(item);
+    });
+    const drawSome = () => {
+      const until = performance.now() + 8;
+      while (pending.length && performance.now() < until) {
+        const [level, canvas] = pending.shift();
+        if (canvas.width > 0 && canvas.height > 0)
+          drawPlan(canvas.getContext('2d'), level, overviewCellSize,
+            {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: false});
+      }
+      if (pending.length) setTimeout(drawSome, 0);
+    };
+    setTimeout(drawSome, 0);
   }
 
   // ---------------------------------------------------------------- addresses
@@ -696,7 +829,7 @@
     };
     if (state.search) state.search.hits = searchHits(level, state.search.test);
     element('level').value = String(state.index);
-    element('level-title').textContent = `Level ${levelLabel(level.info)}`;
+    element('level-title').textContent = levelHeading(level.info);
     redrawPlan();
     showCell(state.cursor.x, state.cursor.y);
   }
@@ -705,6 +838,7 @@
     showLegend();
     showProblems();
     showCounts();
+    showInventory();
     showSearchCount();
   }
 
@@ -856,7 +990,7 @@
       levels.forEach((level, index) => {
         const count = index === state.index ? state.search.hits.length : searchHits(level, test).length;
         if (count > 0)
-          found.push(`<li><a href="${addressOf(index, null)}" data-index="${index}">Level ${escapeHtml(levelLabel(level.info))}</a>: ${count} ${count === 1 ? 'cell' : 'cells'}</li>`);
+          found.push(`<li><a href="${addressOf(index, null)}" data-index="${index}">${escapeHtml(levelHeading(level.info))}</a>: ${count} ${count === 1 ? 'cell' : 'cells'}</li>`);
       });
       element('search-summary').textContent = found.length
         ? `"${state.search.text}" is on ${found.length} of the ${levels.length} levels:`
@@ -888,6 +1022,15 @@
     const parts = element('print-levels');
     parts.textContent = '';
     for (const level of levels) {
+      if (level.damaged) {
+        const section = document.createElement('section');
+        section.className = 'print-level';
+        const title = document.createElement('h2');
+        title.textContent = `${data.title}, ${levelHeading(level.info).replace(/^L/, 'l')}: ${level.info.failure}`;
+        section.append(title);
+        parts.append(section);
+        continue;
+      }
       const canvas = document.createElement('canvas');
       canvas.width = printRuler.left + level.info.width * printCellSize;
       canvas.height = printRuler.top + level.info.height * printCellSize;
@@ -903,7 +1046,7 @@
       const section = document.createElement('section');
       section.className = 'print-level';
       const title = document.createElement('h2');
-      title.textContent = `${data.title}, level ${levelLabel(level.info)}`;
+      title.textContent = `${data.title}, ${levelHeading(level.info).replace(/^L/, 'l')}`;
       const image = document.createElement('img');
       image.alt = title.textContent;
       image.src = canvas.toDataURL('image/png');
@@ -932,12 +1075,28 @@
   // ---------------------------------------------------------------- wiring
 
   function wire() {
+    // The levels grouped by episode, the extra and the damaged ones marked.
     const picker = element('level');
+    let group = null;
     levels.forEach((level, index) => {
+      if (!group || group.dataset.episode !== String(level.info.episode)) {
+        group = document.createElement('optgroup');
+        group.label = `Episode ${level.info.episode}`;
+        group.dataset.episode = String(level.info.episode);
+        picker.append(group);
+      }
       const option = document.createElement('option');
       option.value = String(index);
       option.textContent = levelLabel(level.info);
-      picker.append(option);
+      if (level.damaged) option.className = 'damaged';
+      group.append(option);
+    });
+    element('overview-levels').addEventListener('click', (event) => {
+      const link = event.target.closest('a[data-index]');
+      if (!link) return;
+      event.preventDefault();
+      goToLevel(Number(link.dataset.index));
+      window.scrollTo(0, 0);
     });
     picker.addEventListener('change', () => goToLevel(Number(picker.value)));
     element('previous').addEventListener('click', () => goToLevel(state.index - 1));
@@ -1069,6 +1228,7 @@
       const from = performance.now();
       fillPanels();
       timings.firstPanels = performance.now() - from;
+      buildOverview();
     }, 0);
   }
 
