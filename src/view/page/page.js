@@ -41,7 +41,8 @@
   // Milliseconds, for the benchmark: firstDraw is the time from the start of
   // navigation to the end of the first level's drawing, firstLevel the work
   // of that drawing alone, firstPanels that of the panels filled after it.
-  const timings = {firstDraw: null, firstLevel: null, firstPanels: null};
+  // lastPlan and lastPanels split the last level switch.
+  const timings = {firstDraw: null, firstLevel: null, firstPanels: null, lastPlan: null, lastPanels: null};
 
   const plan = element('plan');
   const overlay = element('overlay');
@@ -111,10 +112,12 @@
   }
 
   // The group of a value, or null for a value above 1ff, which has none.
+  // Looked up in arrays of the values' groups: the panels ask for every cell.
+  const mapGroupOfValue = data.mapValueGroups.map((group) => mapGroups.get(group));
+  const objectGroupOfValue = data.objectValueGroups.map((group) => objectGroups.get(group));
   function groupOf(plane, value) {
     if (value > largestGroupedValue) return null;
-    if (plane === 'map') return mapGroups.get(data.mapValueGroups[value]);
-    return objectGroups.get(data.objectValueGroups[value]);
+    return (plane === 'map' ? mapGroupOfValue : objectGroupOfValue)[value];
   }
 
   // How an object value is drawn: null for no object (value 0), else its
@@ -576,8 +579,114 @@
     return rows.join('');
   }
 
+  // ---------------------------------------------------------------- kept rows
+
+  // The panels' rows are made once and kept: a level switch rewrites the
+  // text of those it needs and puts them in order. Building them again from
+  // HTML text took most of a level switch.
+
+  function setText(node, text) {
+    if (node.keptText !== text) {
+      node.textContent = text;
+      node.keptText = text;
+    }
+  }
+
+  // The children of parent become exactly nodes, in order, touching the
+  // document only where they differ.
+  function keepChildren(parent, nodes) {
+    const children = parent.children;
+    let same = children.length === nodes.length;
+    for (let i = 0; same && i < nodes.length; i++) same = children[i] === nodes[i];
+    if (!same) parent.replaceChildren(...nodes);
+  }
+
+  const legendKept = {rows: new Map(), bodies: null};
+
+  function legendRow(plane, key) {
+    const id = `${plane} ${key}`;
+    let row = legendKept.rows.get(id);
+    if (row) return row;
+    const group = key === 'above' ? null : (plane === 'map' ? mapGroups : objectGroups).get(key);
+    const colour = group ? group.colour : plane === 'map' ? data.colours.unknown : data.colours.code;
+    const shape = plane === 'map' ? '' : ` ${group ? group.shape : 'small'}`;
+    const text = group ? escapeHtml(group.description)
+      : plane === 'map' ? 'values above 1ff (no group)' : 'data words (above 1ff)';
+    row = document.createElement('tr');
+    row.tabIndex = 0;
+    row.dataset.plane = plane;
+    row.dataset.group = String(key);
+    row.innerHTML = `<td><span class="swatch${shape}" style="--swatch:${colour}"></span></td>` +
+      `<td><code class="symbol">${group ? escapeHtml(group.symbol) : ''}</code></td>` +
+      `<td>${text}</td><td class="number"></td>`;
+    legendKept.rows.set(id, row);
+    return row;
+  }
+
   function showLegend() {
-    element('legend').innerHTML = legendRows(currentLevel(), true);
+    const table = element('legend');
+    if (!legendKept.bodies) {
+      table.innerHTML = '<thead><tr><th></th><th>Symbol</th><th>Group</th><th class="number">Cells</th></tr></thead>' +
+        '<tbody><tr><th colspan="4">Map plane</th></tr></tbody><tbody><tr><th colspan="4">Object plane</th></tr></tbody>';
+      legendKept.bodies = {map: table.tBodies[0], objects: table.tBodies[1]};
+    }
+    const level = currentLevel();
+    for (const plane of ['map', 'objects']) {
+      const body = legendKept.bodies[plane];
+      const rows = [body.rows[0]];
+      for (const [key, cells] of tallyGroups(level, plane)) {
+        const row = legendRow(plane, key);
+        setText(row.cells[3], String(cells));
+        row.classList.toggle('chosen', Boolean(state.highlight && state.highlight.plane === plane &&
+          state.highlight.group === key));
+        rows.push(row);
+      }
+      keepChildren(body, rows);
+    }
+  }
+
+  // A list of cells (problems or data words) with its notes, its items kept.
+  const listsKept = new Map();
+
+  function showCellList(id, className, entries, none) {
+    let kept = listsKept.get(id);
+    if (!kept) {
+      kept = {list: document.createElement('ul'), more: document.createElement('p'),
+        none: document.createElement('p'), items: []};
+      kept.list.className = className;
+      kept.more.className = 'note';
+      kept.none.className = 'note';
+      listsKept.set(id, kept);
+    }
+    const shown = Math.min(entries.length, listLimit);
+    while (kept.items.length < shown) {
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      const what = document.createTextNode('');
+      const value = document.createElement('code');
+      item.append(link, what, value);
+      kept.items.push({item, link, what, value});
+    }
+    const {width} = currentLevel().info;
+    const items = [];
+    for (let i = 0; i < shown; i++) {
+      const {item, link, what, value} = kept.items[i];
+      const [index, text, number] = entries[i];
+      const x = index % width;
+      const y = Math.floor(index / width);
+      link.href = addressOf(state.index, {x, y});
+      link.dataset.x = String(x);
+      link.dataset.y = String(y);
+      setText(link, position(x, y));
+      if (what.data !== `: ${text} `) what.data = `: ${text} `;
+      setText(value, hex(number));
+      items.push(item);
+    }
+    keepChildren(kept.list, items);
+    setText(kept.more, `and ${entries.length - listLimit} more.`);
+    setText(kept.none, none);
+    const parts = entries.length === 0 ? [kept.none] : entries.length > listLimit ? [kept.list, kept.more] : [kept.list];
+    keepChildren(element(id), parts);
   }
 
   // Problems are values that no group covers: a map value above 1ff, or a
@@ -586,20 +695,11 @@
   // defines). Object words above 1ff are the game's own data: listed apart.
   function showProblems() {
     const level = currentLevel();
-    const {width} = level.info;
     const {map, objects} = level.planes();
     const problems = [];
     const words = [];
-    const note = (list, index, what, value) => {
-      if (list.length >= listLimit) {
-        list.push('');
-        return;
-      }
-      const x = index % width;
-      const y = Math.floor(index / width);
-      list.push(`<li><a href="${addressOf(state.index, {x, y})}" data-x="${x}" data-y="${y}">${position(x, y)}</a>: ` +
-        `${what} <code>${hex(value)}</code></li>`);
-    };
+    // Past the listed ones only the number matters.
+    const note = (list, index, what, value) => list.push(list.length < listLimit ? [index, what, value] : null);
     for (let i = 0; i < level.cellCount; i++) {
       const mapGroup = groupOf('map', map[i]);
       if (!mapGroup || mapGroup.unknown) note(problems, i, 'map value', map[i]);
@@ -609,13 +709,10 @@
     }
     // A list of thousands helps no one and would cost the level switch its
     // frame: the first ones are listed, the rest counted.
-    const listed = (list, name) => `<ul class="${name}">${list.slice(0, listLimit).join('')}</ul>` +
-      (list.length > listLimit ? `<p class="note">and ${list.length - listLimit} more.</p>` : '');
-    element('problems-title').textContent = `Problems (${problems.length})`;
-    element('problems').innerHTML = problems.length ? listed(problems, 'unknown')
-      : '<p class="note">None: every value belongs to a group of the configuration.</p>';
-    element('data-words-title').textContent = `Data words (${words.length})`;
-    element('data-words').innerHTML = words.length ? listed(words, 'above') : '<p class="note">None.</p>';
+    setText(element('problems-title'), `Problems (${problems.length})`);
+    showCellList('problems', 'unknown', problems, 'None: every value belongs to a group of the configuration.');
+    setText(element('data-words-title'), `Data words (${words.length})`);
+    showCellList('data-words', 'above', words, 'None.');
   }
 
   function showCounts() {
@@ -624,18 +721,29 @@
       'This level did not read: nothing to count.' : currentLevel().info.extra ?
       "PLANSCAN's count table leaves this level out: it counts levels 0 to 10 only." :
       "PLANSCAN's count table leaves this level out: its offset is not above that of the level counted before it.";
+    // A row a value, kept across levels: only the number of cells changes.
     const table = (id, plane, title, pairs) => {
-      const rows = [`<caption>${title}</caption>`,
-        '<thead><tr><th class="number">Value</th><th class="number">Cells</th><th>Symbol</th><th>Group</th></tr></thead><tbody>'];
-      for (let i = 0; pairs && i < pairs.length; i += 2) {
-        const group = groupOf(plane, pairs[i]);
-        rows.push(`<tr><td class="number"><code>${hex(pairs[i])}</code></td>` +
-          `<td class="number">${pairs[i + 1]}</td>` +
-          `<td><code class="symbol">${escapeHtml(group.symbol)}</code></td>` +
-          `<td>${escapeHtml(group.description)}</td></tr>`);
+      const box = element(id);
+      if (!box.tBodies.length) {
+        box.innerHTML = `<caption>${title}</caption>` +
+          '<thead><tr><th class="number">Value</th><th class="number">Cells</th><th>Symbol</th><th>Group</th></tr></thead><tbody></tbody>';
+        box.keptRows = new Map();
       }
-      rows.push('</tbody>');
-      element(id).innerHTML = rows.join('');
+      const rows = [];
+      for (let i = 0; pairs && i < pairs.length; i += 2) {
+        let row = box.keptRows.get(pairs[i]);
+        if (!row) {
+          const group = groupOf(plane, pairs[i]);
+          row = document.createElement('tr');
+          row.innerHTML = `<td class="number"><code>${hex(pairs[i])}</code></td><td class="number"></td>` +
+            `<td><code class="symbol">${escapeHtml(group.symbol)}</code></td>` +
+            `<td>${escapeHtml(group.description)}</td>`;
+          box.keptRows.set(pairs[i], row);
+        }
+        setText(row.cells[1], String(pairs[i + 1]));
+        rows.push(row);
+      }
+      keepChildren(box.tBodies[0], rows);
     };
     table('counts-map', 'map', 'Map data', counts && counts.map);
     table('counts-objects', 'objects', 'Object data', counts && counts.objects);
@@ -812,9 +920,12 @@
   // the first level of a page, whose plan should be on screen before the
   // browser builds the tables beside it).
   function showLevel(index, panelsLater = false) {
+    const started = performance.now();
     showPlan(index);
+    timings.lastPlan = performance.now() - started;
     if (panelsLater) setTimeout(fillPanels, 0);
     else fillPanels();
+    timings.lastPanels = performance.now() - started - timings.lastPlan;
   }
 
   function showPlan(index) {
