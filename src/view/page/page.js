@@ -212,16 +212,12 @@
       if (objects[i] === 0) continue;
       const marker = markerOf(objects[i]);
       if (!markerShown(marker, show)) continue;
-      const sprite = markerSprite(marker, scale, lettering);
+      const {offsets, values, opaque} = spritePixels(markerSprite(marker, scale, lettering), scale, rowPixels);
       const from = Math.floor(i / width) * scale * rowPixels + (i % width) * scale;
-      for (let row = 0; row < scale; row++) {
-        const at = from + row * rowPixels;
-        for (let column = 0; column < scale; column++) {
-          const source = sprite[row * scale + column];
-          const alpha = source >>> 24;
-          if (alpha === 255) pixels[at + column] = source;
-          else if (alpha !== 0) pixels[at + column] = blend(source, pixels[at + column], alpha);
-        }
+      for (let k = 0; k < opaque; k++) pixels[from + offsets[k]] = values[k];
+      for (let k = opaque; k < offsets.length; k++) {
+        const at = from + offsets[k];
+        pixels[at] = blend(values[k], pixels[at], values[k] >>> 24);
       }
     }
     context.putImageData(image, 0, 0);
@@ -253,6 +249,30 @@
       return Math.round((top * alpha + bottom * (255 - alpha)) / 255) << shift;
     };
     return (0xff000000 | mix(16) | mix(8) | mix(0)) >>> 0;
+  }
+
+  // The pixels of a sprite that show, as offsets into a plan of rowPixels
+  // pixels a row with their values, the opaque ones first and then those
+  // that blend: a plan of thousands of markers then skips the transparent
+  // ones without looking at them.
+  function spritePixels(sprite, scale, rowPixels) {
+    if (sprite.drawn && sprite.drawn.rowPixels === rowPixels) return sprite.drawn;
+    const opaque = [];
+    const partial = [];
+    for (let row = 0; row < scale; row++)
+      for (let column = 0; column < scale; column++) {
+        const source = sprite[row * scale + column];
+        const alpha = source >>> 24;
+        if (alpha !== 0) (alpha === 255 ? opaque : partial).push([row * rowPixels + column, source]);
+      }
+    const all = opaque.concat(partial);
+    sprite.drawn = {
+      rowPixels,
+      offsets: Int32Array.from(all, (pixel) => pixel[0]),
+      values: Uint32Array.from(all, (pixel) => pixel[1]),
+      opaque: opaque.length,
+    };
+    return sprite.drawn;
   }
 
   // Each marker is drawn once a size into a small canvas of its own and its
@@ -542,15 +562,18 @@
   // the group number or 'above' for values above 1ff, in group order.
   function tallyGroups(level, plane) {
     const cells = level.planes()[plane];
-    const counts = new Map();
+    const valueGroups = plane === 'map' ? data.mapValueGroups : data.objectValueGroups;
+    // Group numbers are below 256; the last entry counts the values above 1ff.
+    const counts = new Uint32Array(257);
     for (let i = 0; i < level.cellCount; i++) {
-      if (plane === 'objects' && cells[i] === 0) continue;
-      const group = groupOf(plane, cells[i]);
-      const key = group ? group.group : 'above';
-      counts.set(key, (counts.get(key) || 0) + 1);
+      const value = cells[i];
+      if (value > largestGroupedValue) counts[256]++;
+      else if (value !== 0 || plane === 'map') counts[valueGroups[value]]++;
     }
-    return [...counts.entries()].sort((a, b) =>
-      a[0] === 'above' ? 1 : b[0] === 'above' ? -1 : a[0] - b[0]);
+    const tallies = [];
+    for (let group = 0; group < 256; group++) if (counts[group]) tallies.push([group, counts[group]]);
+    if (counts[256]) tallies.push(['above', counts[256]]);
+    return tallies;
   }
 
   // The legend's rows of a level, as HTML; interactive rows can be chosen.
@@ -665,22 +688,28 @@
       const what = document.createTextNode('');
       const value = document.createElement('code');
       item.append(link, what, value);
-      kept.items.push({item, link, what, value});
+      kept.items.push({item, link, what, value, level: -1, index: -1});
     }
     const {width} = currentLevel().info;
+    const keptItems = kept.items;
     const items = [];
     for (let i = 0; i < shown; i++) {
-      const {item, link, what, value} = kept.items[i];
+      const entry = keptItems[i];
       const [index, text, number] = entries[i];
-      const x = index % width;
-      const y = Math.floor(index / width);
-      link.href = addressOf(state.index, {x, y});
-      link.dataset.x = String(x);
-      link.dataset.y = String(y);
-      setText(link, position(x, y));
-      if (what.data !== `: ${text} `) what.data = `: ${text} `;
-      setText(value, hex(number));
-      items.push(item);
+      // An item that names the same cell of the same level stays as it is.
+      if (entry.level !== state.index || entry.index !== index) {
+        const x = index % width;
+        const y = Math.floor(index / width);
+        entry.level = state.index;
+        entry.index = index;
+        entry.link.setAttribute('href', addressOf(state.index, {x, y}));
+        entry.link.dataset.x = String(x);
+        entry.link.dataset.y = String(y);
+        entry.link.textContent = position(x, y);
+      }
+      if (entry.what.data !== `: ${text} `) entry.what.data = `: ${text} `;
+      setText(entry.value, hex(number));
+      items.push(entry.item);
     }
     keepChildren(kept.list, items);
     setText(kept.more, `and ${entries.length - listLimit} more.`);
