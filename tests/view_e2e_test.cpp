@@ -393,6 +393,77 @@ TEST(ViewDamagedGame, DrawsTheLevelsThatReadAndNamesTheOthers) {
     EXPECT_EQ(newFileNames(episode, files), std::vector<std::string>{"game-e1.html"});
 }
 
+// ---------------------------------------------------------------- inventory
+
+// The copies of an enemy for harder skills count as that enemy from the
+// skill that places them; other things count alike at every skill; empty
+// cells, values of no meaning and data words are no things.
+TEST(ViewJson, InventoryByLevelAndEpisode) {
+    std::vector<FixtureLevel> levels = {
+        filledLevel(2, 1, 0x6D, 108, "Patrols"),  // Sector Patrol, every skill
+        filledLevel(3, 1, 0x6D, 144, "Medium"),   // Sector Patrol (medium, hard)
+        filledLevel(1, 1, 0x6D, 180, "Hard"),     // Sector Patrol (hard only)
+        filledLevel(2, 2, 0x6D, 52, "First aid"),     filledLevel(2, 1, 0x6D, 0, "Empty"),
+        filledLevel(1, 1, 0x6D, 0xF100, "Data word"),
+    };
+    levels[4].objectPlane = {0, 89};  // nothing, and a value of no meaning
+    RunResult result = runView({"--json", "game"}, gameIn(levels));
+    ASSERT_TRUE(exitedWith(result, 0));
+    json whole = json::parse(result.stdoutText);
+    auto rows = [](const json& inventory) {
+        std::vector<std::string> text;
+        for (const json& row : inventory)
+            text.push_back(row["thing"].get<std::string>() + " " + row["groups"].dump() + " " +
+                           (row["byDifficulty"].get<bool>() ? "by skill " : "") +
+                           std::to_string(row["easy"].get<int>()) + "/" +
+                           std::to_string(row["medium"].get<int>()) + "/" +
+                           std::to_string(row["hard"].get<int>()));
+        return text;
+    };
+    const std::vector<std::vector<std::string>> byLevel = {
+        {"Sector Patrol [100] 2/2/2"},
+        {"Sector Patrol [101] by skill 0/3/3"},
+        {"Sector Patrol [102] by skill 0/0/1"},
+        {"First aid [10] 4/4/4"},
+        {},
+        {},
+    };
+    ASSERT_EQ(whole["levels"].size(), byLevel.size());
+    for (size_t l = 0; l < byLevel.size(); l++)
+        EXPECT_EQ(rows(whole["levels"][l]["inventory"]), byLevel[l]) << l;
+    ASSERT_EQ(whole["episodes"].size(), 1u);
+    EXPECT_EQ(whole["episodes"][0]["episode"], 1);
+    EXPECT_EQ(whole["episodes"][0]["levels"], 6);
+    EXPECT_EQ(rows(whole["episodes"][0]["inventory"]),
+              (std::vector<std::string>{"First aid [10] 4/4/4",
+                                        "Sector Patrol [100,101,102] by skill 2/5/6"}));
+}
+
+// ---------------------------------------------------------------- the colour file
+
+// A malformed line of the colour file is named, file and line, and the run
+// goes on as before with the lines above it.
+TEST(ViewRuns, WarnsOfAMalformedColourFile) {
+    FileSet files = gameIn(shapedLevels(1));
+    files["game/PLANSCAN.COL"] = asBytes("* colours\nO 040 ff0000 diamond Red card\nO 41 yellow\n");
+    RunResult result = runView({"--json", "game"}, files);
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText,
+              "planscan-view: game/PLANSCAN.COL, line 3: not a colour line (P GGG RRGGBB SHAPE); "
+              "it and the lines after it are ignored\n");
+    json whole = json::parse(result.stdoutText);
+    EXPECT_EQ(whole["colourFile"], "PLANSCAN.COL");
+    for (const json& group : whole["groups"]["objects"])
+        if (group["group"] == 40) {
+            EXPECT_EQ(group["colour"], "#ff0000");
+        }
+
+    // The list draws nothing and says nothing of colours.
+    RunResult listed = runView({"--list", "game"}, files);
+    EXPECT_TRUE(exitedWith(listed, 0));
+    EXPECT_EQ(listed.stderrText, "");
+}
+
 // ---------------------------------------------------------------- failures
 
 // Every failure names what is wrong on standard error, ends with its status

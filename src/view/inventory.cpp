@@ -2,6 +2,7 @@
 // it: the copies the game keeps of an enemy for its harder skills are
 // counted as that enemy, at the skills that place them.
 #include <map>
+#include <string_view>
 
 #include "view.h"
 
