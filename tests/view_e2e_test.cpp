@@ -135,7 +135,8 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
         const char* stdoutStarts;          // "" when nothing is expected there
     };
     const Case cases[] = {
-        {"the page by default", {"game"}, {"e1.html"}, ""},
+        {"the page by default, named after the game folder", {"game"}, {"game.html"}, ""},
+        {"one episode's page by default", {"-e", "1", "game/"}, {"game-e1.html"}, ""},
         {"the page named", {"-o", "out/maps.html", "game"}, {"out/maps.html"}, ""},
         {"images only", {"--png", "png", "game"}, {"png/e1l00.png", "png/e1l01.png"}, ""},
         {"images and the page",
@@ -288,21 +289,180 @@ TEST(ViewExtraLevels, InJsonImagesAndPages) {
     EXPECT_EQ(secret["map"].get<std::vector<uint16_t>>(), std::vector<uint16_t>(6, 0x6D));
     EXPECT_EQ(secret["objects"].get<std::vector<uint16_t>>(), std::vector<uint16_t>(6, 0x31));
 
-    EXPECT_EQ(newFileNames(result, files),
-              (std::vector<std::string>{"page-e1.html", "page-e2.html", "page-e3.html",
-                                        "png/e1l00.png", "png/e1l01.png", "png/e1l11.png",
-                                        "png/e2l00.png", "png/e2l14.png", "png/e3l00.png"}));
-    std::string page = asText(result.files["page-e1.html"]);
+    // One page for the whole game, under the name given.
+    EXPECT_EQ(
+        newFileNames(result, files),
+        (std::vector<std::string>{"page.html", "png/e1l00.png", "png/e1l01.png", "png/e1l11.png",
+                                  "png/e2l00.png", "png/e2l14.png", "png/e3l00.png"}));
+    std::string page = asText(result.files["page.html"]);
     const std::string open = "<script type=\"application/json\" id=\"planscan-data\">";
     size_t from = page.find(open);
     ASSERT_NE(from, std::string::npos);
     from += open.size();
     json data = json::parse(page.substr(from, page.find("</script>", from) - from));
-    ASSERT_EQ(data["levels"].size(), 3u);
+    ASSERT_EQ(data["levels"].size(), 6u);
+    EXPECT_EQ(data["episode"], 0);
+    EXPECT_EQ(data["episodes"], json::parse("[1, 2, 3]"));
+    EXPECT_EQ(data["levels"][4]["episode"], 2);
+    EXPECT_EQ(data["levels"][4]["level"], 14);
     EXPECT_EQ(data["levels"][2]["level"], 11);
     EXPECT_EQ(data["levels"][2]["extra"], true);
     EXPECT_EQ(data["levels"][2]["counts"], nullptr);  // the count table leaves it out
     EXPECT_EQ(data["levels"][1]["extra"], false);
+}
+
+// ---------------------------------------------------------------- damaged games
+
+// Six levels: level 1 with a map plane that does not expand, level 2 too
+// big, and the data file cut short inside level 4, so that levels 4 and 5
+// are lost with it.
+FileSet damagedGame() {
+    std::vector<FixtureLevel> levels = shapedLevels(6);
+    levels[1].rawMapBlock = Bytes{0x40, 0x00, 1};
+    levels[2].height = 65;
+    FixtureGame game;
+    game.episodes = {levels};
+    GameFiles files = buildGameFiles(game, true);
+    files.mapData.resize(files.offsets[headerSlot(1, 4)] + 4);
+    FileSet set;
+    for (const auto& [name, bytes] : gameFileSet(files, "BS1"))
+        set["game/" + name] = bytes;
+    set["game/PLANSCAN.CFG"] = shippedConfig();
+    return set;
+}
+
+// Whatever is asked for is made of the levels that read; each damaged one is
+// named on standard error, and the status is 1.
+TEST(ViewDamagedGame, DrawsTheLevelsThatReadAndNamesTheOthers) {
+    const std::string damaged =
+        "planscan-view: game/GAMEMAPS.BS1: episode 1, level 1: its map plane is damaged: the "
+        "block cannot be read or expanded\n"
+        "planscan-view: game/GAMEMAPS.BS1: episode 1, level 2: its size 64 x 65 holds more "
+        "cells than a plane (4096)\n"
+        "planscan-view: game/GAMEMAPS.BS1: episode 1, level 4: its level header cannot be read\n"
+        "planscan-view: game/GAMEMAPS.BS1: episode 1, level 5: its level header cannot be read\n";
+    FileSet files = damagedGame();
+    files["old.html"] = asBytes("the page of an earlier run\n");
+
+    RunResult result = runViewProgram({"--json", "--png", "png", "-o", "old.html", "game"}, files);
+    EXPECT_TRUE(exitedWith(result, 1));
+    EXPECT_EQ(result.stderrText, damaged);
+    EXPECT_EQ(newFileNames(result, files),
+              (std::vector<std::string>{"png/e1l00.png", "png/e1l03.png"}));
+
+    json whole = json::parse(result.stdoutText);
+    std::vector<std::string> failures;
+    for (const json& level : whole["levels"])
+        failures.push_back(level["failure"].is_null() ? "-" : level["failure"].get<std::string>());
+    EXPECT_EQ(failures, (std::vector<std::string>{
+                            "-",
+                            "its map plane is damaged: the block cannot be read or expanded",
+                            "its size 64 x 65 holds more cells than a plane (4096)",
+                            "-",
+                            "its level header cannot be read",
+                            "its level header cannot be read",
+                        }));
+    EXPECT_EQ(whole["levels"][1]["map"], json::array());
+
+    // The page replaces the old one, every level in it, the damaged ones
+    // with their failure and no cells.
+    std::string page = asText(result.files["old.html"]);
+    const std::string open = "<script type=\"application/json\" id=\"planscan-data\">";
+    size_t from = page.find(open);
+    ASSERT_NE(from, std::string::npos);
+    from += open.size();
+    json data = json::parse(page.substr(from, page.find("</script>", from) - from));
+    ASSERT_EQ(data["levels"].size(), 6u);
+    for (size_t l = 0; l < 6; l++) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(data["levels"][l]["failure"], whole["levels"][l]["failure"]);
+        if (!data["levels"][l]["failure"].is_null()) {
+            EXPECT_EQ(data["levels"][l]["map"], "");
+        }
+    }
+
+    // The list shows the same failures and is no failure itself.
+    RunResult listed = runViewProgram({"--list", "game"}, files);
+    EXPECT_TRUE(exitedWith(listed, 0));
+    EXPECT_NE(listed.stdoutText.find("its level header cannot be read"), std::string::npos);
+
+    // Only the levels asked for count: episode 1 is the whole game here, so
+    // an episode's page fails alike; a whole game of sound levels does not.
+    RunResult episode = runViewProgram({"-e", "1", "game"}, files);
+    EXPECT_TRUE(exitedWith(episode, 1));
+    EXPECT_EQ(episode.stderrText, damaged);
+    EXPECT_EQ(newFileNames(episode, files), std::vector<std::string>{"game-e1.html"});
+}
+
+// ---------------------------------------------------------------- inventory
+
+// The copies of an enemy for harder skills count as that enemy from the
+// skill that places them; other things count alike at every skill; empty
+// cells, values of no meaning and data words are no things.
+TEST(ViewJson, InventoryByLevelAndEpisode) {
+    std::vector<FixtureLevel> levels = {
+        filledLevel(2, 1, 0x6D, 108, "Patrols"),  // Sector Patrol, every skill
+        filledLevel(3, 1, 0x6D, 144, "Medium"),   // Sector Patrol (medium, hard)
+        filledLevel(1, 1, 0x6D, 180, "Hard"),     // Sector Patrol (hard only)
+        filledLevel(2, 2, 0x6D, 52, "First aid"),     filledLevel(2, 1, 0x6D, 0, "Empty"),
+        filledLevel(1, 1, 0x6D, 0xF100, "Data word"),
+    };
+    levels[4].objectPlane = {0, 89};  // nothing, and a value of no meaning
+    RunResult result = runViewProgram({"--json", "game"}, gameIn(levels));
+    ASSERT_TRUE(exitedWith(result, 0));
+    json whole = json::parse(result.stdoutText);
+    auto rows = [](const json& inventory) {
+        std::vector<std::string> text;
+        for (const json& row : inventory)
+            text.push_back(row["thing"].get<std::string>() + " " + row["groups"].dump() + " " +
+                           (row["byDifficulty"].get<bool>() ? "by skill " : "") +
+                           std::to_string(row["easy"].get<int>()) + "/" +
+                           std::to_string(row["medium"].get<int>()) + "/" +
+                           std::to_string(row["hard"].get<int>()));
+        return text;
+    };
+    const std::vector<std::vector<std::string>> byLevel = {
+        {"Sector Patrol [100] 2/2/2"},
+        {"Sector Patrol [101] by skill 0/3/3"},
+        {"Sector Patrol [102] by skill 0/0/1"},
+        {"First aid [10] 4/4/4"},
+        {},
+        {},
+    };
+    ASSERT_EQ(whole["levels"].size(), byLevel.size());
+    for (size_t l = 0; l < byLevel.size(); l++)
+        EXPECT_EQ(rows(whole["levels"][l]["inventory"]), byLevel[l]) << l;
+    ASSERT_EQ(whole["episodes"].size(), 1u);
+    EXPECT_EQ(whole["episodes"][0]["episode"], 1);
+    EXPECT_EQ(whole["episodes"][0]["levels"], 6);
+    EXPECT_EQ(rows(whole["episodes"][0]["inventory"]),
+              (std::vector<std::string>{"First aid [10] 4/4/4",
+                                        "Sector Patrol [100,101,102] by skill 2/5/6"}));
+}
+
+// ---------------------------------------------------------------- the colour file
+
+// A malformed line of the colour file is named, file and line, and the run
+// goes on as before with the lines above it.
+TEST(ViewRuns, WarnsOfAMalformedColourFile) {
+    FileSet files = gameIn(shapedLevels(1));
+    files["game/PLANSCAN.COL"] = asBytes("* colours\nO 040 ff0000 diamond Red card\nO 41 yellow\n");
+    RunResult result = runViewProgram({"--json", "game"}, files);
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText,
+              "planscan-view: game/PLANSCAN.COL, line 3: not a colour line (P GGG RRGGBB SHAPE); "
+              "it and the lines after it are ignored\n");
+    json whole = json::parse(result.stdoutText);
+    EXPECT_EQ(whole["colourFile"], "PLANSCAN.COL");
+    for (const json& group : whole["groups"]["objects"])
+        if (group["group"] == 40) {
+            EXPECT_EQ(group["colour"], "#ff0000");
+        }
+
+    // The list draws nothing and says nothing of colours.
+    RunResult listed = runViewProgram({"--list", "game"}, files);
+    EXPECT_TRUE(exitedWith(listed, 0));
+    EXPECT_EQ(listed.stderrText, "");
 }
 
 // ---------------------------------------------------------------- failures
@@ -321,29 +481,6 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
         void (*arrangeFiles)(FileSet& files);
     };
     const Case cases[] = {
-        {"a damaged map plane",
-         {"-o", "e1.html", "game"},
-         1,
-         "planscan-view: game/GAMEMAPS.BS1: episode 1, level 1: its map plane is damaged: the "
-         "block cannot be read or expanded\n",
-         [](std::vector<FixtureLevel>& levels) {
-             levels[1].rawMapBlock = Bytes{0x40, 0x00, 1};
-         },
-         nullptr},
-        {"a damaged object plane",
-         {"-o", "e1.html", "game"},
-         1,
-         "planscan-view: game/GAMEMAPS.BS1: episode 1, level 0: its object plane is damaged: the "
-         "block cannot be read or expanded\n",
-         [](std::vector<FixtureLevel>& levels) { levels[0].rawObjectBlock = Bytes{}; },
-         nullptr},
-        {"a level too big",
-         {"-o", "e1.html", "game"},
-         1,
-         "planscan-view: game/GAMEMAPS.BS1: episode 1, level 1: its size 64 x 65 holds more cells "
-         "than a plane (4096)\n",
-         [](std::vector<FixtureLevel>& levels) { levels[1].height = 65; },
-         nullptr},
         {"no configuration",
          {"-o", "e1.html", "--config", "none.cfg", "game"},
          1,

@@ -151,7 +151,7 @@ bool readStylesBeside(const std::string& configPath, GroupStyles& styles) {
     if (file == nullptr || !readWhole(file, text))
         return false;
     styles.fileName = opened;
-    parseGroupStyles(text, styles);
+    styles.badLine = parseGroupStyles(text, styles);
     return true;
 }
 

@@ -159,13 +159,76 @@ json tallyJson(const std::vector<ValueTally>& tallies) {
     return flat;
 }
 
-json levelJson(const ViewLevel& level) {
+json failureJson(const ViewLevel& level) {
+    return level.readCleanly() ? json(nullptr) : json(level.failure);
+}
+
+json inventoryJson(const std::vector<InventoryRow>& rows) {
+    json list = json::array();
+    for (const InventoryRow& row : rows)
+        list.push_back({{"thing", latin1ToUtf8(row.thing)},
+                        {"groups", row.groups},
+                        {"byDifficulty", row.byDifficulty},
+                        {"easy", row.easy},
+                        {"medium", row.medium},
+                        {"hard", row.hard}});
+    return list;
+}
+
+json levelJson(const ViewGame& game, const ViewLevel& level) {
     return {
-        {"episode", level.episode},         {"level", level.level},
-        {"name", latin1ToUtf8(level.name)}, {"width", level.width},
-        {"height", level.height},           {"map", level.mapPlane},
-        {"objects", level.objectPlane},     {"extra", level.extra},
+        {"episode", level.episode},
+        {"level", level.level},
+        {"name", latin1ToUtf8(level.name)},
+        {"width", level.width},
+        {"height", level.height},
+        {"map", level.mapPlane},
+        {"objects", level.objectPlane},
+        {"extra", level.extra},
+        {"failure", failureJson(level)},
+        {"inventory", inventoryJson(inventoryOf(game, {&level}))},
     };
+}
+
+// The episodes of the given levels, each with the inventory of its levels.
+json episodesJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
+    json list = json::array();
+    for (size_t at = 0; at < levels.size();) {
+        std::vector<const ViewLevel*> ofEpisode;
+        int episode = levels[at]->episode;
+        for (; at < levels.size() && levels[at]->episode == episode; at++)
+            ofEpisode.push_back(levels[at]);
+        list.push_back({{"episode", episode},
+                        {"levels", ofEpisode.size()},
+                        {"inventory", inventoryJson(inventoryOf(game, ofEpisode))}});
+    }
+    return list;
+}
+
+// The page's inventory: the things of every level once, and each level's
+// counts as flat numbers [thing, easy, medium, hard, ...] into that list,
+// from which the page sums an episode's.
+json pageThings(const ViewGame& game, const std::vector<const ViewLevel*>& levels,
+                std::vector<json>& levelCounts) {
+    std::vector<InventoryRow> all = inventoryOf(game, levels);
+    json things = json::array();
+    for (const InventoryRow& row : all) {
+        const GroupRecord& first = game.tables->objectGroups[row.groups.front()];
+        things.push_back({{"thing", latin1ToUtf8(row.thing)},
+                          {"symbol", latin1ToUtf8(std::string(1, first.symbol))},
+                          {"byDifficulty", row.byDifficulty}});
+    }
+    for (const ViewLevel* level : levels) {
+        json flat = json::array();
+        for (const InventoryRow& row : inventoryOf(game, {level})) {
+            size_t index = 0;
+            while (all[index].thing != row.thing)
+                index++;
+            flat.insert(flat.end(), {index, row.easy, row.medium, row.hard});
+        }
+        levelCounts.push_back(flat);
+    }
+    return things;
 }
 
 }  // namespace
@@ -243,7 +306,14 @@ std::string latin1ToUtf8(const std::string& bytes) {
 std::string pageData(const ViewGame& game, int episode) {
     const SymbolTables& tables = *game.tables;
     json levels = json::array();
-    for (const ViewLevel* level : levelsOf(game, episode)) {
+    std::vector<const ViewLevel*> shown = levelsOf(game, episode);
+    std::vector<json> levelCounts;
+    json things = pageThings(game, shown, levelCounts);
+    json episodes = json::array();
+    for (const ViewLevel* level : shown)
+        if (episodes.empty() || episodes.back() != level->episode)
+            episodes.push_back(level->episode);
+    for (const ViewLevel* level : shown) {
         json counts = nullptr;
         if (level->counted)
             counts = {{"map", tallyJson(level->mapCounts)},
@@ -258,6 +328,8 @@ std::string pageData(const ViewGame& game, int episode) {
             {"map", encodePlane(level->mapPlane)},
             {"objects", encodePlane(level->objectPlane)},
             {"counts", counts},
+            {"failure", failureJson(*level)},
+            {"inventory", levelCounts[levels.size()]},
         });
     }
     json data = {
@@ -265,6 +337,7 @@ std::string pageData(const ViewGame& game, int episode) {
         {"program", "planscan-view " PLANSCAN_VERSION},
         {"title", episodeTitle(game, episode)},
         {"episode", episode},
+        {"episodes", episodes},
         {"source", sourceNames(game)},
         {"colours",
          {{"background", colourText(backgroundColour)},
@@ -276,6 +349,7 @@ std::string pageData(const ViewGame& game, int episode) {
         {"objectGroups", groupsJson(game, Plane::Objects)},
         {"mapValueGroups", tables.mapValueGroups},
         {"objectValueGroups", tables.objectValueGroups},
+        {"things", things},
         {"levels", levels},
     };
     return data.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -285,7 +359,7 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
     const SymbolTables& tables = *game.tables;
     json list = json::array();
     for (const ViewLevel* level : levels)
-        list.push_back(levelJson(*level));
+        list.push_back(levelJson(game, *level));
     json whole = {
         {"program", "planscan-view"},
         {"version", PLANSCAN_VERSION},
@@ -297,10 +371,13 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
          {{"map", groupsJson(game, Plane::Map)}, {"objects", groupsJson(game, Plane::Objects)}}},
         {"valueGroups", {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
         {"levels", list},
+        {"episodes", episodesJson(game, levels)},
     };
     return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::string episodeTitle(const ViewGame& game, int episode) {
+    if (episode == 0)
+        return game.title;
     return game.title + ", episode " + std::to_string(episode);
 }

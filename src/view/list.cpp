@@ -28,7 +28,7 @@ std::string printable(const std::string& name) {
 std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode) {
     std::vector<const ViewLevel*> found;
     for (const ViewLevel& level : game.levels)
-        if (level.episode == episode)
+        if (episode == 0 || level.episode == episode)
             found.push_back(&level);
     return found;
 }

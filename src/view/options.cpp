@@ -27,18 +27,18 @@ constexpr OptionEntry optionTable[] = {
 
 const char* const helpText =
     "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"
-    "Draws the levels of a Blake Stone: Aliens of Gold game: one page per episode\n"
-    "(an HTML file that opens in any browser), PNG images, a list, or JSON.\n"
+    "Draws the levels of a Blake Stone: Aliens of Gold game: one page of the whole\n"
+    "game (an HTML file that opens in any browser), PNG images, a list, or JSON.\n"
     "The game folder (default: the current folder) holds MAPHEAD.BS6, .BS3 or\n"
     ".BS1 and MAPTEMP or GAMEMAPS with the same extension.\n"
     "\n"
     "  -c, --config FILE    the symbol configuration (default: PLANSCAN.CFG in the\n"
     "                       game folder, else the one installed with the program)\n"
     "  -e, --episode N      only episode N (default: every episode)\n"
-    "  -o, --output PATH    the page; with several episodes -e<N> is put before\n"
-    "                       its extension (default: e<N>.html in the current\n"
-    "                       folder, which must not be the game folder); - writes\n"
-    "                       one episode's page to standard output\n"
+    "  -o, --output PATH    the page, exactly PATH; - for standard output (default:\n"
+    "                       the game folder's name, e.g. blake.html, or with -e N\n"
+    "                       blake-eN.html, in the current folder, which must not\n"
+    "                       be the game folder)\n"
     "  -p, --png DIR        one PNG image per level, e.g. DIR/e1l03.png (the page\n"
     "                       is then written only when --output is given)\n"
     "      --cell-size N    pixels per cell of the images, 1 to 64 (default 8)\n"
@@ -216,12 +216,6 @@ bool checkViewUsage(const ViewOptions& options, std::string& error) {
         error =
             "the game folder is the current folder, and nothing is written into "
             "it unless asked: name the page with --output";
-    return error.empty();
-}
-
-bool checkPageCount(const ViewOptions& options, size_t episodeCount, std::string& error) {
-    if (options.outputPath == "-" && episodeCount > 1)
-        error = "--output - takes the page of one episode: choose it with --episode";
     return error.empty();
 }
 

@@ -73,49 +73,34 @@ bool writeStandardOutput(const std::string& text) {
     return true;
 }
 
-// The page of an episode: --output as given for one page; for several,
-// "-e<N>" before the extension of its file name; by default e<N>.html.
-std::string pagePath(const ViewOptions& options, int episode, bool several) {
-    std::string tag = "e";
-    tag += std::to_string(episode);
-    if (options.outputPath.empty())
-        return tag + ".html";
-    if (!several)
-        return options.outputPath;
-    // Split as std::filesystem splits a name into stem and extension, but on
-    // the bytes as given (fileNameOffset).
-    const std::string& path = options.outputPath;
-    size_t nameAt = fileNameOffset(path);
-    std::string name = path.substr(nameAt);
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || name == "..")
-        dot = name.size();
-    return path.substr(0, nameAt) + name.substr(0, dot) + "-" + tag + name.substr(dot);
+// The name of the page when --output gives none: the game folder's name, as
+// the folder is given (its bytes, not re-encoded), with "-e<N>" for one
+// episode's page; "planscan-view" where the folder has no name of its own.
+std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
+    std::string folder = options.gameFolder;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    std::string name = folder.substr(fileNameOffset(folder));
+    if (name.empty() || name == "." || name == ".." || name.back() == ':')
+        name = game.title;
+    if (name.empty() || name == "/" || name.find_first_of("/\\:") != std::string::npos)
+        name = "planscan-view";
+    if (options.episode != 0)
+        name += "-e" + std::to_string(options.episode);
+    return name + ".html";
 }
 
-std::vector<int> episodesWithLevels(const ViewGame& game) {
-    std::vector<int> episodes;
-    for (const ViewLevel& level : game.levels)
-        if (episodes.empty() || episodes.back() != level.episode)
-            episodes.push_back(level.episode);
-    return episodes;
-}
-
-bool writePages(const ViewGame& game, const ViewOptions& options,
-                const std::vector<std::string>& inputs) {
-    std::vector<int> episodes = episodesWithLevels(game);
-    for (int episode : episodes) {
-        std::string page = buildPage(game, episode);
-        if (options.outputPath == "-") {
-            if (!writeStandardOutput(page))
-                return false;
-            continue;
-        }
-        std::string error;
-        if (!writeWholeFile(pagePath(options, episode, episodes.size() > 1), page, inputs, error)) {
-            message(error);
-            return false;
-        }
+bool writePage(const ViewGame& game, const ViewOptions& options,
+               const std::vector<std::string>& inputs) {
+    std::string page = buildPage(game, options.episode);
+    if (options.outputPath == "-")
+        return writeStandardOutput(page);
+    std::string error;
+    std::string path =
+        options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
+    if (!writeWholeFile(path, page, inputs, error)) {
+        message(error);
+        return false;
     }
     return true;
 }
@@ -157,6 +142,8 @@ bool writeImages(const ViewGame& game, const ViewOptions& options,
         return false;
     }
     for (const ViewLevel& level : game.levels) {
+        if (!level.readCleanly())
+            continue;  // named on standard error already
         std::string bytes;
         std::string path = joinPath(options.pngFolder, pngName(level));
         if (!encodePng(drawLevel(game, level, options.cellSize, options.legend), bytes)) {
@@ -172,9 +159,10 @@ bool writeImages(const ViewGame& game, const ViewOptions& options,
     return true;
 }
 
-// Every level must have read cleanly before anything is drawn: a page or an
-// image with a level missing would pass for the whole episode.
-bool allLevelsRead(const ViewGame& game) {
+// Names each level that did not read. The outputs are still made, with the
+// levels that read drawn and the others marked with what is wrong; the
+// status then tells a script that the game is not whole.
+bool reportDamagedLevels(const ViewGame& game) {
     bool clean = true;
     for (const ViewLevel& level : game.levels) {
         if (level.readCleanly())
@@ -219,25 +207,27 @@ int runWithOptions(const ViewOptions& options) {
     }
     if (options.list)
         return writeStandardOutput(buildList(allLevels(game))) ? statusDone : statusFailed;
+    // A colour file that stops at a bad line draws the groups after it in
+    // the spread colours: a warning, as for the configuration's own.
+    if (const GroupStyles& styles = stylesFor(game.configName); styles.badLine != 0)
+        message(styles.fileName + ", line " + std::to_string(styles.badLine) +
+                ": not a colour line (P GGG RRGGBB SHAPE); it and the lines after it are ignored");
     dropUnreadExtraLevels(game);
     if (game.levels.empty()) {
         message(game.mapHeaderName + ": no level to draw" +
                 (options.episode != 0 ? " in episode " + std::to_string(options.episode) : ""));
         return statusFailed;
     }
-    if (!allLevelsRead(game))
-        return statusFailed;
-    if (!checkPageCount(options, episodesWithLevels(game).size(), usage))
-        return usageError(usage);
+    bool whole = reportDamagedLevels(game);
 
     const std::vector<std::string> inputs = {game.mapHeaderName, game.mapDataName, game.configName};
     if (options.json && !writeStandardOutput(buildJson(game, allLevels(game))))
         return statusFailed;
-    if (writesPages(options) && !writePages(game, options, inputs))
+    if (writesPages(options) && !writePage(game, options, inputs))
         return statusFailed;
     if (!options.pngFolder.empty() && !writeImages(game, options, inputs))
         return statusFailed;
-    return statusDone;
+    return whole ? statusDone : statusFailed;
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ Failure loadGame(const std::string& folder, const std::string& configPath,
 // extra slot that it never loads, so only the list shows them.
 void dropUnreadExtraLevels(ViewGame& game);
 
-// The levels of one episode, in level order.
+// The levels of one episode, in level order; episode 0: every level.
 std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode);
 
 // ---------------------------------------------------------------- colours and markers
@@ -132,6 +132,7 @@ struct GroupStyle {
 // The colour file of a configuration (PLANSCAN.COL), read.
 struct GroupStyles {
     std::string fileName;  // the file read; "" when none was found
+    int badLine = 0;       // the first line not of the form, from which on all is left out; 0 none
     GroupStyle map[groupCount];
     GroupStyle objects[groupCount];
 };
@@ -202,14 +203,46 @@ bool decodePlane(const std::string& text, size_t cellCount, std::vector<uint16_t
 // character of the same code (ISO 8859-1), in UTF-8.
 std::string latin1ToUtf8(const std::string& bytes);
 
-// What a page calls an episode: the game's title and the episode number.
+// What a page calls an episode: the game's title and the episode number;
+// episode 0, the whole game, is the title alone.
 std::string episodeTitle(const ViewGame& game, int episode);
 
-// The page of one episode: the template with its style, script and data inline.
+// The page of one episode, or of the whole game for episode 0: the template
+// with its style, script and data inline.
 std::string buildPage(const ViewGame& game, int episode);
 
-// The data the page of one episode embeds, as JSON text.
+// The data that page embeds, as JSON text.
 std::string pageData(const ViewGame& game, int episode);
+
+// ---------------------------------------------------------------- inventory
+
+// How hard a game must be for a group's things to be placed. The game keeps
+// copies of its enemies for its harder skills as values of their own; the
+// shipped configuration gives each copy its group, marked at the end of its
+// description: "(medium, hard)" or "(hard only)".
+enum class Difficulty { Every, MediumAndHard, HardOnly };
+
+// What a group's description says of it: the difficulty, and the name of
+// the thing without the mark (the same for the copies of one enemy).
+Difficulty groupDifficulty(const std::string& description, std::string& thing);
+
+// One row of an inventory: a thing (the object groups of one name) and how
+// many of it a player meets at each skill. The two lowest skills place the
+// same things; "easy" counts them.
+struct InventoryRow {
+    std::string thing;          // the groups' name, without the difficulty mark
+    std::vector<int> groups;    // the object groups counted, ascending
+    bool byDifficulty = false;  // some of its groups are for harder skills only
+    unsigned easy = 0;
+    unsigned medium = 0;
+    unsigned hard = 0;
+};
+
+// The things on the given levels that read, in the order of their first
+// group; groups of no meaning and words above 1ff are left out (they are
+// problems and data words, not things).
+std::vector<InventoryRow> inventoryOf(const ViewGame& game,
+                                      const std::vector<const ViewLevel*>& levels);
 
 // The --json text of the given levels.
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
@@ -296,11 +329,6 @@ bool writesPages(const ViewOptions& options);
 // read: a default page name must not land in the game folder. Returns true,
 // or false with error set (a usage error).
 bool checkViewUsage(const ViewOptions& options, std::string& error);
-
-// The usage check that needs the game: --output - takes one episode's page,
-// and the levels read belong to episodeCount episodes. Returns true, or false
-// with error set (a usage error).
-bool checkPageCount(const ViewOptions& options, size_t episodeCount, std::string& error);
 
 // The --help text.
 std::string viewHelpText();

@@ -2,7 +2,7 @@
 // headless Chromium. A measurement, not a test: bench/view-page.sh runs it
 // on a generated six-episode game of 66 levels shaped like the game's.
 //
-//   node bench.js <folder of e1.html ...> [rounds]
+//   node bench.js <folder of pages (*.html)> [rounds]
 //
 // For each page: its size; the time from the start of navigation to the end
 // of the first level's drawing (first draw), the script's work for that

@@ -12,7 +12,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {execFileSync} = require('node:child_process');
+const {execFileSync, spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {test, before, after} = require('node:test');
@@ -55,7 +55,22 @@ function prepare() {
   const real = path.join(out, 'real');
   execFileSync(env('SHAPED_GAME'), [real, '1', '3']);
   view('-c', config, '-o', path.join(out, 'real.html'), real);
+  // A whole game of three episodes, on one page.
+  const whole = path.join(out, 'whole');
+  execFileSync(env('SHAPED_GAME'), [whole, '3', '3']);
+  view('-c', config, '-o', path.join(out, 'whole.html'), whole);
+  // A game whose data file is cut short: its first levels read, the rest
+  // do not. The run says so and fails, yet writes the page.
+  const damaged = path.join(out, 'damaged');
+  execFileSync(env('SHAPED_GAME'), [damaged, '1', '6']);
+  const data = path.join(damaged, 'GAMEMAPS.BS1');
+  fs.truncateSync(data, Math.floor(fs.statSync(data).size * 0.6));
+  const run = (...args) => spawnSync(env('PLANSCAN_VIEW'), ['-c', config, ...args, damaged], {encoding: 'utf8'});
+  const drawn = run('-o', path.join(out, 'damaged.html'));
+  if (drawn.status !== 1 || drawn.stderr === '') throw new Error(`the damaged game: status ${drawn.status}`);
   return {
+    wholeJson: JSON.parse(view('-c', config, '--json', whole)),
+    damaged: {list: run('--list').stdout, levels: JSON.parse(run('--json').stdout).levels},
     shapedMarks: JSON.parse(fs.readFileSync(path.join(shaped, 'marks.json'), 'utf8')),
     shapedJson: JSON.parse(view('-c', config, '--json', shaped)),
     demoJson: JSON.parse(view('-c', config, '--json', '-e', '1', env('DEMO_GAME'))),
@@ -674,5 +689,141 @@ test('colours by meaning: a red card is red, a yellow card yellow, enemies discs
   const enemies = await page.evaluate(() => window.planscan.data.objectGroups
     .filter((group) => group.marker === 'enemy').map((group) => group.shape));
   assert.ok(enemies.length > 0 && enemies.every((shape) => shape === 'disc'));
+  await page.close();
+});
+
+// ---------------------------------------------------------------- the whole game, damaged games, inventory
+
+test('the whole game on one page: episodes grouped in the picker, an overview of links, addresses across episodes', async () => {
+  const json = fixtures.wholeJson;
+  const {page, record} = await open('whole.html');
+  const groups = await page.$$eval('#level optgroup', (all) => all.map((group) =>
+    [group.label, [...group.querySelectorAll('option')].map((option) => option.textContent)]));
+  const episodes = [...new Set(json.levels.map((level) => level.episode))];
+  assert.deepEqual(groups, episodes.map((episode) => [`Episode ${episode}`,
+    json.levels.filter((level) => level.episode === episode).map((level) => `${level.level}: ${level.name}`)]));
+
+  // Every level has its small plan in the overview, a link to its address.
+  await page.waitForFunction(() => document.querySelectorAll('#overview-levels a').length > 0);
+  const links = await page.$$eval('#overview-levels a', (all) => all.map((a) => a.getAttribute('href')));
+  assert.deepEqual(links, json.levels.map((level) => `#e${level.episode}l${String(level.level).padStart(2, '0')}`));
+  const headings = await page.$$eval('#overview-levels h3', (all) => all.map((h) => h.textContent));
+  assert.deepEqual(headings, episodes.map((episode) => `Episode ${episode}`));
+  // The plans are drawn: a pixel of the last one is not blank.
+  await page.waitForFunction(() => {
+    const canvases = document.querySelectorAll('#overview-levels canvas');
+    const last = canvases[canvases.length - 1];
+    return last.getContext('2d').getImageData(64, 64, 1, 1).data[3] === 255;
+  });
+  await page.$eval('#overview', (e) => e.scrollIntoView());
+  await shot(page, 'whole-game-overview');
+  await page.click('#overview-levels a[href="#e3l01"]');
+  assert.equal(await page.evaluate(() => location.hash), '#e3l01');
+  assert.equal(await page.$eval('#level-title', (e) => e.textContent), 'Episode 3, level 1: Floor 3-1');
+  await page.goBack();
+  assert.equal(await page.evaluate(() => window.planscan.state.index), 0);
+  assert.deepEqual(record.errors, []);
+  await page.close();
+
+  // An address of episode 2 opens episode 2's level; its cell is chosen.
+  const {page: opened} = await open('whole.html', '#e2l02:05,06');
+  const shown = await opened.evaluate(() => {
+    const {state, levels} = window.planscan;
+    return [levels[state.index].info.episode, levels[state.index].info.level, state.cursor.x, state.cursor.y];
+  });
+  assert.deepEqual(shown, [2, 2, 5, 6]);
+  assert.equal(await opened.$eval('#level', (e) => e.selectedOptions[0].parentElement.label), 'Episode 2');
+  await shot(opened, 'whole-game-e2l02');
+
+  // Search lists the levels of every episode that hold a hit.
+  await opened.type('#search', 'patrol');
+  await opened.keyboard.press('Enter');
+  const patrols = new Set(json.groups.objects.filter((group) => group.description.toLowerCase().includes('patrol'))
+    .map((group) => group.group));
+  const holding = json.levels.map((level, i) => [i, level.objects.some((value) => value !== 0 && value <= 0x1ff &&
+    patrols.has(json.valueGroups.objects[value]))]).filter(([, has]) => has).map(([i]) => i);
+  assert.ok(new Set(holding.map((i) => json.levels[i].episode)).size > 1, 'hits in several episodes');
+  const listed = await opened.$$eval('#search-levels a', (all) => all.map((a) => Number(a.dataset.index)));
+  assert.deepEqual(listed, holding);
+  assert.match(await opened.$eval('#search-levels a', (a) => a.textContent), /^Episode \d, level \d/);
+  await opened.close();
+});
+
+test('a damaged game: the levels that read are drawn, the others marked with what is wrong', async () => {
+  const {list, levels} = fixtures.damaged;
+  assert.ok(levels.some((level) => level.failure) && levels.some((level) => !level.failure), 'some of each');
+  const {page, record} = await open('damaged.html');
+  assert.deepEqual(record.errors, []);
+  const options = await page.$$eval('#level option', (all) => all.map((o) => [o.textContent, o.className]));
+  assert.deepEqual(options, levels.map((level) => level.failure
+    ? [`${level.level} (damaged): ${level.name}`, 'damaged'] : [`${level.level}: ${level.name}`, '']));
+  for (let index = 0; index < levels.length; index++) {
+    await chooseLevel(page, index);
+    const shown = await page.evaluate(() => ({
+      stage: !document.getElementById('stage').hidden,
+      damaged: !document.getElementById('damaged').hidden,
+      text: document.getElementById('damaged-text').textContent,
+    }));
+    const failure = levels[index].failure;
+    assert.deepEqual(shown, {stage: !failure, damaged: Boolean(failure), text: failure || ''}, `level ${index}`);
+    // The failure is the list's, word for word.
+    if (failure) assert.ok(list.includes(failure), failure);
+  }
+  const firstDamaged = levels.findIndex((level) => level.failure);
+  await chooseLevel(page, firstDamaged);
+  await page.keyboard.press('n');
+  await page.keyboard.press('p');
+  assert.deepEqual(record.errors, []);
+  await shot(page, 'damaged-game');
+  const overview = await page.$$eval('#overview-levels a', (all) => all.map((a) => a.className));
+  assert.deepEqual(overview, levels.map((level) => level.failure ? 'damaged' : ''));
+  await page.close();
+});
+
+test('the inventory: each level\'s and its episode\'s things at each skill, as the JSON gives them', async () => {
+  const json = fixtures.wholeJson;
+  // Counted here from the planes, as a wiki author would: a group marked
+  // "(medium, hard)" or "(hard only)" is its enemy on those skills.
+  const groups = new Map(json.groups.objects.map((group) => [group.group, group]));
+  const count = (list) => {
+    const rows = new Map();
+    for (const level of list)
+      for (const value of level.objects) {
+        if (value === 0 || value > 0x1ff) continue;
+        const group = groups.get(json.valueGroups.objects[value]);
+        if (group.unknown) continue;
+        const match = /^(.*) \((medium, hard|hard only)\)$/.exec(group.description);
+        const thing = match ? match[1] : group.description;
+        const row = rows.get(thing) || {first: group.group, easy: 0, medium: 0, hard: 0};
+        row.first = Math.min(row.first, group.group);
+        row.hard++;
+        if (!match || match[2] === 'medium, hard') row.medium++;
+        if (!match) row.easy++;
+        rows.set(thing, row);
+      }
+    return [...rows.entries()].sort((a, b) => a[1].first - b[1].first)
+      .map(([thing, row]) => [thing, row.easy, row.medium, row.hard]);
+  };
+  const fromJson = (inventory) => inventory.map((row) => [row.thing, row.easy, row.medium, row.hard]);
+  const level = json.levels[4];
+  assert.deepEqual(fromJson(level.inventory), count([level]));
+  const episode = json.levels.filter((other) => other.episode === level.episode);
+  assert.deepEqual(fromJson(json.episodes.find((e) => e.episode === level.episode).inventory), count(episode));
+  assert.ok(level.inventory.some((row) => row.byDifficulty && row.hard > row.easy), 'enemies of harder skills');
+
+  const {page} = await open('whole.html', '#e2l01');
+  const table = (id) => page.$$eval(`#${id} tbody tr:not([hidden])`, (rows) => rows.map((row) =>
+    [row.cells[1].textContent, ...[2, 3, 4].map((k) => Number(row.cells[k].textContent))]));
+  assert.deepEqual(await table('inventory-level'), count([level]));
+  assert.deepEqual(await table('inventory-episode'), count(episode));
+  // Another level of another episode: the same rows, rewritten.
+  await chooseLevel(page, 0);
+  assert.deepEqual(await table('inventory-level'), count([json.levels[0]]));
+  assert.deepEqual(await table('inventory-episode'), count(json.levels.filter((other) => other.episode === 1)));
+  // A plain table: copied, it is words and numbers, a line a thing.
+  const copied = await page.$eval('#inventory-level', (t) => t.innerText);
+  assert.match(copied.split('\n')[1], /^Symbol\tThing\tEasy\tMedium\tHard$/);
+  await page.$eval('#inventory', (e) => e.scrollIntoView());
+  await shot(page, 'inventory');
   await page.close();
 });

@@ -41,7 +41,8 @@
   // Milliseconds, for the benchmark: firstDraw is the time from the start of
   // navigation to the end of the first level's drawing, firstLevel the work
   // of that drawing alone, firstPanels that of the panels filled after it.
-  const timings = {firstDraw: null, firstLevel: null, firstPanels: null};
+  // lastPlan and lastPanels split the last level switch.
+  const timings = {firstDraw: null, firstLevel: null, firstPanels: null, lastPlan: null, lastPanels: null};
 
   const plan = element('plan');
   const overlay = element('overlay');
@@ -89,12 +90,16 @@
     return cells;
   }
 
+  // A level that did not read keeps its failure and no cells: every part of
+  // the page that walks cells walks none.
   function prepareLevel(level) {
-    const cellCount = level.width * level.height;
+    const damaged = Boolean(level.failure);
+    const cellCount = damaged ? 0 : level.width * level.height;
     return {
       info: level,
+      damaged,
       cellCount,
-      decoded: null,
+      decoded: damaged ? {map: new Uint16Array(0), objects: new Uint16Array(0)} : null,
       planes() {
         if (!this.decoded)
           this.decoded = {
@@ -107,10 +112,12 @@
   }
 
   // The group of a value, or null for a value above 1ff, which has none.
+  // Looked up in arrays of the values' groups: the panels ask for every cell.
+  const mapGroupOfValue = data.mapValueGroups.map((group) => mapGroups.get(group));
+  const objectGroupOfValue = data.objectValueGroups.map((group) => objectGroups.get(group));
   function groupOf(plane, value) {
     if (value > largestGroupedValue) return null;
-    if (plane === 'map') return mapGroups.get(data.mapValueGroups[value]);
-    return objectGroups.get(data.objectValueGroups[value]);
+    return (plane === 'map' ? mapGroupOfValue : objectGroupOfValue)[value];
   }
 
   // How an object value is drawn: null for no object (value 0), else its
@@ -151,7 +158,13 @@
 
   // Levels 11 to 14 are the episode's extra levels (a secret floor and the like).
   function levelLabel(level) {
-    return `${level.level}${level.extra ? ' (extra level)' : ''}: ${level.name}`;
+    return `${level.level}${level.extra ? ' (extra level)' : ''}${level.failure ? ' (damaged)' : ''}: ${level.name}`;
+  }
+
+  // A page of several episodes names the episode with the level.
+  const severalEpisodes = (data.episodes || []).length > 1;
+  function levelHeading(level) {
+    return severalEpisodes ? `Episode ${level.episode}, level ${levelLabel(level)}` : `Level ${levelLabel(level)}`;
   }
 
   // ---------------------------------------------------------------- drawing
@@ -199,16 +212,12 @@
       if (objects[i] === 0) continue;
       const marker = markerOf(objects[i]);
       if (!markerShown(marker, show)) continue;
-      const sprite = markerSprite(marker, scale, lettering);
+      const {offsets, values, opaque} = spritePixels(markerSprite(marker, scale, lettering), scale, rowPixels);
       const from = Math.floor(i / width) * scale * rowPixels + (i % width) * scale;
-      for (let row = 0; row < scale; row++) {
-        const at = from + row * rowPixels;
-        for (let column = 0; column < scale; column++) {
-          const source = sprite[row * scale + column];
-          const alpha = source >>> 24;
-          if (alpha === 255) pixels[at + column] = source;
-          else if (alpha !== 0) pixels[at + column] = blend(source, pixels[at + column], alpha);
-        }
+      for (let k = 0; k < opaque; k++) pixels[from + offsets[k]] = values[k];
+      for (let k = opaque; k < offsets.length; k++) {
+        const at = from + offsets[k];
+        pixels[at] = blend(values[k], pixels[at], values[k] >>> 24);
       }
     }
     context.putImageData(image, 0, 0);
@@ -240,6 +249,30 @@
       return Math.round((top * alpha + bottom * (255 - alpha)) / 255) << shift;
     };
     return (0xff000000 | mix(16) | mix(8) | mix(0)) >>> 0;
+  }
+
+  // The pixels of a sprite that show, as offsets into a plan of rowPixels
+  // pixels a row with their values, the opaque ones first and then those
+  // that blend: a plan of thousands of markers then skips the transparent
+  // ones without looking at them.
+  function spritePixels(sprite, scale, rowPixels) {
+    if (sprite.drawn && sprite.drawn.rowPixels === rowPixels) return sprite.drawn;
+    const opaque = [];
+    const partial = [];
+    for (let row = 0; row < scale; row++)
+      for (let column = 0; column < scale; column++) {
+        const source = sprite[row * scale + column];
+        const alpha = source >>> 24;
+        if (alpha !== 0) (alpha === 255 ? opaque : partial).push([row * rowPixels + column, source]);
+      }
+    const all = opaque.concat(partial);
+    sprite.drawn = {
+      rowPixels,
+      offsets: Int32Array.from(all, (pixel) => pixel[0]),
+      values: Uint32Array.from(all, (pixel) => pixel[1]),
+      opaque: opaque.length,
+    };
+    return sprite.drawn;
   }
 
   // Each marker is drawn once a size into a small canvas of its own and its
@@ -364,6 +397,10 @@
     const level = currentLevel();
     const ratio = window.devicePixelRatio || 1;
     state.scale = Math.max(1, Math.round(state.zoom * ratio));
+    element('stage').hidden = level.damaged;
+    element('damaged').hidden = !level.damaged;
+    element('damaged-text').textContent = level.damaged ? level.info.failure : '';
+    if (level.damaged) return;
     const width = level.info.width * state.scale;
     const height = level.info.height * state.scale;
     for (const canvas of [plan, overlay]) {
@@ -496,6 +533,11 @@
   function showCell(x, y) {
     const level = currentLevel();
     const {width, height} = level.info;
+    if (level.damaged) {
+      for (const id of ['info-position', 'info-map-value', 'info-map-symbol', 'info-map-description',
+        'info-object-value', 'info-object-symbol', 'info-object-description']) element(id).textContent = '';
+      return;
+    }
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     const index = y * width + x;
     const {map, objects} = level.planes();
@@ -520,15 +562,18 @@
   // the group number or 'above' for values above 1ff, in group order.
   function tallyGroups(level, plane) {
     const cells = level.planes()[plane];
-    const counts = new Map();
+    const valueGroups = plane === 'map' ? data.mapValueGroups : data.objectValueGroups;
+    // Group numbers are below 256; the last entry counts the values above 1ff.
+    const counts = new Uint32Array(257);
     for (let i = 0; i < level.cellCount; i++) {
-      if (plane === 'objects' && cells[i] === 0) continue;
-      const group = groupOf(plane, cells[i]);
-      const key = group ? group.group : 'above';
-      counts.set(key, (counts.get(key) || 0) + 1);
+      const value = cells[i];
+      if (value > largestGroupedValue) counts[256]++;
+      else if (value !== 0 || plane === 'map') counts[valueGroups[value]]++;
     }
-    return [...counts.entries()].sort((a, b) =>
-      a[0] === 'above' ? 1 : b[0] === 'above' ? -1 : a[0] - b[0]);
+    const tallies = [];
+    for (let group = 0; group < 256; group++) if (counts[group]) tallies.push([group, counts[group]]);
+    if (counts[256]) tallies.push(['above', counts[256]]);
+    return tallies;
   }
 
   // The legend's rows of a level, as HTML; interactive rows can be chosen.
@@ -557,8 +602,120 @@
     return rows.join('');
   }
 
+  // ---------------------------------------------------------------- kept rows
+
+  // The panels' rows are made once and kept: a level switch rewrites the
+  // text of those it needs and puts them in order. Building them again from
+  // HTML text took most of a level switch.
+
+  function setText(node, text) {
+    if (node.keptText !== text) {
+      node.textContent = text;
+      node.keptText = text;
+    }
+  }
+
+  // The children of parent become exactly nodes, in order, touching the
+  // document only where they differ.
+  function keepChildren(parent, nodes) {
+    const children = parent.children;
+    let same = children.length === nodes.length;
+    for (let i = 0; same && i < nodes.length; i++) same = children[i] === nodes[i];
+    if (!same) parent.replaceChildren(...nodes);
+  }
+
+  const legendKept = {rows: new Map(), bodies: null};
+
+  function legendRow(plane, key) {
+    const id = `${plane} ${key}`;
+    let row = legendKept.rows.get(id);
+    if (row) return row;
+    const group = key === 'above' ? null : (plane === 'map' ? mapGroups : objectGroups).get(key);
+    const colour = group ? group.colour : plane === 'map' ? data.colours.unknown : data.colours.code;
+    const shape = plane === 'map' ? '' : ` ${group ? group.shape : 'small'}`;
+    const text = group ? escapeHtml(group.description)
+      : plane === 'map' ? 'values above 1ff (no group)' : 'data words (above 1ff)';
+    row = document.createElement('tr');
+    row.tabIndex = 0;
+    row.dataset.plane = plane;
+    row.dataset.group = String(key);
+    row.innerHTML = `<td><span class="swatch${shape}" style="--swatch:${colour}"></span></td>` +
+      `<td><code class="symbol">${group ? escapeHtml(group.symbol) : ''}</code></td>` +
+      `<td>${text}</td><td class="number"></td>`;
+    legendKept.rows.set(id, row);
+    return row;
+  }
+
   function showLegend() {
-    element('legend').innerHTML = legendRows(currentLevel(), true);
+    const table = element('legend');
+    if (!legendKept.bodies) {
+      table.innerHTML = '<thead><tr><th></th><th>Symbol</th><th>Group</th><th class="number">Cells</th></tr></thead>' +
+        '<tbody><tr><th colspan="4">Map plane</th></tr></tbody><tbody><tr><th colspan="4">Object plane</th></tr></tbody>';
+      legendKept.bodies = {map: table.tBodies[0], objects: table.tBodies[1]};
+    }
+    const level = currentLevel();
+    for (const plane of ['map', 'objects']) {
+      const body = legendKept.bodies[plane];
+      const rows = [body.rows[0]];
+      for (const [key, cells] of tallyGroups(level, plane)) {
+        const row = legendRow(plane, key);
+        setText(row.cells[3], String(cells));
+        row.classList.toggle('chosen', Boolean(state.highlight && state.highlight.plane === plane &&
+          state.highlight.group === key));
+        rows.push(row);
+      }
+      keepChildren(body, rows);
+    }
+  }
+
+  // A list of cells (problems or data words) with its notes, its items kept.
+  const listsKept = new Map();
+
+  function showCellList(id, className, entries, none) {
+    let kept = listsKept.get(id);
+    if (!kept) {
+      kept = {list: document.createElement('ul'), more: document.createElement('p'),
+        none: document.createElement('p'), items: []};
+      kept.list.className = className;
+      kept.more.className = 'note';
+      kept.none.className = 'note';
+      listsKept.set(id, kept);
+    }
+    const shown = Math.min(entries.length, listLimit);
+    while (kept.items.length < shown) {
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      const what = document.createTextNode('');
+      const value = document.createElement('code');
+      item.append(link, what, value);
+      kept.items.push({item, link, what, value, level: -1, index: -1});
+    }
+    const {width} = currentLevel().info;
+    const keptItems = kept.items;
+    const items = [];
+    for (let i = 0; i < shown; i++) {
+      const entry = keptItems[i];
+      const [index, text, number] = entries[i];
+      // An item that names the same cell of the same level stays as it is.
+      if (entry.level !== state.index || entry.index !== index) {
+        const x = index % width;
+        const y = Math.floor(index / width);
+        entry.level = state.index;
+        entry.index = index;
+        entry.link.setAttribute('href', addressOf(state.index, {x, y}));
+        entry.link.dataset.x = String(x);
+        entry.link.dataset.y = String(y);
+        entry.link.textContent = position(x, y);
+      }
+      if (entry.what.data !== `: ${text} `) entry.what.data = `: ${text} `;
+      setText(entry.value, hex(number));
+      items.push(entry.item);
+    }
+    keepChildren(kept.list, items);
+    setText(kept.more, `and ${entries.length - listLimit} more.`);
+    setText(kept.none, none);
+    const parts = entries.length === 0 ? [kept.none] : entries.length > listLimit ? [kept.list, kept.more] : [kept.list];
+    keepChildren(element(id), parts);
   }
 
   // Problems are values that no group covers: a map value above 1ff, or a
@@ -567,20 +724,11 @@
   // defines). Object words above 1ff are the game's own data: listed apart.
   function showProblems() {
     const level = currentLevel();
-    const {width} = level.info;
     const {map, objects} = level.planes();
     const problems = [];
     const words = [];
-    const note = (list, index, what, value) => {
-      if (list.length >= listLimit) {
-        list.push('');
-        return;
-      }
-      const x = index % width;
-      const y = Math.floor(index / width);
-      list.push(`<li><a href="${addressOf(state.index, {x, y})}" data-x="${x}" data-y="${y}">${position(x, y)}</a>: ` +
-        `${what} <code>${hex(value)}</code></li>`);
-    };
+    // Past the listed ones only the number matters.
+    const note = (list, index, what, value) => list.push(list.length < listLimit ? [index, what, value] : null);
     for (let i = 0; i < level.cellCount; i++) {
       const mapGroup = groupOf('map', map[i]);
       if (!mapGroup || mapGroup.unknown) note(problems, i, 'map value', map[i]);
@@ -590,35 +738,157 @@
     }
     // A list of thousands helps no one and would cost the level switch its
     // frame: the first ones are listed, the rest counted.
-    const listed = (list, name) => `<ul class="${name}">${list.slice(0, listLimit).join('')}</ul>` +
-      (list.length > listLimit ? `<p class="note">and ${list.length - listLimit} more.</p>` : '');
-    element('problems-title').textContent = `Problems (${problems.length})`;
-    element('problems').innerHTML = problems.length ? listed(problems, 'unknown')
-      : '<p class="note">None: every value belongs to a group of the configuration.</p>';
-    element('data-words-title').textContent = `Data words (${words.length})`;
-    element('data-words').innerHTML = words.length ? listed(words, 'above') : '<p class="note">None.</p>';
+    setText(element('problems-title'), `Problems (${problems.length})`);
+    showCellList('problems', 'unknown', problems, 'None: every value belongs to a group of the configuration.');
+    setText(element('data-words-title'), `Data words (${words.length})`);
+    showCellList('data-words', 'above', words, 'None.');
   }
 
   function showCounts() {
     const {counts} = currentLevel().info;
-    element('counts-note').textContent = counts ? '' : currentLevel().info.extra ?
+    element('counts-note').textContent = counts ? '' : currentLevel().damaged ?
+      'This level did not read: nothing to count.' : currentLevel().info.extra ?
       "PLANSCAN's count table leaves this level out: it counts levels 0 to 10 only." :
       "PLANSCAN's count table leaves this level out: its offset is not above that of the level counted before it.";
+    // A row a value, kept across levels: only the number of cells changes.
     const table = (id, plane, title, pairs) => {
-      const rows = [`<caption>${title}</caption>`,
-        '<thead><tr><th class="number">Value</th><th class="number">Cells</th><th>Symbol</th><th>Group</th></tr></thead><tbody>'];
-      for (let i = 0; pairs && i < pairs.length; i += 2) {
-        const group = groupOf(plane, pairs[i]);
-        rows.push(`<tr><td class="number"><code>${hex(pairs[i])}</code></td>` +
-          `<td class="number">${pairs[i + 1]}</td>` +
-          `<td><code class="symbol">${escapeHtml(group.symbol)}</code></td>` +
-          `<td>${escapeHtml(group.description)}</td></tr>`);
+      const box = element(id);
+      if (!box.tBodies.length) {
+        box.innerHTML = `<caption>${title}</caption>` +
+          '<thead><tr><th class="number">Value</th><th class="number">Cells</th><th>Symbol</th><th>Group</th></tr></thead><tbody></tbody>';
+        box.keptRows = new Map();
       }
-      rows.push('</tbody>');
-      element(id).innerHTML = rows.join('');
+      const rows = [];
+      for (let i = 0; pairs && i < pairs.length; i += 2) {
+        let row = box.keptRows.get(pairs[i]);
+        if (!row) {
+          const group = groupOf(plane, pairs[i]);
+          row = document.createElement('tr');
+          row.innerHTML = `<td class="number"><code>${hex(pairs[i])}</code></td><td class="number"></td>` +
+            `<td><code class="symbol">${escapeHtml(group.symbol)}</code></td>` +
+            `<td>${escapeHtml(group.description)}</td>`;
+          box.keptRows.set(pairs[i], row);
+        }
+        setText(row.cells[1], String(pairs[i + 1]));
+        rows.push(row);
+      }
+      keepChildren(box.tBodies[0], rows);
     };
     table('counts-map', 'map', 'Map data', counts && counts.map);
     table('counts-objects', 'objects', 'Object data', counts && counts.objects);
+  }
+
+  // ---------------------------------------------------------------- inventory
+
+  // The things of a level and of its episode at each skill, as plain tables
+  // that copy cleanly into a wiki or a spreadsheet. The page data gives each
+  // level's counts as [thing, easy, medium, hard, ...].
+  function inventoryTotals(list) {
+    const totals = new Map();
+    for (const level of list) {
+      const flat = level.info.inventory || [];
+      for (let i = 0; i < flat.length; i += 4) {
+        const sum = totals.get(flat[i]) || [0, 0, 0];
+        for (let k = 0; k < 3; k++) sum[k] += flat[i + 1 + k];
+        totals.set(flat[i], sum);
+      }
+    }
+    return [...totals.entries()].sort((a, b) => a[0] - b[0]);
+  }
+
+  // The table's rows are kept and reused: a level switch only rewrites
+  // their text, and adds rows when a level holds more things than any before.
+  function fillInventory(table, rows) {
+    const body = table.tBodies[0];
+    while (body.rows.length < rows.length) {
+      const row = body.insertRow();
+      for (let k = 0; k < 5; k++) row.insertCell().className = k < 2 ? '' : 'number';
+      row.cells[0].className = 'symbol';
+    }
+    for (let i = 0; i < body.rows.length; i++) {
+      const row = body.rows[i];
+      row.hidden = i >= rows.length;
+      if (row.hidden) continue;
+      const [thing, counts] = rows[i];
+      const info = data.things[thing];
+      row.cells[0].textContent = info.symbol;
+      row.cells[1].textContent = info.thing;
+      for (let k = 0; k < 3; k++) row.cells[2 + k].textContent = String(counts[k]);
+    }
+  }
+
+  function showInventory() {
+    const level = currentLevel();
+    const episode = level.info.episode;
+    const ofEpisode = levels.filter((other) => other.info.episode === episode);
+    element('inventory-level-title').textContent = levelHeading(level.info);
+    element('inventory-episode-title').textContent =
+      `Episode ${episode}: ${ofEpisode.length} ${ofEpisode.length === 1 ? 'level' : 'levels'}`;
+    fillInventory(element('inventory-level'), inventoryTotals([level]));
+    if (element('inventory-episode').dataset.episode !== String(episode)) {
+      element('inventory-episode').dataset.episode = String(episode);
+      fillInventory(element('inventory-episode'), inventoryTotals(ofEpisode));
+    }
+  }
+
+  // ---------------------------------------------------------------- overview
+
+  const overviewCellSize = 2;
+
+  // A small plan of every level, grouped by episode, each a link to it. The
+  // plans are drawn a few at a time once the first level is on screen, so
+  // that a page of a whole game draws its first level as fast as one of a
+  // single episode.
+  function buildOverview() {
+    const box = element('overview-levels');
+    const pending = [];
+    let list = null;
+    let episode = null;
+    levels.forEach((level, index) => {
+      if (level.info.episode !== episode) {
+        episode = level.info.episode;
+        const heading = document.createElement('h3');
+        heading.textContent = `Episode ${episode}`;
+        list = document.createElement('ul');
+        list.className = 'overview-list';
+        box.append(heading, list);
+      }
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = addressOf(index, null);
+      link.dataset.index = String(index);
+      link.title = levelHeading(level.info);
+      if (level.damaged) {
+        link.className = 'damaged';
+        const note = document.createElement('span');
+        note.className = 'overview-damaged';
+        note.textContent = level.info.failure;
+        link.append(note);
+      } else {
+        const canvas = document.createElement('canvas');
+        canvas.width = level.info.width * overviewCellSize;
+        canvas.height = level.info.height * overviewCellSize;
+        link.append(canvas);
+        pending.push([level, canvas]);
+      }
+      const caption = document.createElement('span');
+      caption.className = 'overview-caption';
+      caption.textContent = levelLabel(level.info);
+      link.append(caption);
+      item.append(link);
+      list.append(item);
+    });
+    const drawSome = () => {
+      const until = performance.now() + 8;
+      while (pending.length && performance.now() < until) {
+        const [level, canvas] = pending.shift();
+        if (canvas.width > 0 && canvas.height > 0)
+          drawPlan(canvas.getContext('2d'), level, overviewCellSize,
+            {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: false});
+      }
+      if (pending.length) setTimeout(drawSome, 0);
+    };
+    setTimeout(drawSome, 0);
   }
 
   // ---------------------------------------------------------------- addresses
@@ -679,9 +949,12 @@
   // the first level of a page, whose plan should be on screen before the
   // browser builds the tables beside it).
   function showLevel(index, panelsLater = false) {
+    const started = performance.now();
     showPlan(index);
+    timings.lastPlan = performance.now() - started;
     if (panelsLater) setTimeout(fillPanels, 0);
     else fillPanels();
+    timings.lastPanels = performance.now() - started - timings.lastPlan;
   }
 
   function showPlan(index) {
@@ -696,7 +969,7 @@
     };
     if (state.search) state.search.hits = searchHits(level, state.search.test);
     element('level').value = String(state.index);
-    element('level-title').textContent = `Level ${levelLabel(level.info)}`;
+    element('level-title').textContent = levelHeading(level.info);
     redrawPlan();
     showCell(state.cursor.x, state.cursor.y);
   }
@@ -705,6 +978,7 @@
     showLegend();
     showProblems();
     showCounts();
+    showInventory();
     showSearchCount();
   }
 
@@ -856,7 +1130,7 @@
       levels.forEach((level, index) => {
         const count = index === state.index ? state.search.hits.length : searchHits(level, test).length;
         if (count > 0)
-          found.push(`<li><a href="${addressOf(index, null)}" data-index="${index}">Level ${escapeHtml(levelLabel(level.info))}</a>: ${count} ${count === 1 ? 'cell' : 'cells'}</li>`);
+          found.push(`<li><a href="${addressOf(index, null)}" data-index="${index}">${escapeHtml(levelHeading(level.info))}</a>: ${count} ${count === 1 ? 'cell' : 'cells'}</li>`);
       });
       element('search-summary').textContent = found.length
         ? `"${state.search.text}" is on ${found.length} of the ${levels.length} levels:`
@@ -888,6 +1162,15 @@
     const parts = element('print-levels');
     parts.textContent = '';
     for (const level of levels) {
+      if (level.damaged) {
+        const section = document.createElement('section');
+        section.className = 'print-level';
+        const title = document.createElement('h2');
+        title.textContent = `${data.title}, ${levelHeading(level.info).replace(/^L/, 'l')}: ${level.info.failure}`;
+        section.append(title);
+        parts.append(section);
+        continue;
+      }
       const canvas = document.createElement('canvas');
       canvas.width = printRuler.left + level.info.width * printCellSize;
       canvas.height = printRuler.top + level.info.height * printCellSize;
@@ -903,7 +1186,7 @@
       const section = document.createElement('section');
       section.className = 'print-level';
       const title = document.createElement('h2');
-      title.textContent = `${data.title}, level ${levelLabel(level.info)}`;
+      title.textContent = `${data.title}, ${levelHeading(level.info).replace(/^L/, 'l')}`;
       const image = document.createElement('img');
       image.alt = title.textContent;
       image.src = canvas.toDataURL('image/png');
@@ -932,12 +1215,28 @@
   // ---------------------------------------------------------------- wiring
 
   function wire() {
+    // The levels grouped by episode, the extra and the damaged ones marked.
     const picker = element('level');
+    let group = null;
     levels.forEach((level, index) => {
+      if (!group || group.dataset.episode !== String(level.info.episode)) {
+        group = document.createElement('optgroup');
+        group.label = `Episode ${level.info.episode}`;
+        group.dataset.episode = String(level.info.episode);
+        picker.append(group);
+      }
       const option = document.createElement('option');
       option.value = String(index);
       option.textContent = levelLabel(level.info);
-      picker.append(option);
+      if (level.damaged) option.className = 'damaged';
+      group.append(option);
+    });
+    element('overview-levels').addEventListener('click', (event) => {
+      const link = event.target.closest('a[data-index]');
+      if (!link) return;
+      event.preventDefault();
+      goToLevel(Number(link.dataset.index));
+      window.scrollTo(0, 0);
     });
     picker.addEventListener('change', () => goToLevel(Number(picker.value)));
     element('previous').addEventListener('click', () => goToLevel(state.index - 1));
@@ -1069,6 +1368,7 @@
       const from = performance.now();
       fillPanels();
       timings.firstPanels = performance.now() - from;
+      buildOverview();
     }, 0);
   }
 
