@@ -1,15 +1,21 @@
 // expandpaired.cpp: the program's plane expander against the plain reference
 // expander (refexpand.cpp), paired. Each repetition runs every row (format x
-// plane style) in turn, and in each row both expanders over the same 16
-// planes, one right after the other (the order swapped every other
-// repetition), so that a ratio is taken between timings that met the same
-// state of a shared machine. Prints, per row, the median time per plane of
-// each and the ratio program / reference per repetition: median, middle
-// half and the 10th to 90th percentile. Run it pinned to one CPU
-// (taskset -c N).
+// plane style) in turn, and in each row both expanders over the same planes,
+// one right after the other (the order swapped every other repetition), so
+// that a ratio is taken between timings that met the same state of a shared
+// machine. Prints, per row, the median time per plane of each and the ratio
+// program / reference per repetition: median, middle half and the 10th to
+// 90th percentile. Run it pinned to one CPU (taskset -c N).
+//
+// A row has many different planes, each expanded once per timing, as a run
+// expands each plane once: the processor's branch predictor learns the
+// tokens of a few planes decoded again and again (16 planes, 8 passes), and
+// then the expander that ran second in a repetition took up to twice as
+// long, so that the ratios fell in two groups (0.4-0.5 and 0.8-0.95 on
+// Carmack walls) and their median said little.
 //
 //   planscan_expandpaired [REPETITIONS [PASSES]]
-// PASSES (8) is how many times a timing goes over the 16 planes.
+// PASSES (1) is how many times a timing goes over the row's planes.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +37,8 @@ struct Row {
     std::vector<double> programTimes;    // nanoseconds per plane, one per repetition
     std::vector<double> referenceTimes;  // the same
 };
+
+constexpr int planesPerRow = 128;  // too many tokens for the branch predictor to learn
 
 uint16_t plane[planeCells];
 unsigned long checksum = 0;  // keeps the expansions from being optimised away
@@ -89,7 +97,7 @@ bool agree(const Row& row) {
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::atoi(argv[1]) : 300;
-    const int passes = argc > 2 ? std::atoi(argv[2]) : 8;
+    const int passes = argc > 2 ? std::atoi(argv[2]) : 1;
     if (repetitions < 1 || passes < 1) {
         std::fprintf(stderr, "usage: planscan_expandpaired [REPETITIONS [PASSES]]\n");
         return 2;
@@ -97,8 +105,7 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (DataFormat format : {RlewOnly, CarmackRlew})
         for (BenchStyle style : {BenchStyle::Walls, BenchStyle::SparseObjects, BenchStyle::Noise})
-            rows.push_back(
-                Row{style, format, encodedPlanes(style, format, benchPlaneCount), {}, {}});
+            rows.push_back(Row{style, format, encodedPlanes(style, format, planesPerRow), {}, {}});
     for (const Row& row : rows)
         if (!agree(row)) {
             std::fprintf(stderr, "%s %s: the expanders disagree\n", formatName(row.format),
@@ -114,7 +121,7 @@ int main(int argc, char** argv) {
         row.referenceTimes.erase(row.referenceTimes.begin(), row.referenceTimes.begin() + warmups);
     }
     std::printf("%d repetitions of %d x %d planes per row; program / reference per repetition\n",
-                repetitions, passes, benchPlaneCount);
+                repetitions, passes, planesPerRow);
     std::printf("  %-16s %9s %9s %6s %15s %15s\n", "row", "program", "reference", "ratio",
                 "middle half", "10th-90th");
     for (const Row& row : rows) {

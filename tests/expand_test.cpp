@@ -181,8 +181,10 @@ TEST(PlaneExpansion, NeverWritesPastThePlane) {
 }
 
 // A run near the plane's end fills exactly its own cells, whatever its
-// length: the last stores of a run are the ones that could stray past it.
-// Literals fill the plane before the run and after it, up to the last cell.
+// length: the last stores of a run are the ones that could stray past it,
+// and a short run with room behind it (up to 32 cells) is stored whole
+// across the cells after it. Literals fill the plane before the run and
+// after it, up to the last cell.
 TEST(PlaneExpansion, RunsNearThePlanesLastCell) {
     constexpr uint16_t runValue = 0x0777;
     auto literal = [](size_t cell) { return static_cast<uint16_t>(cell + 1); };
@@ -190,7 +192,7 @@ TEST(PlaneExpansion, RunsNearThePlanesLastCell) {
         block.push_back(static_cast<uint8_t>(word & 0xFF));
         block.push_back(static_cast<uint8_t>(word >> 8));
     };
-    for (size_t left = 1; left <= 17; ++left) {
+    for (size_t left = 1; left <= 40; ++left) {
         const size_t start = planeCells - left;
         for (size_t count = left > 8 ? left - 8 : 1; count <= left + 8; ++count) {
             SCOPED_TRACE("a run of " + std::to_string(count) + " from cell " +

@@ -14,6 +14,7 @@ namespace {
 constexpr uint8_t nearTag = 0xA7;
 constexpr uint8_t farTag = 0xA8;
 constexpr size_t planeCellCount = planeCells;
+constexpr size_t shortRun = 32;  // cells of a run written in one go
 // Longest Carmack output: tokens are read while fewer than carmackLength / 2
 // (at most 32767) words are out, and the last one may copy 255 more.
 constexpr int maxCarmackWords = 32766 + 255;
@@ -28,19 +29,26 @@ uint8_t carmackBytes[2 * maxCarmackWords];
 
 // ---------------------------------------------------------------- helpers
 
-// True when the token's tag byte (its high byte) is the near or the far tag.
-bool isCopyToken(uint16_t token) {
-    const uint8_t tag = static_cast<uint8_t>(token >> 8);
+// True when a token's tag byte (its high byte) is the near or the far tag.
+bool isCopyTag(uint8_t tag) {
     return tag == nearTag || tag == farTag;
 }
 
 // count copies of value from cell on, none of them past the plane's end.
 // Four or eight cells go in one or two stores; the last ones overlap cells
-// already written, so that no store reaches past the run.
+// already written, so that no store reaches past the run. A short run with
+// room behind it is written as shortRun cells whatever its count: the cells
+// past it are written again by what follows, or cleared once the plane is
+// expanded, and the run's length costs no branch.
 void fillRun(uint16_t* plane, size_t cell, size_t count, uint16_t value) {
     const uint64_t four = uint64_t{value} * 0x0001000100010001u;
-    const size_t kept = std::min(count, planeCellCount - cell);
     uint16_t* out = plane + cell;
+    if (count <= shortRun && planeCellCount - cell >= shortRun) {
+        for (size_t i = 0; i < shortRun; i += 4)
+            std::memcpy(out + i, &four, sizeof four);
+        return;
+    }
+    const size_t kept = std::min(count, planeCellCount - cell);
     if (kept >= 8) {
         for (size_t i = 0; i + 8 < kept; i += 8) {
             std::memcpy(out + i, &four, sizeof four);
@@ -138,15 +146,23 @@ void storeU16(uint8_t* bytes, uint16_t word) {
     bytes[1] = static_cast<uint8_t>(word >> 8);
 }
 
-// Appends count words to the Carmack output that start distance words back,
-// writing no word past them. Word by word, a source that reaches into the
-// words being written repeats them, which the format relies on for runs.
-// A plain loop: most copies are short, a memcpy of variable size became a
-// string move whose start-up outweighed them, and four words at a time
-// measured no faster (bench/expandpaired.cpp).
+// Appends count words to the Carmack output that start distance words back.
+// Word by word, a source that reaches into the words being written repeats
+// them, which the format relies on for runs. Most copies are of two or three
+// words clear of the words they write: those go as four words in one move,
+// whose last words land past the copy, where the following tokens write and
+// nothing reads before them, never past the buffer (produced is below 32767
+// here). No memcpy of variable size:
+// it becomes a string move whose start-up outweighs a short copy.
 void copyBack(uint8_t* output, size_t produced, size_t distance, size_t count) {
     uint8_t* to = output + 2 * produced;
     const uint8_t* from = to - 2 * distance;
+    if (count <= 4 && count <= distance) {
+        uint64_t four;
+        std::memcpy(&four, from, sizeof four);
+        std::memcpy(to, &four, sizeof four);
+        return;
+    }
     for (size_t i = 0; i < count; i++)
         std::memcpy(to + 2 * i, from + 2 * i, 2);
 }
@@ -157,30 +173,28 @@ void copyBack(uint8_t* output, size_t produced, size_t distance, size_t count) {
 // outside the words already produced.
 int expandCarmack(const uint8_t* bytes, size_t byteCount, size_t wordTarget,
                   size_t& producedCount) {
-    if (byteCount < 2)
-        return 1;  // not even one token
-    uint8_t* output = carmackBytes;
+    uint8_t* const output = carmackBytes;
     const uint8_t* in = bytes;
     const uint8_t* const inEnd = bytes + byteCount;
-    const uint8_t* const lastByte = inEnd - 1;
     size_t produced = 0;
     while (produced < wordTarget) {
-        if (in >= lastByte)
-            return 1;  // the tokens ended early
-        uint16_t token = readU16(in);
-        uint8_t count = static_cast<uint8_t>(token & 0xFF);
-        uint8_t tag = static_cast<uint8_t>(token >> 8);
-        if (!isCopyToken(token)) {
-            // A plain literal is its two bytes as they stand.
-            storeU16(output + 2 * produced, token);
-            in += 2;
-            produced++;
-            continue;
-        }
+        // A plain literal takes two bytes and gives its word as it stands:
+        // as many as both the tokens and the room hold need no other test
+        // than the tag.
+        const size_t stretch = std::min(wordTarget - produced, static_cast<size_t>(inEnd - in) / 2);
+        size_t i = 0;
+        for (; i < stretch && !isCopyTag(in[2 * i + 1]); i++)
+            std::memcpy(output + 2 * (produced + i), in + 2 * i, 2);
+        in += 2 * i;
+        produced += i;
+        if (produced == wordTarget)
+            break;
+        if (inEnd - in < 3)
+            return 1;  // the tokens ended early: a copy or escape needs three bytes
+        const uint8_t count = in[0];
+        const uint8_t tag = in[1];
         if (count == 0) {
             // Count 0 escapes a word whose high byte is a tag.
-            if (inEnd - in < 3)
-                return 1;
             storeU16(output + 2 * produced, static_cast<uint16_t>(in[2] | (tag << 8)));
             in += 3;
             produced++;
@@ -188,8 +202,6 @@ int expandCarmack(const uint8_t* bytes, size_t byteCount, size_t wordTarget,
         }
         size_t distance;
         if (tag == nearTag) {
-            if (inEnd - in < 3)
-                return 1;
             distance = in[2];
             in += 3;
             if (distance == 0 || distance > produced)
@@ -239,7 +251,8 @@ int expandPlaneBlock(const uint8_t* block, size_t byteCount, DataFormat format, 
     size_t producedCount = 0;
     int result = expandBlock(block, byteCount, format, tag, plane, producedCount);
     // Cells the expansion did not reach hold 0, never data of an earlier
-    // level; clearing only them spares a pass over a full plane.
+    // level nor what a short run wrote past its end; clearing only them
+    // spares a pass over a full plane.
     size_t reached = std::min(producedCount, planeCellCount);
     std::memset(plane + reached, 0, (planeCellCount - reached) * sizeof plane[0]);
     return result;
