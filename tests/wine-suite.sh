@@ -116,7 +116,7 @@ draw_demo "$linux" "$linux_build/src/view/planscan-view"
 for file in "${packaged[@]}"; do
   rm "$windows/$file"
 done
-rm "$linux/PLANSCAN.CFG"
+rm "$linux/PLANSCAN.CFG" "$linux/PLANSCAN.COL"
 if ! diff -r "$linux" "$windows" >/dev/null; then
   diff -r "$linux" "$windows" | cut -c 1-300 >&2
   echo "wine-suite: the packaged programs list or draw the demo differently" >&2
