@@ -291,7 +291,7 @@ constexpr uint8_t indexedColour = 3;
 constexpr uint8_t trueColour = 2;
 // zlib's fastest levels (1 to 3) look for no better match a byte later. On
 // the images of an episode level 3 takes half the time of the default (6)
-// for files about a third larger, still half the size of RGB images.
+// for files about 40 % larger, still about half the size of RGB images.
 constexpr int compressionLevel = 3;
 
 void appendWord(std::string& bytes, uint32_t word) {
