@@ -4,12 +4,15 @@
 // in its marker from symbolCellSize up, and on request a legend strip below
 // in as many columns as the width holds. Text is stb_easy_font's bitmap
 // glyphs (public domain or MIT, from libstb-dev), scaled by whole pixels.
-// Encoded by stb_image_write.
+// Encoded with zlib: an image holds a few dozen colours, so it is written
+// with a palette, one byte a pixel (see encodePng).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -23,14 +26,11 @@
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
 #pragma GCC diagnostic ignored "-Wcast-qual"
 #endif
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
 #include <stb/stb_easy_font.h>
-#include <stb/stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+#include <zlib.h>
 
 #include "view.h"
 
@@ -282,9 +282,101 @@ std::string titleText(const ViewLevel& level) {
     return text + level.name;
 }
 
-void appendBytes(void* context, void* data, int size) {
-    auto* bytes = static_cast<std::string*>(context);
-    bytes->append(static_cast<const char*>(data), static_cast<size_t>(size));
+// ---------------------------------------------------------------- encoding
+
+constexpr int paletteSize = 256;
+constexpr uint8_t noFilter = 0;
+constexpr uint8_t upFilter = 2;  // each byte less the one above it
+constexpr uint8_t indexedColour = 3;
+constexpr uint8_t trueColour = 2;
+// zlib's fastest levels (1 to 3) look for no better match a byte later. On
+// the images of an episode level 3 takes half the time of the default (6)
+// for files about 40 % larger, still about half the size of RGB images.
+constexpr int compressionLevel = 3;
+
+void appendWord(std::string& bytes, uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<char>(word >> shift & 0xFF));
+}
+
+void appendChunk(std::string& bytes, const char* type, const uint8_t* data, size_t size) {
+    appendWord(bytes, static_cast<uint32_t>(size));
+    size_t start = bytes.size();
+    bytes.append(type, 4);
+    if (size > 0)
+        bytes.append(reinterpret_cast<const char*>(data), size);
+    uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + start), static_cast<uInt>(size + 4));
+    appendWord(bytes, static_cast<uint32_t>(crc));
+}
+
+uint32_t colourAt(const uint8_t* pixel) {
+    return static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
+}
+
+// The rows of the image as palette indices, each behind its filter byte
+// (none: the rows of a cell repeat, which deflate finds by itself), and the
+// palette in order of first use. False when the image has more colours than
+// a palette holds.
+bool indexedRows(const Image& image, std::vector<uint8_t>& rows, std::vector<uint8_t>& palette) {
+    const size_t width = static_cast<size_t>(image.width);
+    rows.resize((width + 1) * static_cast<size_t>(image.height));
+    palette.clear();
+    std::unordered_map<uint32_t, uint8_t> indices;
+    indices.reserve(2 * paletteSize);
+    // Neighbours mostly share a colour: the last one saves the lookup.
+    uint32_t last = colourAt(image.pixels.data());
+    uint8_t lastIndex = 0;
+    indices[last] = 0;
+    palette.assign(image.pixels.begin(), image.pixels.begin() + 3);
+    const uint8_t* pixel = image.pixels.data();
+    uint8_t* out = rows.data();
+    for (int y = 0; y < image.height; y++) {
+        *out++ = noFilter;
+        // A row of cells is as many pixel rows alike: those take the
+        // indices of the row above.
+        if (y > 0 && std::memcmp(pixel, pixel - 3 * width, 3 * width) == 0) {
+            std::memcpy(out, out - width - 1, width);
+            out += width;
+            pixel += 3 * width;
+            continue;
+        }
+        for (size_t x = 0; x < width; x++, pixel += 3) {
+            uint32_t colour = colourAt(pixel);
+            if (colour != last) {
+                auto [entry, added] =
+                    indices.try_emplace(colour, static_cast<uint8_t>(indices.size()));
+                if (added) {
+                    if (indices.size() > paletteSize)
+                        return false;
+                    palette.insert(palette.end(), pixel, pixel + 3);
+                }
+                last = colour;
+                lastIndex = entry->second;
+            }
+            *out++ = lastIndex;
+        }
+    }
+    return true;
+}
+
+// The rows as RGB, each but the first less the row above it: for the rare
+// image beyond a palette, still far smaller than unfiltered rows.
+void trueColourRows(const Image& image, std::vector<uint8_t>& rows) {
+    const size_t stride = static_cast<size_t>(image.width) * 3;
+    rows.resize((stride + 1) * static_cast<size_t>(image.height));
+    const uint8_t* row = image.pixels.data();
+    uint8_t* out = rows.data();
+    for (int y = 0; y < image.height; y++, row += stride) {
+        *out++ = y == 0 ? noFilter : upFilter;
+        if (y == 0) {
+            std::memcpy(out, row, stride);
+            out += stride;
+            continue;
+        }
+        for (size_t i = 0; i < stride; i++)
+            *out++ = static_cast<uint8_t>(row[i] - row[i - stride]);
+    }
 }
 
 }  // namespace
@@ -343,11 +435,43 @@ Image drawLevel(const ViewGame& game, const ViewLevel& level, int cellSize, bool
     return drawLevel(game, level, drawing);
 }
 
+// An indexed-colour image where the colours fit a palette, else RGB: one
+// byte a pixel and no filter to choose make it several times faster and
+// smaller than RGB with the best filter sought row by row
+// (bench/pngpaired.cpp, the README's "Images").
 bool encodePng(const Image& image, std::string& bytes) {
     bytes.clear();
-    int stride = image.width * 3;
-    return stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 3,
-                                  image.pixels.data(), stride) != 0;
+    if (image.width < 1 || image.height < 1 ||
+        image.pixels.size() !=
+            static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
+        return false;
+    std::vector<uint8_t> rows;
+    std::vector<uint8_t> palette;
+    bool indexed = indexedRows(image, rows, palette);
+    if (!indexed)
+        trueColourRows(image, rows);
+    if (static_cast<size_t>(static_cast<uLong>(rows.size())) != rows.size())
+        return false;
+    // Left uninitialised: of the bound, only what deflate writes is touched.
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::unique_ptr<uint8_t[]> packed(new uint8_t[packedSize]);
+    if (compress2(packed.get(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
+                  compressionLevel) != Z_OK)
+        return false;
+
+    bytes.assign("\x89PNG\r\n\x1A\n", 8);
+    std::string header;
+    appendWord(header, static_cast<uint32_t>(image.width));
+    appendWord(header, static_cast<uint32_t>(image.height));
+    // 8 bits a sample; deflate, the adaptive filters, no interlacing.
+    const uint8_t rest[] = {8, indexed ? indexedColour : trueColour, 0, 0, 0};
+    header.append(reinterpret_cast<const char*>(rest), sizeof rest);
+    appendChunk(bytes, "IHDR", reinterpret_cast<const uint8_t*>(header.data()), header.size());
+    if (indexed)
+        appendChunk(bytes, "PLTE", palette.data(), palette.size());
+    appendChunk(bytes, "IDAT", packed.get(), packedSize);
+    appendChunk(bytes, "IEND", nullptr, 0);
+    return true;
 }
 
 std::string pngName(const ViewLevel& level) {
