@@ -230,7 +230,9 @@ std::string findOtherMapHeader(const std::string& folder, std::string& gameName)
 }
 
 Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,
-                     FileIdentity* identity) {
+                     FileIdentity* identity, std::FILE** keep) {
+    if (keep)
+        *keep = nullptr;
     const std::string& name = header.mapHeaderName;
     std::string extension = name.substr(name.rfind('.'));
     static const struct {
@@ -242,7 +244,10 @@ Failure findDataFile(const std::string& folder, const MapHeader& header, DataFil
         std::FILE* file = openIgnoringCase(folder, kind.stem + extension, opened, identity);
         if (!file)
             continue;
-        std::fclose(file);
+        if (keep)
+            *keep = file;
+        else
+            std::fclose(file);
         dataFile.dataPath = opened;
         dataFile.dataFormat = kind.format;
         return {};
