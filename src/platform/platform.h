@@ -101,6 +101,7 @@ struct OutputFile {
     int descriptor = -1;          // open while it is being written (OutputAccess::descriptor)
     std::string path;             // the final name
     std::string temporary;        // "" when written in place
+    bool replaces = false;        // a file stood at the final name when it was opened
 };
 
 // How the bytes of an output are handed over: through a stdio stream

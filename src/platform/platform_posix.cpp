@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#endif
+#if defined(__linux__)
 #include <sys/sysmacros.h>
 #endif
 #include <termios.h>
@@ -104,21 +108,38 @@ bool statusOf(const std::string& path, OutputStatus& out) {
     return stat(path.c_str(), &out.status) == 0;
 }
 
-// Whether the folder of path is on a file system mounted read-only; asked
-// once per folder (a run writes all its outputs into one). False when it
-// cannot be told.
-bool onReadOnlyMount(const std::string& path) {
+// What a run needs to know of the file system that holds an output folder.
+struct FolderFacts {
+    bool readOnly = true;   // mounted read-only, or not known
+    bool setAside = false;  // replace by moving the earlier file aside (putInPlace)
+};
+
+// The facts of the folder of path, asked once per folder (a run writes all
+// its outputs into one).
+const FolderFacts& factsOf(const std::string& path) {
     static std::string lastFolder;
-    static bool lastReadOnly = false;
+    static FolderFacts last;
     static bool asked = false;
     const std::string folder = folderOf(path);
-    if (!asked || folder != lastFolder) {
-        struct statvfs system;
-        lastReadOnly = statvfs(folder.c_str(), &system) != 0 || (system.f_flag & ST_RDONLY) != 0;
-        lastFolder = folder;
-        asked = true;
+    if (asked && folder == lastFolder)
+        return last;
+    last = {};
+#if defined(__linux__)
+    struct statfs system;
+    if (statfs(folder.c_str(), &system) == 0) {
+        last.readOnly = (system.f_flags & ST_RDONLY) != 0;
+        // In memory a replacing rename costs nothing more: moving aside
+        // would only add two calls.
+        last.setAside = system.f_type != TMPFS_MAGIC && system.f_type != RAMFS_MAGIC;
     }
-    return lastReadOnly;
+#else
+    struct statvfs system;
+    if (statvfs(folder.c_str(), &system) == 0)
+        last.readOnly = (system.f_flag & ST_RDONLY) != 0;
+#endif
+    lastFolder = folder;
+    asked = true;
+    return last;
 }
 
 // Whether the user may write the regular file at path, as the system's own
@@ -129,7 +150,7 @@ bool onReadOnlyMount(const std::string& path) {
 bool userMayWrite(const OutputStatus& file, const std::string& path) {
     static const uid_t user = geteuid();
     if (file.immutableKnown && !file.immutable && file.status.st_uid == user &&
-        (file.status.st_mode & S_IWUSR) != 0 && !onReadOnlyMount(path))
+        (file.status.st_mode & S_IWUSR) != 0 && !factsOf(path).readOnly)
         return true;
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
@@ -186,6 +207,54 @@ int createTemporary(const std::string& path, std::string& temporary) {
             return descriptor;
     }
     return -1;
+}
+
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+// Moves the file at path to a name of its own beside it, never over another
+// file. Gives that name, or "" when nothing was moved: the name holds no
+// file any more, or the system cannot move it so (errno says which).
+std::string setAside(const std::string& path) {
+    static unsigned counter = 0;
+    static const pid_t process = getpid();
+    const std::string stem = path + ".old" + std::to_string(process) + "-";
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        std::string aside = stem + std::to_string(counter++);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+#endif
+
+// Puts the complete temporary under the final name. False with errno set
+// when it did not go there; the earlier file is then under that name still.
+bool putInPlace(OutputFile& output) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    // ext4 writes a file's data out at once when a rename replaces another
+    // file with it (about twice the time of a whole run over earlier files);
+    // renamed into a free name, the data stay in the page cache. So the
+    // earlier file is moved aside first, and back if the new one cannot take
+    // its name; the name is without a file only between the two renames.
+    if (output.replaces && factsOf(output.path).setAside) {
+        const std::string aside = setAside(output.path);
+        if (!aside.empty()) {
+            if (rename(output.temporary.c_str(), output.path.c_str()) != 0) {
+                const int cause = errno;
+                if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, output.path.c_str(),
+                              RENAME_NOREPLACE) != 0 &&
+                    errno == EEXIST)
+                    unlink(aside.c_str());  // another run's whole file took the name
+                errno = cause;
+                return false;
+            }
+            unlink(aside.c_str());
+            return true;
+        }
+    }
+#endif
+    return rename(output.temporary.c_str(), output.path.c_str()) == 0;
 }
 
 }  // namespace
@@ -431,6 +500,7 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
     }
     output.handle = file;
     output.descriptor = file ? -1 : descriptor;
+    output.replaces = exists && S_ISREG(status.st_mode);
     return OutputRefusal::none;
 }
 
@@ -459,8 +529,7 @@ bool closeOutput(OutputFile& output, bool written, int* errorNumber) {
     output.handle = nullptr;
     output.descriptor = -1;
     bool done = written && closed;
-    if (done && !output.temporary.empty() &&
-        rename(output.temporary.c_str(), output.path.c_str()) != 0) {
+    if (done && !output.temporary.empty() && !putInPlace(output)) {
         cause = errno;
         done = false;
     }
