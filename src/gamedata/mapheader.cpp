@@ -189,6 +189,9 @@ Failure findMapHeader(const std::string& folder, MapHeader& header, FileIdentity
             openIgnoringCase(folder, std::string("MAPHEAD.BS") + digit, opened, identity);
         if (!file)
             continue;
+        // Read in large pieces of its own: a stream buffer would only cost
+        // a call to size it.
+        std::setvbuf(file, nullptr, _IONBF, 0);
         readMapHeader(file, header);
         std::fclose(file);
         header.mapHeaderName = opened;
