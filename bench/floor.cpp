@@ -14,8 +14,10 @@
 //           ext4 then sees no replacing rename and does not flush the new
 //           data at once, at the price of a moment with no file;
 //   aside   it is renamed to a second temporary name, the new one renamed
-//           to the name, the old one unlinked: no moment without a file,
-//           and no replacing rename either.
+//           to the name, the old one unlinked: no replacing rename, and a
+//           failed rename puts the old file back (the name is without a
+//           file only between the two renames). planscan does this on a
+//           disk file system.
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>

@@ -62,7 +62,9 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables,
 // The configuration to use when none is named: PLANSCAN.CFG in folder ("" for
 // the current directory) by its exact name, then in any case, then
 // installedPath when that file exists ("" for none). Gives the path to open,
-// or "" when there is none of them.
+// or "" when there is none of them. The file found is kept open for the next
+// loadConfiguration of that path, which then does not open it again (a later
+// findConfiguration closes it).
 std::string findConfiguration(const std::string& folder, const std::string& installedPath);
 
 // The group of a map or object value; a value above 511 belongs to no group

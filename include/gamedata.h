@@ -90,9 +90,11 @@ struct DataFile {
 
 // Finds MAPTEMP, then GAMEMAPS, with the header's extension in folder (each
 // exact first, then in any case). Fails (fatal) with NoDataFile. identity,
-// when given, is set to the identity of the file found.
+// when given, is set to the identity of the file found. opened, when given,
+// gets the file found, still open, for the caller to close (nullptr on
+// failure); otherwise it is closed.
 Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,
-                     FileIdentity* identity = nullptr);
+                     FileIdentity* identity = nullptr, std::FILE** opened = nullptr);
 
 // ---------------------------------------------------------------- levels
 
@@ -123,9 +125,13 @@ struct LevelData {
 
 // ---------------------------------------------------------------- the opened game
 
-// The map data file of a run, held open across its level reads.
+// The map data file of a run, held open across its level reads. Its first
+// bytes (up to 1 MiB) are read by the first level read in one request and
+// kept, so a level inside them costs no further request.
 struct OpenDataFile {
-    std::FILE* handle = nullptr;  // nullptr until a read has opened it
+    std::FILE* handle = nullptr;  // nullptr until found or a read has opened it
+    bool headRead = false;        // the first read of its first bytes was made
+    long long headBytes = -1;     // bytes it gave; -1 when the file cannot be positioned
 
     OpenDataFile() = default;
     OpenDataFile(const OpenDataFile&) = delete;
@@ -142,8 +148,8 @@ struct RunInputs {
 };
 
 // A game as a run has opened it: its map header, its map data file (held
-// open from the first level read until the Game ends) and the identities of
-// the files read.
+// open from its lookup, or the first level read, until the Game ends) and
+// the identities of the files read.
 struct Game {
     MapHeader header{};
     DataFile dataFile{};
@@ -156,14 +162,14 @@ struct Game {
 Failure openGame(const std::string& folder, Game& game);
 
 // Reads level (0..14) of episode (1..6) of game into levelData; the caller
-// has checked the offset with isValidOffset. The data file is opened by the
-// first read (and by each later one while it does not open) and stays open
-// for the next. Soft failures (the level is not read, other levels may be):
-// DataFileOpen, DataFileSeek, DataFileRead for a short level header,
-// MapTooLarge. A plane block that is short or cannot be expanded is
-// DataFileRead with fatal set and plane naming the block (0 map, 1 objects).
-// On failure levelData may hold parts of the level. Uses a static buffer of
-// 128 KiB for the plane blocks.
+// has checked the offset with isValidOffset. The data file, unless openGame
+// or findDataFile left it open in game, is opened by the first read (and by
+// each later one while it does not open) and stays open for the next. Soft failures (the level is
+// not read, other levels may be): DataFileOpen, DataFileSeek, DataFileRead for a short level
+// header, MapTooLarge. A plane block that is short or cannot be expanded is DataFileRead with fatal
+// set and plane naming the block (0 map, 1 objects). On failure levelData may hold parts of the
+// level. Uses a static buffer of 128 KiB for the plane blocks and one of 1 MiB for the file's first
+// bytes (of the last Game read).
 Failure readLevel(Game& game, int episode, int level, LevelData& levelData);
 
 // ---------------------------------------------------------------- plane blocks

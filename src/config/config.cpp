@@ -85,10 +85,38 @@ void fillWindow(ConfigReader& reader, size_t byteCount) {
     }
 }
 
+// The file findConfiguration found, still open and unread, for the load
+// that follows it.
+struct FoundConfig {
+    std::string path;
+    std::FILE* file = nullptr;
+    FileIdentity identity;
+};
+FoundConfig foundConfig;
+
+void dropFound() {
+    if (foundConfig.file)
+        std::fclose(foundConfig.file);
+    foundConfig = {};
+}
+
+// The file at path: the one just found when it is that one, else opened.
+std::FILE* openConfig(const std::string& path, FileIdentity* identity) {
+    if (foundConfig.file && foundConfig.path == path) {
+        std::FILE* file = foundConfig.file;
+        if (identity)
+            *identity = foundConfig.identity;
+        foundConfig = {};
+        return file;
+    }
+    dropFound();
+    return openInput(path, identity);
+}
+
 // Opens the file and reads its first piece: a file that cannot be read
 // fails here, before any line is taken from it.
 Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
-    reader.file = openInput(reader.path, identity);
+    reader.file = openConfig(reader.path, identity);
     if (!reader.file)
         return fileFailure(FailureKind::ConfigOpen, reader.path, true);
     // Reads go straight into the window, without a stream buffer between.
@@ -299,18 +327,18 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables,
 }
 
 std::string findConfiguration(const std::string& folder, const std::string& installedPath) {
+    dropFound();
     std::string opened;
-    if (std::FILE* file = openIgnoringCase(folder, "PLANSCAN.CFG", opened)) {
-        std::fclose(file);
-        return opened;
+    FileIdentity identity;
+    std::FILE* file = openIgnoringCase(folder, "PLANSCAN.CFG", opened, &identity);
+    if (!file && !installedPath.empty()) {
+        file = openInput(installedPath, &identity);
+        opened = installedPath;
     }
-    if (installedPath.empty())
+    if (!file)
         return {};
-    if (std::FILE* file = openInput(installedPath)) {
-        std::fclose(file);
-        return installedPath;
-    }
-    return {};
+    foundConfig = {opened, file, identity};
+    return opened;
 }
 
 const GroupRecord& mapGroupOf(const SymbolTables& tables, uint16_t value) {

@@ -245,7 +245,8 @@ int runSteps(const std::string& installedConfig) {
     if (!chooseEpisode(game.header) || !chooseLevels())
         return 0;
     std::printf("\n");
-    if (Failure failure = findDataFile("", game.header, game.dataFile, &game.inputs.dataFile);
+    if (Failure failure = findDataFile("", game.header, game.dataFile, &game.inputs.dataFile,
+                                       &game.dataOpen.handle);
         failure.failed())
         return endWithFailure(failure);
     if (options.formatOverride >= 0)

@@ -1,6 +1,8 @@
 // level.cpp: reading one level (header and the first two planes) from the
 // map data file.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "gamedata.h"
 #include "platform.h"
@@ -18,7 +20,37 @@ constexpr int maxBlockBytes = 65535;  // planeLength is 16-bit
 // other; planeLength is 16-bit, so each always fits.
 uint8_t blockBytes[2 * maxBlockBytes];
 
+// The first bytes of the data file of headOwner, read in one request: a
+// game's data file is mostly far smaller, and every level read then comes
+// from here.
+constexpr size_t headLimit = 1 << 20;
+uint8_t headBuffer[headLimit];
+const OpenDataFile* headOwner = nullptr;
+
 // ---------------------------------------------------------------- helpers
+
+// Reads byteCount bytes at offset as readAt does, from the bytes kept of the
+// file's head where they hold the answer: all of the range, or, once the
+// head was read short (the end of the file), what the file has of it.
+long long readData(OpenDataFile& data, uint32_t offset, void* buffer, size_t byteCount) {
+    if (!data.headRead || headOwner != &data) {
+        data.headRead = true;
+        data.headBytes = readAt(data.handle, 0, headBuffer, headLimit);
+        headOwner = &data;
+    }
+    const long long head = data.headBytes;
+    if (head < 0)
+        return readAt(data.handle, offset, buffer, byteCount);
+    const uint64_t end = uint64_t{offset} + byteCount;
+    const bool ended = static_cast<size_t>(head) < headLimit;
+    if (end > static_cast<uint64_t>(head) && !ended)
+        return readAt(data.handle, offset, buffer, byteCount);
+    if (offset >= static_cast<uint64_t>(head))
+        return 0;
+    const size_t got = std::min<uint64_t>(end, static_cast<uint64_t>(head)) - offset;
+    std::memcpy(buffer, headBuffer + offset, got);
+    return static_cast<long long>(got);
+}
 
 LevelHeader decodeLevelHeader(const uint8_t* bytes) {
     LevelHeader header{};
@@ -58,10 +90,10 @@ bool expandPlane(const uint8_t* block, long long got, uint16_t byteCount, const 
 // Reads the header and both planes of the level at offset from the open
 // file, each piece with one positioned read; two plane blocks that lie one
 // after the other are read together.
-Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& dataFile,
+Failure readLevelFrom(OpenDataFile& file, const MapHeader& header, const DataFile& dataFile,
                       uint32_t offset, LevelData& levelData) {
     uint8_t headerBytes[levelHeaderBytes];
-    long long got = readAt(file, offset, headerBytes, sizeof headerBytes);
+    long long got = readData(file, offset, headerBytes, sizeof headerBytes);
     if (got < 0)
         return seekFailure(offset);
     if (got != levelHeaderBytes)
@@ -80,7 +112,7 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
     const uint16_t secondLength = level.planeLength[1];
     if (firstLength != 0 && secondLength != 0 &&
         uint64_t{level.planeStart[0]} + firstLength == level.planeStart[1]) {
-        got = readAt(file, level.planeStart[0], blockBytes, size_t{firstLength} + secondLength);
+        got = readData(file, level.planeStart[0], blockBytes, size_t{firstLength} + secondLength);
         if (got < 0)
             return seekFailure(level.planeStart[0]);
         if (!expandPlane(blockBytes, got, firstLength, header, format, levelData.mapPlane))
@@ -92,7 +124,7 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
     }
     uint16_t* planes[2] = {levelData.mapPlane, levelData.objectPlane};
     for (int i = 0; i < 2; i++) {
-        got = readAt(file, level.planeStart[i], blockBytes, level.planeLength[i]);
+        got = readData(file, level.planeStart[i], blockBytes, level.planeLength[i]);
         if (got < 0)
             return seekFailure(level.planeStart[i]);
         if (!expandPlane(blockBytes, got, level.planeLength[i], header, format, planes[i]))
@@ -108,21 +140,26 @@ Failure readLevelFrom(std::FILE* file, const MapHeader& header, const DataFile& 
 OpenDataFile::~OpenDataFile() {
     if (handle)
         std::fclose(handle);
+    if (headOwner == this)
+        headOwner = nullptr;
 }
 
 Failure openGame(const std::string& folder, Game& game) {
     if (Failure failure = findMapHeader(folder, game.header, &game.inputs.mapHeader);
         failure.failed())
         return failure;
-    return findDataFile(folder, game.header, game.dataFile, &game.inputs.dataFile);
+    return findDataFile(folder, game.header, game.dataFile, &game.inputs.dataFile,
+                        &game.dataOpen.handle);
 }
 
 Failure readLevel(Game& game, int episode, int level, LevelData& levelData) {
     OpenDataFile& dataOpen = game.dataOpen;
-    if (!dataOpen.handle)
+    if (!dataOpen.handle) {
         dataOpen.handle = openInput(game.dataFile.dataPath);
+        dataOpen.headRead = false;
+    }
     if (!dataOpen.handle)
         return fileFailure(FailureKind::DataFileOpen, game.dataFile.dataPath);
-    return readLevelFrom(dataOpen.handle, game.header, game.dataFile,
+    return readLevelFrom(dataOpen, game.header, game.dataFile,
                          levelOffset(game.header, episode, level), levelData);
 }

@@ -189,6 +189,9 @@ Failure findMapHeader(const std::string& folder, MapHeader& header, FileIdentity
             openIgnoringCase(folder, std::string("MAPHEAD.BS") + digit, opened, identity);
         if (!file)
             continue;
+        // Read in large pieces of its own: a stream buffer would only cost
+        // a call to size it.
+        std::setvbuf(file, nullptr, _IONBF, 0);
         readMapHeader(file, header);
         std::fclose(file);
         header.mapHeaderName = opened;
@@ -230,7 +233,9 @@ std::string findOtherMapHeader(const std::string& folder, std::string& gameName)
 }
 
 Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,
-                     FileIdentity* identity) {
+                     FileIdentity* identity, std::FILE** keep) {
+    if (keep)
+        *keep = nullptr;
     const std::string& name = header.mapHeaderName;
     std::string extension = name.substr(name.rfind('.'));
     static const struct {
@@ -242,7 +247,10 @@ Failure findDataFile(const std::string& folder, const MapHeader& header, DataFil
         std::FILE* file = openIgnoringCase(folder, kind.stem + extension, opened, identity);
         if (!file)
             continue;
-        std::fclose(file);
+        if (keep)
+            *keep = file;
+        else
+            std::fclose(file);
         dataFile.dataPath = opened;
         dataFile.dataFormat = kind.format;
         return {};

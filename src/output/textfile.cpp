@@ -13,8 +13,7 @@ constexpr size_t flushThreshold = 1 << 16;  // bytes gathered before a write
 void writePending(TextFile& file) {
     if (file.pending.empty())
         return;
-    if (std::fwrite(file.pending.data(), 1, file.pending.size(), file.output.handle) !=
-        file.pending.size())
+    if (!writeOutput(file.output, file.pending.data(), file.pending.size()))
         file.failed = true;
     file.pending.clear();
 }
@@ -27,7 +26,7 @@ void afterAppend(TextFile& file) {
 }  // namespace
 
 TextFile::~TextFile() {
-    if (output.handle) {
+    if (output.descriptor >= 0) {
         writePending(*this);
         closeOutput(output, !failed);
     }
@@ -37,10 +36,11 @@ int openTextFile(TextFile& file, const std::string& name, const RunInputs& input
     const FileIdentity inputFiles[] = {inputs.mapHeader, inputs.dataFile, inputs.config};
     file.pending.clear();
     file.failed = false;
-    if (openOutput(file.output, name, inputFiles) != OutputRefusal::none)
+    // The file gets only large writes of its own: straight to the file, with
+    // no stream (and no buffer) between.
+    if (openOutput(file.output, name, inputFiles, nullptr, OutputAccess::descriptor) !=
+        OutputRefusal::none)
         return 1;
-    // The file gets only large writes of its own; no second buffer needed.
-    std::setvbuf(file.output.handle, nullptr, _IONBF, 0);
     file.pending.reserve(flushThreshold + 4096);
     return 0;
 }

@@ -97,17 +97,29 @@ enum class OutputRefusal {
 // over that name only once complete and closed; a character or block device
 // is written in place instead and never replaced.
 struct OutputFile {
-    std::FILE* handle = nullptr;  // open while the file is being written
+    std::FILE* handle = nullptr;  // open while the file is being written (OutputAccess::stream)
+    int descriptor = -1;          // open while it is being written (OutputAccess::descriptor)
     std::string path;             // the final name
     std::string temporary;        // "" when written in place
+    bool replaces = false;        // a file stood at the final name when it was opened
 };
+
+// How the bytes of an output are handed over: through a stdio stream
+// (handle), or straight to the file (descriptor, with writeOutput), which
+// spares the stream's own calls when the caller gathers large writes itself.
+enum class OutputAccess { stream, descriptor };
 
 // Checks the final name, each judged on what it leads to, and opens where
 // the bytes go: refused, with nothing written, when it is one of inputs, a
 // directory, a FIFO, a socket or a file the user may not write. errorNumber,
 // when given, gets the errno value of the cause of a failure (0 if none).
 OutputRefusal openOutput(OutputFile& output, const std::string& path,
-                         std::span<const FileIdentity> inputs, int* errorNumber = nullptr);
+                         std::span<const FileIdentity> inputs, int* errorNumber = nullptr,
+                         OutputAccess access = OutputAccess::stream);
+
+// Writes byteCount bytes to an output opened with OutputAccess::descriptor,
+// all of them (a short write is continued). False when a write fails.
+bool writeOutput(OutputFile& output, const void* bytes, size_t byteCount);
 
 // Closes the file. When written is true and the close succeeds, the
 // temporary is renamed over the final name; otherwise, or when the rename

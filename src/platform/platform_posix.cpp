@@ -5,6 +5,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#endif
+#if defined(__linux__)
+#include <sys/sysmacros.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -67,16 +75,97 @@ std::FILE* directoryStreamFor(const std::string& path) {
     return std::fopen(folderOf(path).c_str(), "rb");
 }
 
+// What the final name of an output leads to: the status stat gives, and
+// whether the file is immutable (which stat cannot tell) when known.
+struct OutputStatus {
+    struct stat status;
+    bool immutableKnown = false;
+    bool immutable = false;
+};
+
+// Looks at what path leads to, with statx where the system has it, so that
+// the file's immutable flag comes with it. False with errno set when it
+// cannot be looked at.
+bool statusOf(const std::string& path, OutputStatus& out) {
+#if defined(STATX_BASIC_STATS) && defined(STATX_ATTR_IMMUTABLE)
+    struct statx extended;
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO,
+              &extended) == 0) {
+        out.status = {};
+        out.status.st_dev = makedev(extended.stx_dev_major, extended.stx_dev_minor);
+        out.status.st_ino = extended.stx_ino;
+        out.status.st_mode = extended.stx_mode;
+        out.status.st_uid = extended.stx_uid;
+        out.status.st_rdev = makedev(extended.stx_rdev_major, extended.stx_rdev_minor);
+        out.immutableKnown = (extended.stx_attributes_mask & STATX_ATTR_IMMUTABLE) != 0;
+        out.immutable = (extended.stx_attributes & STATX_ATTR_IMMUTABLE) != 0;
+        return true;
+    }
+    if (errno != ENOSYS && errno != EPERM)
+        return false;
+#endif
+    out.immutableKnown = false;
+    return stat(path.c_str(), &out.status) == 0;
+}
+
+// What a run needs to know of the file system that holds an output folder.
+struct FolderFacts {
+    bool readOnly = true;   // mounted read-only, or not known
+    bool setAside = false;  // replace by moving the earlier file aside (putInPlace)
+};
+
+// The facts of the folder of path, asked once per folder (a run writes all
+// its outputs into one).
+const FolderFacts& factsOf(const std::string& path) {
+    static std::string lastFolder;
+    static FolderFacts last;
+    static bool asked = false;
+    const std::string folder = folderOf(path);
+    if (asked && folder == lastFolder)
+        return last;
+    last = {};
+#if defined(__linux__)
+    struct statfs system;
+    if (statfs(folder.c_str(), &system) == 0) {
+        last.readOnly = (system.f_flags & ST_RDONLY) != 0;
+        // In memory a replacing rename costs nothing more: moving aside
+        // would only add two calls.
+        last.setAside = system.f_type != TMPFS_MAGIC && system.f_type != RAMFS_MAGIC;
+    }
+#else
+    struct statvfs system;
+    if (statvfs(folder.c_str(), &system) == 0)
+        last.readOnly = (system.f_flag & ST_RDONLY) != 0;
+#endif
+    lastFolder = folder;
+    asked = true;
+    return last;
+}
+
+// Whether the user may write the regular file at path, as the system's own
+// check (faccessat) would answer. A file the user owns with its owner's
+// write bit set is writable (ACLs included: the owner's entry is those
+// bits) unless it is immutable or on a read-only mount; that answer is
+// given here without asking, the rest is asked.
+bool userMayWrite(const OutputStatus& file, const std::string& path) {
+    static const uid_t user = geteuid();
+    if (file.immutableKnown && !file.immutable && file.status.st_uid == user &&
+        (file.status.st_mode & S_IWUSR) != 0 && !factsOf(path).readOnly)
+        return true;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 // What the final name of an output leads to, when it exists.
-OutputRefusal judgeExisting(const struct stat& status, std::span<const FileIdentity> inputs,
+OutputRefusal judgeExisting(const OutputStatus& file, std::span<const FileIdentity> inputs,
                             const std::string& path) {
+    const struct stat& status = file.status;
     if (isOneOf(identityOf(status), inputs))
         return OutputRefusal::input;
     if (S_ISDIR(status.st_mode))
         return OutputRefusal::directory;
     if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
         return OutputRefusal::special;
-    if (S_ISREG(status.st_mode) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    if (S_ISREG(status.st_mode) && !userMayWrite(file, path))
         return OutputRefusal::notWritable;
     return OutputRefusal::none;
 }
@@ -107,7 +196,8 @@ int openDeviceInPlace(const std::string& path, std::span<const FileIdentity> inp
 // alone and the next name tried.
 int createTemporary(const std::string& path, std::string& temporary) {
     static unsigned counter = 0;
-    const std::string stem = path + ".tmp" + std::to_string(getpid()) + "-";
+    static const pid_t process = getpid();  // asked once: it names every temporary of the run
+    const std::string stem = path + ".tmp" + std::to_string(process) + "-";
     for (int attempt = 0; attempt < 1000; attempt++) {
         temporary = stem + std::to_string(counter++);
         int descriptor =
@@ -117,6 +207,54 @@ int createTemporary(const std::string& path, std::string& temporary) {
             return descriptor;
     }
     return -1;
+}
+
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+// Moves the file at path to a name of its own beside it, never over another
+// file. Gives that name, or "" when nothing was moved: the name holds no
+// file any more, or the system cannot move it so (errno says which).
+std::string setAside(const std::string& path) {
+    static unsigned counter = 0;
+    static const pid_t process = getpid();
+    const std::string stem = path + ".old" + std::to_string(process) + "-";
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        std::string aside = stem + std::to_string(counter++);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+#endif
+
+// Puts the complete temporary under the final name. False with errno set
+// when it did not go there; the earlier file is then under that name still.
+bool putInPlace(OutputFile& output) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    // ext4 writes a file's data out at once when a rename replaces another
+    // file with it (about twice the time of a whole run over earlier files);
+    // renamed into a free name, the data stay in the page cache. So the
+    // earlier file is moved aside first, and back if the new one cannot take
+    // its name; the name is without a file only between the two renames.
+    if (output.replaces && factsOf(output.path).setAside) {
+        const std::string aside = setAside(output.path);
+        if (!aside.empty()) {
+            if (rename(output.temporary.c_str(), output.path.c_str()) != 0) {
+                const int cause = errno;
+                if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, output.path.c_str(),
+                              RENAME_NOREPLACE) != 0 &&
+                    errno == EEXIST)
+                    unlink(aside.c_str());  // another run's whole file took the name
+                errno = cause;
+                return false;
+            }
+            unlink(aside.c_str());
+            return true;
+        }
+    }
+#endif
+    return rename(output.temporary.c_str(), output.path.c_str()) == 0;
 }
 
 }  // namespace
@@ -322,20 +460,22 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
 }
 
 OutputRefusal openOutput(OutputFile& output, const std::string& path,
-                         std::span<const FileIdentity> inputs, int* errorNumber) {
+                         std::span<const FileIdentity> inputs, int* errorNumber,
+                         OutputAccess access) {
     output = {};
     output.path = path;
     if (errorNumber)
         *errorNumber = 0;
-    struct stat status;
-    bool exists = stat(path.c_str(), &status) == 0;
+    OutputStatus existing;
+    bool exists = statusOf(path, existing);
     if (!exists && errno != ENOENT) {
         if (errorNumber)
             *errorNumber = errno;
         return OutputRefusal::failed;
     }
+    const struct stat& status = existing.status;
     if (exists) {
-        OutputRefusal refusal = judgeExisting(status, inputs, path);
+        OutputRefusal refusal = judgeExisting(existing, inputs, path);
         if (refusal != OutputRefusal::none)
             return refusal;
     }
@@ -344,8 +484,10 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
         descriptor = openDeviceInPlace(path, inputs);
     else
         descriptor = createTemporary(path, output.temporary);
-    std::FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
-    if (!file) {
+    std::FILE* file = nullptr;
+    if (descriptor >= 0 && access == OutputAccess::stream)
+        file = fdopen(descriptor, "wb");
+    if (descriptor < 0 || (access == OutputAccess::stream && !file)) {
         int cause = errno;
         if (descriptor >= 0)
             close(descriptor);
@@ -357,17 +499,37 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
         return OutputRefusal::failed;
     }
     output.handle = file;
+    output.descriptor = file ? -1 : descriptor;
+    output.replaces = exists && S_ISREG(status.st_mode);
     return OutputRefusal::none;
+}
+
+bool writeOutput(OutputFile& output, const void* bytes, size_t byteCount) {
+    const auto* at = static_cast<const char*>(bytes);
+    while (byteCount > 0) {
+        ssize_t done = write(output.descriptor, at, byteCount);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        at += done;
+        byteCount -= static_cast<size_t>(done);
+    }
+    return true;
 }
 
 bool closeOutput(OutputFile& output, bool written, int* errorNumber) {
     errno = 0;
-    bool closed = output.handle && std::fclose(output.handle) == 0;
+    bool closed = false;
+    if (output.handle)
+        closed = std::fclose(output.handle) == 0;
+    else if (output.descriptor >= 0)
+        closed = close(output.descriptor) == 0;
     int cause = errno;
     output.handle = nullptr;
+    output.descriptor = -1;
     bool done = written && closed;
-    if (done && !output.temporary.empty() &&
-        rename(output.temporary.c_str(), output.path.c_str()) != 0) {
+    if (done && !output.temporary.empty() && !putInPlace(output)) {
         cause = errno;
         done = false;
     }

@@ -14,6 +14,7 @@
 #include <share.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -312,7 +313,8 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
 }
 
 OutputRefusal openOutput(OutputFile& output, const std::string& path,
-                         std::span<const FileIdentity> inputs, int* errorNumber) {
+                         std::span<const FileIdentity> inputs, int* errorNumber,
+                         OutputAccess access) {
     output = {};
     output.path = path;
     if (errorNumber)
@@ -352,6 +354,10 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
             return failed(error);
         }
     }
+    if (access == OutputAccess::descriptor) {
+        output.descriptor = descriptor;
+        return OutputRefusal::none;
+    }
     output.handle = _fdopen(descriptor, "wb");
     if (!output.handle) {
         _close(descriptor);
@@ -363,11 +369,30 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
     return OutputRefusal::none;
 }
 
+bool writeOutput(OutputFile& output, const void* bytes, size_t byteCount) {
+    const auto* at = static_cast<const char*>(bytes);
+    while (byteCount > 0) {
+        // _write takes an unsigned count; a piece of at most 1 GiB at a time.
+        const unsigned piece = static_cast<unsigned>(std::min<size_t>(byteCount, 1u << 30));
+        int done = _write(output.descriptor, at, piece);
+        if (done <= 0)
+            return false;
+        at += done;
+        byteCount -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
 bool closeOutput(OutputFile& output, bool written, int* errorNumber) {
     errno = 0;
-    bool closed = output.handle && std::fclose(output.handle) == 0;
+    bool closed = false;
+    if (output.handle)
+        closed = std::fclose(output.handle) == 0;
+    else if (output.descriptor >= 0)
+        closed = _close(output.descriptor) == 0;
     int cause = errno;
     output.handle = nullptr;
+    output.descriptor = -1;
     bool done = written && closed;
     if (done && !output.temporary.empty()) {
         std::wstring from, to;
