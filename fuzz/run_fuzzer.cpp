@@ -415,6 +415,20 @@ bool endsWithFatalMessage(const std::string& console) {
            line.find("Error reading ") != std::string::npos;
 }
 
+// True when the console ends at the episode or the level prompt, with or
+// without the line end written at the end of input. Only the last line
+// counts: a message naming a file that ends in "? " is no prompt.
+bool endsAtPrompt(const std::string& console) {
+    std::string last = console;
+    if (endsWith(last, "\n"))
+        last.pop_back();
+    if (!endsWith(last, "? "))
+        return false;
+    const size_t lineStart = last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1;
+    const std::string line = last.substr(lineStart);
+    return line.compare(0, 17, "Episode number  (") == 0 || line.compare(0, 9, "Level # (") == 0;
+}
+
 // A message of a failure after which the run goes on and ends with status 1.
 bool holdsSoftFailure(const std::string& console) {
     static const char* const messages[] = {
@@ -499,7 +513,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A run that quits at a prompt ends with 0 (endStatus 0); every other
     // run goes as far as its failures let it (no endStatus).
     std::optional<int> endStatus;
-    if (endsWith(console, "? ") || endsWith(console, "? \n"))
+    if (endsAtPrompt(console))
         endStatus = 0;
     if (chdir(homePath.c_str()) != 0)
         fuzzFinding("harness: cannot return to " + homePath);
