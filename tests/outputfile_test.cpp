@@ -46,7 +46,7 @@ TEST(OutputFile, AnEarlierFileStaysWholeUntilTheNewOneIsComplete) {
     // Written, but given up (a write failed): the earlier file stays, and no
     // temporary is left.
     OutputFile failed;
-    ASSERT_EQ(openOutput(failed, path, {}), OutputRefusal::none);
+    ASSERT_EQ(openOutput(failed, path, {}), OutputRefusal::None);
     EXPECT_NE(failed.temporary, path);
     EXPECT_TRUE(put(failed, "half"));
     EXPECT_EQ(readWholeFile(path).value_or(""), "earlier\n");
@@ -56,8 +56,8 @@ TEST(OutputFile, AnEarlierFileStaysWholeUntilTheNewOneIsComplete) {
 
     // Two at once: each has a temporary of its own; the last closed stands.
     OutputFile first, second;
-    ASSERT_EQ(openOutput(first, path, {}), OutputRefusal::none);
-    ASSERT_EQ(openOutput(second, path, {}), OutputRefusal::none);
+    ASSERT_EQ(openOutput(first, path, {}), OutputRefusal::None);
+    ASSERT_EQ(openOutput(second, path, {}), OutputRefusal::None);
     EXPECT_NE(first.temporary, second.temporary);
     EXPECT_TRUE(put(first, "first\n"));
     EXPECT_TRUE(put(second, "second\n"));
@@ -89,7 +89,7 @@ TEST(OutputFile, TheTemporaryIsNeverMadeThroughWhatIsAtItsName) {
             ASSERT_EQ(symlink("made.txt", name.c_str()), 0);
     }
     OutputFile output;
-    ASSERT_EQ(openOutput(output, path, {}), OutputRefusal::none);
+    ASSERT_EQ(openOutput(output, path, {}), OutputRefusal::None);
     EXPECT_TRUE(put(output, "new\n"));
     EXPECT_TRUE(closeOutput(output, true));
     EXPECT_EQ(readWholeFile(path).value_or(""), "new\n");
@@ -103,7 +103,7 @@ TEST(OutputFile, ANewFileGetsThePermissionsOfAnyNewFile) {
     const std::string path = scratch.path("new.txt");
     const mode_t mask = umask(022);
     OutputFile output;
-    ASSERT_EQ(openOutput(output, path, {}), OutputRefusal::none);
+    ASSERT_EQ(openOutput(output, path, {}), OutputRefusal::None);
     EXPECT_TRUE(closeOutput(output, true));
     umask(mask);
     struct stat status;
@@ -129,17 +129,17 @@ TEST(OutputFile, RefusalsAreJudgedOnWhatTheNameLeadsTo) {
         const char* name;
         OutputRefusal refusal;
     } cases[] = {
-        {"input.txt", OutputRefusal::input},    {"to-input", OutputRefusal::input},
-        {"folder", OutputRefusal::directory},   {"to-folder", OutputRefusal::directory},
-        {"fifo", OutputRefusal::special},       {"to-fifo", OutputRefusal::special},
-        {"missing/out", OutputRefusal::failed},
+        {"input.txt", OutputRefusal::Input},    {"to-input", OutputRefusal::Input},
+        {"folder", OutputRefusal::Directory},   {"to-folder", OutputRefusal::Directory},
+        {"fifo", OutputRefusal::Special},       {"to-fifo", OutputRefusal::Special},
+        {"missing/out", OutputRefusal::Failed},
     };
     for (const auto& c : cases) {
         OutputFile output;
         int cause = -1;
         EXPECT_EQ(openOutput(output, scratch.path(c.name), inputs, &cause), c.refusal) << c.name;
         EXPECT_EQ(output.handle, nullptr) << c.name;
-        if (c.refusal == OutputRefusal::failed) {
+        if (c.refusal == OutputRefusal::Failed) {
             EXPECT_EQ(cause, ENOENT);
         }
     }
@@ -155,7 +155,7 @@ TEST(OutputFile, AFileTheUserMayNotWriteIsRefused) {
     ASSERT_EQ(writeFileBytes(locked, std::string("locked\n")), 0);
     ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
     OutputFile output;
-    EXPECT_EQ(openOutput(output, locked, {}), OutputRefusal::notWritable);
+    EXPECT_EQ(openOutput(output, locked, {}), OutputRefusal::NotWritable);
     EXPECT_EQ(readWholeFile(locked).value_or(""), "locked\n");
 }
 

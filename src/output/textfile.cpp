@@ -38,8 +38,8 @@ int openTextFile(TextFile& file, const std::string& name, const RunInputs& input
     file.failed = false;
     // The file gets only large writes of its own: straight to the file, with
     // no stream (and no buffer) between.
-    if (openOutput(file.output, name, inputFiles, nullptr, OutputAccess::descriptor) !=
-        OutputRefusal::none)
+    if (openOutput(file.output, name, inputFiles, nullptr, OutputAccess::Descriptor) !=
+        OutputRefusal::None)
         return 1;
     file.pending.reserve(flushThreshold + 4096);
     return 0;

@@ -84,12 +84,12 @@ std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
 
 // Why an output name is not written.
 enum class OutputRefusal {
-    none,         // open: its bytes may be written
-    input,        // the same file as one of the run's inputs
-    directory,    // a directory, or a link to one
-    special,      // a FIFO or a socket, or a link to one
-    notWritable,  // an existing file the user may not write
-    failed,       // the temporary (or the device) did not open
+    None,         // open: its bytes may be written
+    Input,        // the same file as one of the run's inputs
+    Directory,    // a directory, or a link to one
+    Special,      // a FIFO or a socket, or a link to one
+    NotWritable,  // an existing file the user may not write
+    Failed,       // the temporary (or the device) did not open
 };
 
 // An output file while it is written. Its bytes go to a temporary created
@@ -97,8 +97,8 @@ enum class OutputRefusal {
 // over that name only once complete and closed; a character or block device
 // is written in place instead and never replaced.
 struct OutputFile {
-    std::FILE* handle = nullptr;  // open while the file is being written (OutputAccess::stream)
-    int descriptor = -1;          // open while it is being written (OutputAccess::descriptor)
+    std::FILE* handle = nullptr;  // open while the file is being written (OutputAccess::Stream)
+    int descriptor = -1;          // open while it is being written (OutputAccess::Descriptor)
     std::string path;             // the final name
     std::string temporary;        // "" when written in place
     bool replaces = false;        // a file stood at the final name when it was opened
@@ -107,7 +107,7 @@ struct OutputFile {
 // How the bytes of an output are handed over: through a stdio stream
 // (handle), or straight to the file (descriptor, with writeOutput), which
 // spares the stream's own calls when the caller gathers large writes itself.
-enum class OutputAccess { stream, descriptor };
+enum class OutputAccess { Stream, Descriptor };
 
 // Checks the final name, each judged on what it leads to, and opens where
 // the bytes go: refused, with nothing written, when it is one of inputs, a
@@ -115,9 +115,9 @@ enum class OutputAccess { stream, descriptor };
 // when given, gets the errno value of the cause of a failure (0 if none).
 OutputRefusal openOutput(OutputFile& output, const std::string& path,
                          std::span<const FileIdentity> inputs, int* errorNumber = nullptr,
-                         OutputAccess access = OutputAccess::stream);
+                         OutputAccess access = OutputAccess::Stream);
 
-// Writes byteCount bytes to an output opened with OutputAccess::descriptor,
+// Writes byteCount bytes to an output opened with OutputAccess::Descriptor,
 // all of them (a short write is continued). False when a write fails.
 bool writeOutput(OutputFile& output, const void* bytes, size_t byteCount);
 

@@ -160,14 +160,14 @@ OutputRefusal judgeExisting(const OutputStatus& file, std::span<const FileIdenti
                             const std::string& path) {
     const struct stat& status = file.status;
     if (isOneOf(identityOf(status), inputs))
-        return OutputRefusal::input;
+        return OutputRefusal::Input;
     if (S_ISDIR(status.st_mode))
-        return OutputRefusal::directory;
+        return OutputRefusal::Directory;
     if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
-        return OutputRefusal::special;
+        return OutputRefusal::Special;
     if (S_ISREG(status.st_mode) && !userMayWrite(file, path))
-        return OutputRefusal::notWritable;
-    return OutputRefusal::none;
+        return OutputRefusal::NotWritable;
+    return OutputRefusal::None;
 }
 
 // A device is written as it stands. The name may have changed since it was
@@ -471,12 +471,12 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
     if (!exists && errno != ENOENT) {
         if (errorNumber)
             *errorNumber = errno;
-        return OutputRefusal::failed;
+        return OutputRefusal::Failed;
     }
     const struct stat& status = existing.status;
     if (exists) {
         OutputRefusal refusal = judgeExisting(existing, inputs, path);
-        if (refusal != OutputRefusal::none)
+        if (refusal != OutputRefusal::None)
             return refusal;
     }
     int descriptor = -1;
@@ -485,9 +485,9 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
     else
         descriptor = createTemporary(path, output.temporary);
     std::FILE* file = nullptr;
-    if (descriptor >= 0 && access == OutputAccess::stream)
+    if (descriptor >= 0 && access == OutputAccess::Stream)
         file = fdopen(descriptor, "wb");
-    if (descriptor < 0 || (access == OutputAccess::stream && !file)) {
+    if (descriptor < 0 || (access == OutputAccess::Stream && !file)) {
         int cause = errno;
         if (descriptor >= 0)
             close(descriptor);
@@ -496,12 +496,12 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
         output.temporary.clear();
         if (errorNumber)
             *errorNumber = cause;
-        return OutputRefusal::failed;
+        return OutputRefusal::Failed;
     }
     output.handle = file;
     output.descriptor = file ? -1 : descriptor;
     output.replaces = exists && S_ISREG(status.st_mode);
-    return OutputRefusal::none;
+    return OutputRefusal::None;
 }
 
 bool writeOutput(OutputFile& output, const void* bytes, size_t byteCount) {

@@ -161,20 +161,20 @@ OutputRefusal judgeExisting(HANDLE handle, std::span<const FileIdentity> inputs,
     DWORD type = GetFileType(handle);
     if (type == FILE_TYPE_CHAR) {
         device = true;
-        return OutputRefusal::none;
+        return OutputRefusal::None;
     }
     if (type != FILE_TYPE_DISK)
-        return OutputRefusal::special;
+        return OutputRefusal::Special;
     if (isOneOf(identityOf(handle), inputs))
-        return OutputRefusal::input;
+        return OutputRefusal::Input;
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(handle, &information))
-        return OutputRefusal::none;
+        return OutputRefusal::None;
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return OutputRefusal::directory;
+        return OutputRefusal::Directory;
     if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-        return OutputRefusal::notWritable;
-    return OutputRefusal::none;
+        return OutputRefusal::NotWritable;
+    return OutputRefusal::None;
 }
 
 // Creates a temporary of a name no other file has, beside path, never
@@ -322,7 +322,7 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
     auto failed = [&](DWORD error) {
         if (errorNumber)
             *errorNumber = errnoOf(error);
-        return OutputRefusal::failed;
+        return OutputRefusal::Failed;
     };
     std::wstring wide;
     if (!widened(path, wide))
@@ -335,7 +335,7 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
     if (existing != INVALID_HANDLE_VALUE) {
         OutputRefusal refusal = judgeExisting(existing, inputs, device);
         CloseHandle(existing);
-        if (refusal != OutputRefusal::none)
+        if (refusal != OutputRefusal::None)
             return refusal;
     } else {
         DWORD error = GetLastError();
@@ -354,9 +354,9 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
             return failed(error);
         }
     }
-    if (access == OutputAccess::descriptor) {
+    if (access == OutputAccess::Descriptor) {
         output.descriptor = descriptor;
-        return OutputRefusal::none;
+        return OutputRefusal::None;
     }
     output.handle = _fdopen(descriptor, "wb");
     if (!output.handle) {
@@ -366,7 +366,7 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
         output.temporary.clear();
         return failed(ERROR_NOT_ENOUGH_MEMORY);
     }
-    return OutputRefusal::none;
+    return OutputRefusal::None;
 }
 
 bool writeOutput(OutputFile& output, const void* bytes, size_t byteCount) {

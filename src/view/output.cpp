@@ -35,10 +35,10 @@ std::string withCause(const std::string& text, int cause) {
 
 std::string refusalText(const std::string& path, OutputRefusal refusal, int cause) {
     switch (refusal) {
-    case OutputRefusal::input: return path + ": is an input of this run and is never replaced";
-    case OutputRefusal::directory: return path + ": is a folder";
-    case OutputRefusal::special: return path + ": is a FIFO or a socket, which is never replaced";
-    case OutputRefusal::notWritable: return withCause(path + ": cannot be written", EACCES);
+    case OutputRefusal::Input: return path + ": is an input of this run and is never replaced";
+    case OutputRefusal::Directory: return path + ": is a folder";
+    case OutputRefusal::Special: return path + ": is a FIFO or a socket, which is never replaced";
+    case OutputRefusal::NotWritable: return withCause(path + ": cannot be written", EACCES);
     default: return withCause(path + ": cannot be written", cause);
     }
 }
@@ -56,7 +56,7 @@ bool writeWholeFile(const std::string& path, const std::string& bytes,
     OutputFile output;
     int cause = 0;
     OutputRefusal refusal = openOutput(output, path, identities, &cause);
-    if (refusal != OutputRefusal::none) {
+    if (refusal != OutputRefusal::None) {
         error = refusalText(path, refusal, cause);
         return false;
     }
