@@ -28,16 +28,6 @@ using Links = std::map<std::string, std::string>;
 
 // ---------------------------------------------------------------- fixtures
 
-const char configText[] =
-    "[MAP GROUPS]\n"
-    "001 # ## 1 Y Wall\n"
-    "002 . .. 3 N Floor\n"
-    "[MAP VALUES]\n"
-    "001 001\n"
-    "002 002\n"
-    "[OBJECT GROUPS]\n"
-    "[OBJECT VALUES]\n";
-
 FixtureLevel smallLevel(const std::string& name) {
     FixtureLevel level;
     level.width = 3;
@@ -51,7 +41,7 @@ FixtureLevel smallLevel(const std::string& name) {
 // Episode 1 of two levels, MAPHEAD.BS1 and MAPTEMP.BS1, and PLANSCAN.CFG.
 FileSet gameFiles() {
     return withConfig(oneEpisodeFiles({smallLevel("FIRST"), smallLevel("SECOND")}, false, "BS1"),
-                      configText);
+                      wallFloorConfigText);
 }
 
 // The same, but level 1's map plane block is empty (planeLength 0): the
@@ -59,7 +49,8 @@ FileSet gameFiles() {
 FileSet gameWithBrokenLevel1() {
     FixtureLevel broken = smallLevel("SECOND");
     broken.rawMapBlock = Bytes{};
-    return withConfig(oneEpisodeFiles({smallLevel("FIRST"), broken}, false, "BS1"), configText);
+    return withConfig(oneEpisodeFiles({smallLevel("FIRST"), broken}, false, "BS1"),
+                      wallFloorConfigText);
 }
 
 // The same game with its offsets after more than one read's worth of empty
@@ -71,7 +62,7 @@ FileSet gameAfterEmptyEntries() {
     offsets[65600] = 0xFFFFFFFF;
     offsets.insert(offsets.end(), game.offsets.begin(), game.offsets.end());
     game.mapHead = mapHeaderBytes(0xABCD, offsets);
-    return withConfig(gameFileSet(game, "BS1"), configText);
+    return withConfig(gameFileSet(game, "BS1"), wallFloorConfigText);
 }
 
 FileSet without(FileSet files, const std::string& name) {

@@ -22,16 +22,6 @@ using Strings = std::vector<std::string>;
 using Links = std::map<std::string, std::string>;
 using Kinds = std::map<std::string, char>;
 
-const char configText[] =
-    "[MAP GROUPS]\n"
-    "001 # ## 1 Y Wall\n"
-    "002 . .. 3 N Floor\n"
-    "[MAP VALUES]\n"
-    "001 001\n"
-    "002 002\n"
-    "[OBJECT GROUPS]\n"
-    "[OBJECT VALUES]\n";
-
 // levelCount levels of 64 x 64 cells, whose listings take a while to build.
 FileSet gameFiles(uint64_t seed = 1, int levelCount = 3) {
     std::vector<FixtureLevel> levels;
@@ -42,7 +32,7 @@ FileSet gameFiles(uint64_t seed = 1, int levelCount = 3) {
             cell = static_cast<uint16_t>(1 + cell % 2);
         levels.push_back(level);
     }
-    return withConfig(oneEpisodeFiles(levels, false, "BS1"), configText);
+    return withConfig(oneEpisodeFiles(levels, false, "BS1"), wallFloorConfigText);
 }
 
 // A file of the folder that no run reads.

@@ -31,6 +31,17 @@ inline const char wallConfigText[] =
     "[MAP VALUES]\n"
     "001 001\n";
 
+// A wall group and a floor group, each with its one value and no object.
+inline const char wallFloorConfigText[] =
+    "[MAP GROUPS]\n"
+    "001 # ## 1 Y Wall\n"
+    "002 . .. 3 N Floor\n"
+    "[MAP VALUES]\n"
+    "001 001\n"
+    "002 002\n"
+    "[OBJECT GROUPS]\n"
+    "[OBJECT VALUES]\n";
+
 // Puts the configuration under the name the program looks for by default.
 inline FileSet withConfig(FileSet files, const std::string& config) {
     files["PLANSCAN.CFG"] = asBytes(config);
