@@ -275,9 +275,22 @@
     return sprite.drawn;
   }
 
-  // Each marker is drawn once a size into a small canvas of its own and its
-  // pixels kept: the plan copies them to the marker's cells.
+  // Each marker is drawn once a size and its pixels kept: the plan copies
+  // them to the marker's cells. All are drawn on one small canvas, cleared
+  // between them: a canvas and its context for each marker took most of the
+  // first level's drawing.
   const sprites = new Map();
+  let spriteCanvas = null;
+  function spriteContext(scale) {
+    if (!spriteCanvas) spriteCanvas = document.createElement('canvas');
+    if (spriteCanvas.width !== scale || spriteCanvas.height !== scale) {
+      spriteCanvas.width = scale;
+      spriteCanvas.height = scale;
+    }
+    const context = spriteCanvas.getContext('2d', {willReadFrequently: true});
+    context.clearRect(0, 0, scale, scale);
+    return context;
+  }
   function markerSprite(marker, scale, lettering) {
     // The last sprite a marker used, kept on it: a level switch looks up
     // thousands of markers.
@@ -289,10 +302,7 @@
       return sprite;
     }
     if (sprites.size > 4096) sprites.clear();
-    const canvas = document.createElement('canvas');
-    canvas.width = scale;
-    canvas.height = scale;
-    const context = canvas.getContext('2d', {willReadFrequently: true});
+    const context = spriteContext(scale);
     drawMarker(context, marker, 0, 0, scale);
     if (lettering && marker.shape !== 'small' && marker.symbol.trim() !== '') {
       context.font = `bold ${Math.floor(scale * 0.62)}px ui-monospace, monospace`;
@@ -417,11 +427,34 @@
   // The rulers' ink, the page's muted text colour (light or dark), read once
   // for each preference: reading styles after the panels change would make
   // the browser lay out the whole page again at every level switch.
+  // It is read from the style sheet's own rules, light or dark as the
+  // preference says: asking for the computed style before the first paint
+  // made the browser work out the style of the whole page then and there.
   let rulerInkCache = null;
   function rulerInk() {
-    if (!rulerInkCache)
-      rulerInkCache = getComputedStyle(document.documentElement).getPropertyValue('--muted').trim() || '#5d6575';
+    if (!rulerInkCache) rulerInkCache = mutedFromRules() ||
+      getComputedStyle(document.documentElement).getPropertyValue('--muted').trim() || '#5d6575';
     return rulerInkCache;
+  }
+
+  function mutedFromRules() {
+    const dark = window.matchMedia('(prefers-color-scheme: dark)').matches;
+    let found = '';
+    const look = (rules, inDark) => {
+      for (const rule of rules) {
+        if (rule instanceof CSSMediaRule) {
+          if (/prefers-color-scheme:\s*dark/.test(rule.conditionText)) look(rule.cssRules, true);
+        } else if (rule instanceof CSSStyleRule && rule.selectorText === ':root' && inDark === dark) {
+          found = rule.style.getPropertyValue('--muted').trim() || found;
+        }
+      }
+    };
+    try {
+      for (const sheet of document.styleSheets) look(sheet.cssRules, false);
+    } catch {
+      return '';
+    }
+    return found;
   }
 
   // The screen's rulers: the top one as wide as the plan, the left one as
@@ -836,9 +869,9 @@
   const overviewCellSize = 2;
 
   // A small plan of every level, grouped by episode, each a link to it. The
-  // plans are drawn a few at a time once the first level is on screen, so
-  // that a page of a whole game draws its first level as fast as one of a
-  // single episode.
+  // plans are drawn a few at a time when the browser is idle, once the first
+  // level and its panels are on screen, so that a page of a whole game draws
+  // its first level as fast as one of a single episode.
   function buildOverview() {
     const box = element('overview-levels');
     const pending = [];
@@ -886,9 +919,9 @@
           drawPlan(canvas.getContext('2d'), level, overviewCellSize,
             {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: false});
       }
-      if (pending.length) setTimeout(drawSome, 0);
+      if (pending.length) whenIdle(drawSome);
     };
-    setTimeout(drawSome, 0);
+    whenIdle(drawSome);
   }
 
   // ---------------------------------------------------------------- addresses
@@ -1364,12 +1397,34 @@
     timings.firstLevel = performance.now() - started;
     timings.firstDraw = performance.now();
     if (target && target.cell) chooseCell(target.cell.x, target.cell.y, {record: false, reveal: true});
-    setTimeout(() => {
+    afterPaint(() => {
       const from = performance.now();
       fillPanels();
       timings.firstPanels = performance.now() - from;
-      buildOverview();
-    }, 0);
+      whenIdle(buildOverview);
+    });
+  }
+
+  // Runs work once the frame being made is painted: the first plan goes on
+  // screen before the browser fills and lays out the tables beside it. A
+  // page the browser does not paint (a tab in the background) gets it a
+  // moment later all the same.
+  function afterPaint(work) {
+    let done = false;
+    const run = () => {
+      if (done) return;
+      done = true;
+      work();
+    };
+    requestAnimationFrame(() => setTimeout(run, 0));
+    setTimeout(run, 250);
+  }
+
+  // Work that may wait until the browser has nothing else to do, within a
+  // second at the most.
+  function whenIdle(work) {
+    if (typeof requestIdleCallback === 'function') requestIdleCallback(work, {timeout: 1000});
+    else setTimeout(work, 0);
   }
 
   // What the page offers its tests and benchmarks.
