@@ -84,6 +84,9 @@ function heavySwitches(rounds, fresh) {
       figure.firstDraws.push(timings.firstDraw);
       figure.firstLevels.push(timings.firstLevel);
       figure.firstPanels.push(timings.firstPanels);
+      // The first paint may come after the panels are filled.
+      await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0,
+        {timeout: 3000}).catch(() => {});
       const paint = await page.evaluate(() => {
         const entry = performance.getEntriesByName('first-contentful-paint')[0];
         return entry ? entry.startTime : null;
