@@ -4,7 +4,10 @@
 # game's (tools/shaped_game), with the shipped configuration. Needs Chromium
 # and the node packages of tests/browser (npm ci there).
 #
-#   bench/view-page.sh [rounds]
+#   bench/view-page.sh [rounds] [revision]
+# With a revision (a commit, a branch), the same page is measured a second
+# time with that revision's script and style sheet (src/view/page) in place
+# of today's, the two loaded in turn: a before and after on one busy machine.
 # The build directory is build-bench unless PLANSCAN_BENCH_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +20,22 @@ mkdir -p "$work"
 "$build/tools/shaped_game" "$work/game" 6 11
 mkdir -p "$work/pages"
 "$build/src/view/planscan-view" -c config/PLANSCAN.CFG -o "$work/pages/aog.html" "$work/game"
+if [ $# -ge 2 ]; then
+    git show "$2:src/view/page/page.js" >"$work/before.js"
+    git show "$2:src/view/page/page.css" >"$work/before.css"
+    # The page holds one <style> and, last, the script: both replaced whole.
+    node -e '
+        const fs = require("node:fs");
+        const [page, script, style, out] = process.argv.slice(1);
+        let html = fs.readFileSync(page, "utf8");
+        const swap = (open, close, text, last) => {
+            const from = last ? html.lastIndexOf(open) : html.indexOf(open);
+            const to = html.indexOf(close, from);
+            html = html.slice(0, from + open.length) + text + html.slice(to);
+        };
+        swap("<style>\n", "</style>", fs.readFileSync(style, "utf8"), false);
+        swap("<script>\n", "</script>", fs.readFileSync(script, "utf8"), true);
+        fs.writeFileSync(out, html);
+    ' "$work/pages/aog.html" "$work/before.js" "$work/before.css" "$work/pages/aog-before.html"
+fi
 node tests/browser/bench.js "$work/pages" "${1:-5}"

@@ -4,12 +4,16 @@
 //
 //   node bench.js <folder of pages (*.html)> [rounds]
 //
-// For each page: its size; the time from the start of navigation to the end
-// of the first level's drawing (first draw), the script's work for that
+// Every page of the folder is measured on its own, the pages taken in turn
+// within each round (A B A B ...), so that two builds of one page put side
+// by side meet the same load of a busy machine. For each page: its size;
+// the time from the start of navigation to the end of the first level's
+// drawing (first draw) and to the first paint, the script's work for that
 // plan alone and for the panels the page fills right after it; then every
-// level change of the episode, rounds times over (level switch: the script's
-// work, decoding, plan and panels, all done before the frame is painted).
-// Medians and worst cases over all pages.
+// level change of the page (level switch: the script's work, decoding,
+// plan and panels, all done before the frame is painted); and the heaviest
+// level the page can be given, switched back and forth (revisited) and
+// given new cells at every switch (first visit). Medians and worst cases.
 'use strict';
 
 const fs = require('node:fs');
@@ -24,6 +28,40 @@ const median = (values) => {
 const worst = (values) => Math.max(...values);
 const ms = (value) => `${value.toFixed(2)} ms`;
 
+// The heaviest level: every cell a different map value from its neighbour
+// and an object with a lettered marker, at the default 12 px. Two such
+// levels, switched back and forth; with fresh, every switch is to a level
+// whose cells the page has never seen.
+function heavySwitches(rounds, fresh) {
+  const {levels, showLevel} = window.planscan;
+  let seed = 12345;
+  const random = (n) => {
+    seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+    return seed % n;
+  };
+  const heavy = (level) => {
+    const map = new Uint16Array(level.cellCount);
+    const objects = new Uint16Array(level.cellCount);
+    for (let i = 0; i < level.cellCount; i++) {
+      map[i] = random(0xd0);
+      objects[i] = 1 + random(0x1ff);
+    }
+    return {map, objects};
+  };
+  const pairs = levels.slice(0, 2);
+  const cells = [];
+  for (let i = 0; i < (fresh ? rounds * 10 : 2); i++) cells.push(heavy(pairs[i % 2]));
+  for (const [i, level] of pairs.entries()) level.decoded = cells[i];
+  const spent = [];
+  for (let i = 0; i < rounds * 10; i++) {
+    if (fresh) pairs[i % 2].decoded = cells[i];
+    const started = performance.now();
+    showLevel(i % 2);
+    spent.push(performance.now() - started);
+  }
+  return spent;
+}
+
 (async () => {
   const missing = missingPieces();
   if (missing) {
@@ -34,21 +72,27 @@ const ms = (value) => `${value.toFixed(2)} ms`;
   const rounds = Number(process.argv[3] || 5);
   const pages = fs.readdirSync(folder).filter((name) => name.endsWith('.html')).sort();
   const {browser, close} = await launch();
-  const sizes = [];
-  const firstDraws = [];
-  const firstLevels = [];
-  const firstPanels = [];
-  const switches = [];
-  for (const name of pages) {
-    const file = path.join(folder, name);
-    sizes.push(fs.statSync(file).size);
-    for (let round = 0; round < rounds; round++) {
-      const {page} = await openPage(browser, file);
+  const figures = new Map(pages.map((name) => [name, {
+    size: fs.statSync(path.join(folder, name)).size,
+    firstDraws: [], firstPaints: [], firstLevels: [], firstPanels: [], switches: [], revisited: [], fresh: [],
+  }]));
+  for (let round = 0; round < rounds; round++) {
+    for (const name of pages) {
+      const figure = figures.get(name);
+      const {page} = await openPage(browser, path.join(folder, name));
       const timings = await page.evaluate(() => window.planscan.timings);
-      firstDraws.push(timings.firstDraw);
-      firstLevels.push(timings.firstLevel);
-      firstPanels.push(timings.firstPanels);
-      const times = await page.evaluate(() => {
+      figure.firstDraws.push(timings.firstDraw);
+      figure.firstLevels.push(timings.firstLevel);
+      figure.firstPanels.push(timings.firstPanels);
+      // The first paint may come after the panels are filled.
+      await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0,
+        {timeout: 3000}).catch(() => {});
+      const paint = await page.evaluate(() => {
+        const entry = performance.getEntriesByName('first-contentful-paint')[0];
+        return entry ? entry.startTime : null;
+      });
+      if (paint !== null) figure.firstPaints.push(paint);
+      figure.switches.push(...await page.evaluate(() => {
         const {levels, showLevel} = window.planscan;
         const spent = [];
         for (let i = 1; i < levels.length; i++) {
@@ -57,50 +101,25 @@ const ms = (value) => `${value.toFixed(2)} ms`;
           spent.push(performance.now() - started);
         }
         return spent;
-      });
-      switches.push(...times);
+      }));
+      figure.revisited.push(...await page.evaluate(heavySwitches, 2, false));
+      figure.fresh.push(...await page.evaluate(heavySwitches, 2, true));
       await page.close();
     }
   }
-  // The heaviest level the page can be given: every cell a different map
-  // value from its neighbour and an object with a lettered marker, at the
-  // default 12 px. Two such levels, switched back and forth.
-  const heavy = [];
-  {
-    const {page} = await openPage(browser, path.join(folder, pages[0]));
-    heavy.push(...await page.evaluate((rounds) => {
-      const {levels, showLevel} = window.planscan;
-      let seed = 12345;
-      const random = (n) => {
-        seed = (seed * 1103515245 + 12345) & 0x7fffffff;
-        return seed % n;
-      };
-      for (const level of levels.slice(0, 2)) {
-        const map = new Uint16Array(level.cellCount);
-        const objects = new Uint16Array(level.cellCount);
-        for (let i = 0; i < level.cellCount; i++) {
-          map[i] = random(0xd0);
-          objects[i] = 1 + random(0x1ff);
-        }
-        level.decoded = {map, objects};
-      }
-      const spent = [];
-      for (let i = 0; i < rounds * 10; i++) {
-        const started = performance.now();
-        showLevel(i % 2);
-        spent.push(performance.now() - started);
-      }
-      return spent;
-    }, rounds));
-    await page.close();
-  }
   await close();
   const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-  console.log(`pages: ${pages.length}, ${rounds} loads each`);
-  console.log(`page size: largest ${kb(worst(sizes))}, smallest ${kb(Math.min(...sizes))}`);
-  console.log(`first draw (navigation start to drawn): median ${ms(median(firstDraws))}, worst ${ms(worst(firstDraws))}`);
-  console.log(`first level's plan, the script's work: median ${ms(median(firstLevels))}, worst ${ms(worst(firstLevels))}`);
-  console.log(`first level's panels, right after: median ${ms(median(firstPanels))}, worst ${ms(worst(firstPanels))}`);
-  console.log(`level switch (${switches.length}): median ${ms(median(switches))}, worst ${ms(worst(switches))}`);
-  console.log(`level switch, heaviest level (${heavy.length}): median ${ms(median(heavy))}, worst ${ms(worst(heavy))}`);
+  const line = (what, values) => values.length
+    ? `  ${what} (${values.length}): median ${ms(median(values))}, worst ${ms(worst(values))}` : `  ${what}: none`;
+  console.log(`${pages.length} pages, ${rounds} loads each, taken in turn`);
+  for (const [name, figure] of figures) {
+    console.log(`${name}: ${kb(figure.size)}`);
+    console.log(line('first draw (navigation start to drawn)', figure.firstDraws));
+    console.log(line('first paint (navigation start to painted)', figure.firstPaints));
+    console.log(line('first level\'s plan, the script\'s work', figure.firstLevels));
+    console.log(line('first level\'s panels, right after', figure.firstPanels));
+    console.log(line('level switch', figure.switches));
+    console.log(line('level switch, heaviest level, revisited', figure.revisited));
+    console.log(line('level switch, heaviest level, first visit', figure.fresh));
+  }
 })();

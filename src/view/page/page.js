@@ -181,46 +181,71 @@
     const image = imageFor(context, rowPixels, height * scale);
     const pixels = new Uint32Array(image.data.buffer);
 
-    const colourCache = new Map();
-    const colourOf = (value) => {
-      let colour = colourCache.get(value);
-      if (colour === undefined) {
-        const group = groupOf('map', value);
-        colour = packed(group ? group.colour : data.colours.unknown);
-        colourCache.set(value, colour);
-      }
-      return colour;
-    };
     // A row of cells: its first pixel row run by run of one colour, then
     // copied down the cells' height.
     const background = packed(data.colours.background);
     for (let y = 0; y < height; y++) {
       const first = y * scale * rowPixels;
-      let x = 0;
-      while (x < width) {
-        const colour = show.map ? colourOf(map[y * width + x]) : background;
-        let end = x + 1;
-        while (end < width && (show.map ? colourOf(map[y * width + end]) : background) === colour) end++;
-        pixels.fill(colour, first + x * scale, first + end * scale);
-        x = end;
+      if (show.map) {
+        const cells = y * width;
+        let start = 0;
+        let colour = mapColour(map[cells]);
+        for (let x = 1; x < width; x++) {
+          const next = mapColour(map[cells + x]);
+          if (next === colour) continue;
+          pixels.fill(colour, first + start * scale, first + x * scale);
+          start = x;
+          colour = next;
+        }
+        pixels.fill(colour, first + start * scale, first + rowPixels);
+      } else {
+        pixels.fill(background, first, first + rowPixels);
       }
       for (let row = 1; row < scale; row++) pixels.copyWithin(first + row * rowPixels, first, first + rowPixels);
     }
 
+    // Each value's marker pixels (null when its marker is not shown), looked
+    // up once a drawing: a level of thousands of markers holds a few hundred
+    // values.
     const lettering = show.symbols && scale >= data.symbolCellSize * (window.devicePixelRatio || 1);
-    for (let i = 0; i < level.cellCount; i++) {
-      if (objects[i] === 0) continue;
-      const marker = markerOf(objects[i]);
-      if (!markerShown(marker, show)) continue;
-      const {offsets, values, opaque} = spritePixels(markerSprite(marker, scale, lettering), scale, rowPixels);
-      const from = Math.floor(i / width) * scale * rowPixels + (i % width) * scale;
-      for (let k = 0; k < opaque; k++) pixels[from + offsets[k]] = values[k];
-      for (let k = opaque; k < offsets.length; k++) {
-        const at = from + offsets[k];
-        pixels[at] = blend(values[k], pixels[at], values[k] >>> 24);
+    const grouped = new Array(largestGroupedValue + 1).fill(undefined);
+    const above = new Map();
+    const drawnOf = (value) => {
+      const marker = markerOf(value);
+      const drawn = markerShown(marker, show) ? spritePixels(markerSprite(marker, scale, lettering), scale, rowPixels) : null;
+      if (value > largestGroupedValue) above.set(value, drawn);
+      else grouped[value] = drawn;
+      return drawn;
+    };
+    for (let y = 0, i = 0; y < height; y++) {
+      const rowFrom = y * scale * rowPixels;
+      for (let x = 0; x < width; x++, i++) {
+        const value = objects[i];
+        if (value === 0) continue;
+        let drawn = value > largestGroupedValue ? above.get(value) : grouped[value];
+        if (drawn === undefined) drawn = drawnOf(value);
+        if (drawn === null) continue;
+        const {offsets, values, opaque} = drawn;
+        const from = rowFrom + x * scale;
+        for (let k = 0; k < opaque; k++) pixels[from + offsets[k]] = values[k];
+        for (let k = opaque; k < offsets.length; k++) {
+          const at = from + offsets[k];
+          pixels[at] = blend(values[k], pixels[at], values[k] >>> 24);
+        }
       }
     }
     context.putImageData(image, 0, 0);
+  }
+
+  // The colour of each map value as a pixel word, worked out the first
+  // time the value is drawn (0: not yet; a colour is always opaque).
+  const mapColours = new Uint32Array(0x10000);
+  function mapColour(value) {
+    const known = mapColours[value];
+    if (known !== 0) return known;
+    const group = groupOf('map', value);
+    mapColours[value] = packed(group ? group.colour : data.colours.unknown);
+    return mapColours[value];
   }
 
   // The pixel buffer of a canvas's plan, made again only when its size
@@ -275,9 +300,22 @@
     return sprite.drawn;
   }
 
-  // Each marker is drawn once a size into a small canvas of its own and its
-  // pixels kept: the plan copies them to the marker's cells.
+  // Each marker is drawn once a size and its pixels kept: the plan copies
+  // them to the marker's cells. All are drawn on one small canvas, cleared
+  // between them: a canvas and its context for each marker took most of the
+  // first level's drawing.
   const sprites = new Map();
+  let spriteCanvas = null;
+  function spriteContext(scale) {
+    if (!spriteCanvas) spriteCanvas = document.createElement('canvas');
+    if (spriteCanvas.width !== scale || spriteCanvas.height !== scale) {
+      spriteCanvas.width = scale;
+      spriteCanvas.height = scale;
+    }
+    const context = spriteCanvas.getContext('2d', {willReadFrequently: true});
+    context.clearRect(0, 0, scale, scale);
+    return context;
+  }
   function markerSprite(marker, scale, lettering) {
     // The last sprite a marker used, kept on it: a level switch looks up
     // thousands of markers.
@@ -289,10 +327,7 @@
       return sprite;
     }
     if (sprites.size > 4096) sprites.clear();
-    const canvas = document.createElement('canvas');
-    canvas.width = scale;
-    canvas.height = scale;
-    const context = canvas.getContext('2d', {willReadFrequently: true});
+    const context = spriteContext(scale);
     drawMarker(context, marker, 0, 0, scale);
     if (lettering && marker.shape !== 'small' && marker.symbol.trim() !== '') {
       context.font = `bold ${Math.floor(scale * 0.62)}px ui-monospace, monospace`;
@@ -417,11 +452,34 @@
   // The rulers' ink, the page's muted text colour (light or dark), read once
   // for each preference: reading styles after the panels change would make
   // the browser lay out the whole page again at every level switch.
+  // It is read from the style sheet's own rules, light or dark as the
+  // preference says: asking for the computed style before the first paint
+  // made the browser work out the style of the whole page then and there.
   let rulerInkCache = null;
   function rulerInk() {
-    if (!rulerInkCache)
-      rulerInkCache = getComputedStyle(document.documentElement).getPropertyValue('--muted').trim() || '#5d6575';
+    if (!rulerInkCache) rulerInkCache = mutedFromRules() ||
+      getComputedStyle(document.documentElement).getPropertyValue('--muted').trim() || '#5d6575';
     return rulerInkCache;
+  }
+
+  function mutedFromRules() {
+    const dark = window.matchMedia('(prefers-color-scheme: dark)').matches;
+    let found = '';
+    const look = (rules, inDark) => {
+      for (const rule of rules) {
+        if (rule instanceof CSSMediaRule) {
+          if (/prefers-color-scheme:\s*dark/.test(rule.conditionText)) look(rule.cssRules, true);
+        } else if (rule instanceof CSSStyleRule && rule.selectorText === ':root' && inDark === dark) {
+          found = rule.style.getPropertyValue('--muted').trim() || found;
+        }
+      }
+    };
+    try {
+      for (const sheet of document.styleSheets) look(sheet.cssRules, false);
+    } catch {
+      return '';
+    }
+    return found;
   }
 
   // The screen's rulers: the top one as wide as the plan, the left one as
@@ -608,11 +666,14 @@
   // text of those it needs and puts them in order. Building them again from
   // HTML text took most of a level switch.
 
+  // A node's text, rewritten in its own text node where it has one: the
+  // browser then neither makes a new node nor drops the old one.
   function setText(node, text) {
-    if (node.keptText !== text) {
-      node.textContent = text;
-      node.keptText = text;
-    }
+    if (node.keptText === text) return;
+    const only = node.firstChild;
+    if (only && only === node.lastChild && only.nodeType === Node.TEXT_NODE) only.data = text;
+    else node.textContent = text;
+    node.keptText = text;
   }
 
   // The children of parent become exactly nodes, in order, touching the
@@ -668,19 +729,38 @@
     }
   }
 
-  // A list of cells (problems or data words) with its notes, its items kept.
-  const listsKept = new Map();
+  // A list of cells (problems or data words) with its notes, its items kept
+  // for each of the levels shown last: going back to one rewrites nothing.
+  // A level seen longer ago gives its list to the level shown.
+  const listsKept = new Map();  // id -> Map of level index -> list
+  const keptListLevels = 12;
 
-  function showCellList(id, className, entries, none) {
-    let kept = listsKept.get(id);
-    if (!kept) {
+  function keptList(id, className) {
+    let byLevel = listsKept.get(id);
+    if (!byLevel) {
+      byLevel = new Map();
+      listsKept.set(id, byLevel);
+    }
+    let kept = byLevel.get(state.index);
+    if (kept) {
+      byLevel.delete(state.index);  // the most recent last
+    } else if (byLevel.size >= keptListLevels) {
+      const [oldest, old] = byLevel.entries().next().value;
+      byLevel.delete(oldest);
+      kept = old;
+    } else {
       kept = {list: document.createElement('ul'), more: document.createElement('p'),
         none: document.createElement('p'), items: []};
       kept.list.className = className;
       kept.more.className = 'note';
       kept.none.className = 'note';
-      listsKept.set(id, kept);
     }
+    byLevel.set(state.index, kept);
+    return kept;
+  }
+
+  function showCellList(id, className, entries, none) {
+    const kept = keptList(id, className);
     const shown = Math.min(entries.length, listLimit);
     while (kept.items.length < shown) {
       const item = document.createElement('li');
@@ -705,7 +785,7 @@
         entry.link.setAttribute('href', addressOf(state.index, {x, y}));
         entry.link.dataset.x = String(x);
         entry.link.dataset.y = String(y);
-        entry.link.textContent = position(x, y);
+        setText(entry.link, position(x, y));
       }
       if (entry.what.data !== `: ${text} `) entry.what.data = `: ${text} `;
       setText(entry.value, hex(number));
@@ -807,13 +887,14 @@
     }
     for (let i = 0; i < body.rows.length; i++) {
       const row = body.rows[i];
-      row.hidden = i >= rows.length;
-      if (row.hidden) continue;
+      const hidden = i >= rows.length;
+      if (row.hidden !== hidden) row.hidden = hidden;
+      if (hidden) continue;
       const [thing, counts] = rows[i];
       const info = data.things[thing];
-      row.cells[0].textContent = info.symbol;
-      row.cells[1].textContent = info.thing;
-      for (let k = 0; k < 3; k++) row.cells[2 + k].textContent = String(counts[k]);
+      setText(row.cells[0], info.symbol);
+      setText(row.cells[1], info.thing);
+      for (let k = 0; k < 3; k++) setText(row.cells[2 + k], String(counts[k]));
     }
   }
 
@@ -836,9 +917,9 @@
   const overviewCellSize = 2;
 
   // A small plan of every level, grouped by episode, each a link to it. The
-  // plans are drawn a few at a time once the first level is on screen, so
-  // that a page of a whole game draws its first level as fast as one of a
-  // single episode.
+  // plans are drawn a few at a time when the browser is idle, once the first
+  // level and its panels are on screen, so that a page of a whole game draws
+  // its first level as fast as one of a single episode.
   function buildOverview() {
     const box = element('overview-levels');
     const pending = [];
@@ -886,9 +967,9 @@
           drawPlan(canvas.getContext('2d'), level, overviewCellSize,
             {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: false});
       }
-      if (pending.length) setTimeout(drawSome, 0);
+      if (pending.length) whenIdle(drawSome);
     };
-    setTimeout(drawSome, 0);
+    whenIdle(drawSome);
   }
 
   // ---------------------------------------------------------------- addresses
@@ -1364,12 +1445,34 @@
     timings.firstLevel = performance.now() - started;
     timings.firstDraw = performance.now();
     if (target && target.cell) chooseCell(target.cell.x, target.cell.y, {record: false, reveal: true});
-    setTimeout(() => {
+    afterPaint(() => {
       const from = performance.now();
       fillPanels();
       timings.firstPanels = performance.now() - from;
-      buildOverview();
-    }, 0);
+      whenIdle(buildOverview);
+    });
+  }
+
+  // Runs work once the frame being made is painted: the first plan goes on
+  // screen before the browser fills and lays out the tables beside it. A
+  // page the browser does not paint (a tab in the background) gets it a
+  // moment later all the same.
+  function afterPaint(work) {
+    let done = false;
+    const run = () => {
+      if (done) return;
+      done = true;
+      work();
+    };
+    requestAnimationFrame(() => setTimeout(run, 0));
+    setTimeout(run, 250);
+  }
+
+  // Work that may wait until the browser has nothing else to do, within a
+  // second at the most.
+  function whenIdle(work) {
+    if (typeof requestIdleCallback === 'function') requestIdleCallback(work, {timeout: 1000});
+    else setTimeout(work, 0);
   }
 
   // What the page offers its tests and benchmarks.
