@@ -153,9 +153,15 @@ using CellWriter = char* (*)(char* __restrict out, const ViewRules& rules, bool&
 // cell the object counts as absent, and a value there starts no run of its
 // own. nextCovered carries the second cell of a run into the next row.
 
+// The characters of one symbolic cell, copied as one piece.
+template <size_t symbolWidth>
+struct CellText {
+    char bytes[symbolWidth];
+};
+
 // The symbolic cells of file B: each cell's map value. symbolWidth is the
 // characters of a cell (1, or 2 with symbol pairs).
-template <int symbolWidth>
+template <size_t symbolWidth>
 char* putMapCells(char* __restrict out, const ViewRules& rules, bool&,
                   const uint16_t* __restrict mapRow, const uint16_t* __restrict, size_t width) {
     for (size_t c = 0; c < width; c++, out += symbolWidth)
@@ -167,7 +173,7 @@ char* putMapCells(char* __restrict out, const ViewRules& rules, bool&,
 // where the rules show it (never for a value above 511), else its map value;
 // a cell of a skip run shows its map value. Both texts are looked up and one
 // taken, with no branch: which one it is changes from cell to cell.
-template <int symbolWidth>
+template <size_t symbolWidth>
 char* putObjectCells(char* __restrict out, const ViewRules& rules, bool& nextCovered,
                      const uint16_t* __restrict mapRow, const uint16_t* __restrict objectRow,
                      size_t width) {
@@ -179,11 +185,12 @@ char* putObjectCells(char* __restrict out, const ViewRules& rules, bool& nextCov
         const bool shows = rules.objectShows[object];
         const char* objectText = rules.objectText[object];
         const char* mapText = rules.mapText[valueSlot(mapRow[c])];
-        for (int i = 0; i < symbolWidth; i++) {
-            const char objectChar = objectText[i];
-            const char mapChar = mapText[i];
-            out[i] = shows ? objectChar : mapChar;
-        }
+        CellText<symbolWidth> objectCell;
+        CellText<symbolWidth> mapCell;
+        std::memcpy(objectCell.bytes, objectText, symbolWidth);
+        std::memcpy(mapCell.bytes, mapText, symbolWidth);
+        const CellText<symbolWidth> cell = shows ? objectCell : mapCell;
+        std::memcpy(out, cell.bytes, symbolWidth);
         covered = !covered && object == highSlot;
     }
     nextCovered = covered;
@@ -192,7 +199,7 @@ char* putObjectCells(char* __restrict out, const ViewRules& rules, bool& nextCov
 
 // The symbolic cells of file C: a cell's object, blanks for a value above
 // 511 and in a skip run (the object text of the values above 511).
-template <int symbolWidth>
+template <size_t symbolWidth>
 char* putObjectsOnlyCells(char* __restrict out, const ViewRules& rules, bool& nextCovered,
                           const uint16_t* __restrict, const uint16_t* __restrict objectRow,
                           size_t width) {
