@@ -17,13 +17,13 @@ namespace {
 // The slot that every value above 511 shares (valueSlot).
 constexpr size_t highSlot = valueCount;
 
-// Body lines are gathered in a small buffer that stays in the cache and
-// handed to the file a few rows at a time (a row that does not fit gets a
-// buffer of its own).
-constexpr size_t chunkBytes = 2048;
+// Body lines are gathered in a buffer that stays in the cache and holds the
+// whole body of a 64 x 64 map, even with symbol pairs, so that such a body
+// reaches the file in one piece (a row that does not fit gets a buffer of
+// its own).
+constexpr size_t chunkBytes = 16384;
 
-// A row's labels, its line end and the byte that the last cell's text may
-// write past the row's end.
+// Room for a row's labels and its line end.
 constexpr size_t rowExtraBytes = 32;
 
 // A value above 511 has no group, so it has type 0, which is neither a wall,
@@ -99,13 +99,14 @@ void prepareView(ViewRules& rules, MapView view, const SymbolTables& tables,
             std::memcpy(rules.mapText[slot], "  ", 2);
         else
             setSymbol(rules.mapText[slot], mapGroup, twoChar);
-        if (hidden)
+        if (hidden || slot == highSlot)
             std::memcpy(rules.objectText[slot], "  ", 2);
         else
             setSymbol(rules.objectText[slot], objectGroup, twoChar);
         // On Combined a 0 lets the map show through; ObjectsOnly shows it.
-        rules.objectShows[slot] =
-            view == ObjectsOnly || (view == Combined && value != 0 && !hidden);
+        // No value above 511 shows as an object.
+        rules.objectShows[slot] = slot != highSlot && (view == ObjectsOnly ||
+                                                       (view == Combined && value != 0 && !hidden));
     }
 }
 
@@ -133,16 +134,18 @@ void deriveView(ViewRules& rules, MapView view, const ViewRules& combined,
         std::memcpy(rules.mapText, combined.mapText, sizeof rules.mapText);
     else
         std::memset(rules.mapText, ' ', sizeof rules.mapText);
-    std::fill_n(rules.objectShows, valueSlots, view == ObjectsOnly);
+    std::fill_n(rules.objectShows, valueCount, view == ObjectsOnly);
+    rules.objectShows[highSlot] = false;
 }
 
 // ---------------------------------------------------------------- cells
 
-// A symbol text is always written as two bytes; with one character per cell
-// the next cell (or what ends the row) overwrites the second.
-void putText(char* out, const char* text) {
-    std::memcpy(out, text, 2);
-}
+// The cells of one row, written at out; returns the end of what was written.
+// Which function writes a body's rows is chosen once per body (cellWriter),
+// so that the loop over a row's cells tests neither the view nor the width.
+using CellWriter = char* (*)(char* __restrict out, const ViewRules& rules, bool& nextCovered,
+                             const uint16_t* __restrict mapRow,
+                             const uint16_t* __restrict objectRow, size_t width);
 
 // A skip run covers the cell holding an object value above 511 and the cell
 // after it in row order (also across a row end): such values are
@@ -150,32 +153,68 @@ void putText(char* out, const char* text) {
 // cell the object counts as absent, and a value there starts no run of its
 // own. nextCovered carries the second cell of a run into the next row.
 
-// The symbolic cells of one row. File B shows each cell's map value. Files
-// A and C show a cell's object where the rules show it, else its map value
-// (blanks on file C); a cell of a skip run shows its map value.
-char* putSymbolicCells(char* out, MapView view, const ViewRules& rules, bool& nextCovered,
-                       const uint16_t* mapRow, const uint16_t* objectRow, size_t width,
-                       int symbolWidth) {
-    if (view == MapOnly) {
-        for (size_t c = 0; c < width; c++, out += symbolWidth)
-            putText(out, rules.mapText[valueSlot(mapRow[c])]);
-        return out;
-    }
+// The characters of one symbolic cell, copied as one piece.
+template <size_t symbolWidth>
+struct CellText {
+    char bytes[symbolWidth];
+};
+
+// The symbolic cells of file B: each cell's map value. symbolWidth is the
+// characters of a cell (1, or 2 with symbol pairs).
+template <size_t symbolWidth>
+char* putMapCells(char* __restrict out, const ViewRules& rules, bool&,
+                  const uint16_t* __restrict mapRow, const uint16_t* __restrict, size_t width) {
+    for (size_t c = 0; c < width; c++, out += symbolWidth)
+        std::memcpy(out, rules.mapText[valueSlot(mapRow[c])], symbolWidth);
+    return out;
+}
+
+// The symbolic cells of file A (and of map type 0's file): a cell's object
+// where the rules show it (never for a value above 511), else its map value;
+// a cell of a skip run shows its map value. Both texts are looked up and one
+// taken, with no branch: which one it is changes from cell to cell.
+template <size_t symbolWidth>
+char* putObjectCells(char* __restrict out, const ViewRules& rules, bool& nextCovered,
+                     const uint16_t* __restrict mapRow, const uint16_t* __restrict objectRow,
+                     size_t width) {
     bool covered = nextCovered;
     for (size_t c = 0; c < width; c++, out += symbolWidth) {
-        const uint16_t object = objectRow[c];
-        if (!covered && object < valueCount && rules.objectShows[object])
-            putText(out, rules.objectText[object]);
-        else
-            putText(out, rules.mapText[valueSlot(mapRow[c])]);
-        covered = !covered && object >= valueCount;
+        // A covered cell takes the slot of the values above 511, which
+        // shows no object either.
+        const size_t object = covered ? highSlot : valueSlot(objectRow[c]);
+        const bool shows = rules.objectShows[object];
+        const char* objectText = rules.objectText[object];
+        const char* mapText = rules.mapText[valueSlot(mapRow[c])];
+        CellText<symbolWidth> objectCell;
+        CellText<symbolWidth> mapCell;
+        std::memcpy(objectCell.bytes, objectText, symbolWidth);
+        std::memcpy(mapCell.bytes, mapText, symbolWidth);
+        const CellText<symbolWidth> cell = shows ? objectCell : mapCell;
+        std::memcpy(out, cell.bytes, symbolWidth);
+        covered = !covered && object == highSlot;
+    }
+    nextCovered = covered;
+    return out;
+}
+
+// The symbolic cells of file C: a cell's object, blanks for a value above
+// 511 and in a skip run (the object text of the values above 511).
+template <size_t symbolWidth>
+char* putObjectsOnlyCells(char* __restrict out, const ViewRules& rules, bool& nextCovered,
+                          const uint16_t* __restrict, const uint16_t* __restrict objectRow,
+                          size_t width) {
+    bool covered = nextCovered;
+    for (size_t c = 0; c < width; c++, out += symbolWidth) {
+        const size_t object = covered ? highSlot : valueSlot(objectRow[c]);
+        std::memcpy(out, rules.objectText[object], symbolWidth);
+        covered = !covered && object == highSlot;
     }
     nextCovered = covered;
     return out;
 }
 
 // One hex cell: its text from the table, or formatted for a value above 511.
-char* putHexValue(char* out, const char (*table)[5], uint16_t value) {
+char* putHexValue(char* __restrict out, const char (*table)[5], uint16_t value) {
     if (value >= valueCount) {
         out = putHexRight(out, value, 4);
         *out = ' ';
@@ -185,27 +224,56 @@ char* putHexValue(char* out, const char (*table)[5], uint16_t value) {
     return out + 5;
 }
 
-// The hex cells of one row on map types 2 and 3. File A shows a cell's
-// object where it has one (not 0), else its map value.
-char* putHexCells(char* out, MapView view, const ViewRules& rules, const uint16_t* mapRow,
-                  const uint16_t* objectRow, size_t width) {
-    switch (view) {
-    case MapOnly:
-        for (size_t c = 0; c < width; c++)
-            out = putHexValue(out, rules.mapHex, mapRow[c]);
-        return out;
-    case ObjectsOnly:
-        for (size_t c = 0; c < width; c++)
-            out = putHexValue(out, rules.objectHex, objectRow[c]);
-        return out;
-    default:
-        for (size_t c = 0; c < width; c++) {
-            uint16_t object = objectRow[c];
-            out = object != 0 ? putHexValue(out, rules.objectHex, object)
-                              : putHexValue(out, rules.mapHex, mapRow[c]);
-        }
-        return out;
+// The hex cells of map types 2 and 3, file B and file C.
+char* putHexMapCells(char* __restrict out, const ViewRules& rules, bool&,
+                     const uint16_t* __restrict mapRow, const uint16_t* __restrict, size_t width) {
+    for (size_t c = 0; c < width; c++)
+        out = putHexValue(out, rules.mapHex, mapRow[c]);
+    return out;
+}
+
+char* putHexObjectCells(char* __restrict out, const ViewRules& rules, bool&,
+                        const uint16_t* __restrict, const uint16_t* __restrict objectRow,
+                        size_t width) {
+    for (size_t c = 0; c < width; c++)
+        out = putHexValue(out, rules.objectHex, objectRow[c]);
+    return out;
+}
+
+// File A shows a cell's object where it has one (not 0), else its map value.
+char* putHexCombinedCells(char* __restrict out, const ViewRules& rules, bool&,
+                          const uint16_t* __restrict mapRow, const uint16_t* __restrict objectRow,
+                          size_t width) {
+    for (size_t c = 0; c < width; c++) {
+        const uint16_t object = objectRow[c];
+        out = object != 0 ? putHexValue(out, rules.objectHex, object)
+                          : putHexValue(out, rules.mapHex, mapRow[c]);
     }
+    return out;
+}
+
+// The row function for the view under the settings.
+CellWriter cellWriter(MapView view, const ListingSettings& settings) {
+    if (isHexMapType(settings.mapType))
+        return view == MapOnly       ? putHexMapCells
+               : view == ObjectsOnly ? putHexObjectCells
+                                     : putHexCombinedCells;
+    if (view == MapOnly)
+        return settings.twoChar ? putMapCells<2> : putMapCells<1>;
+    if (view == ObjectsOnly)
+        return settings.twoChar ? putObjectsOnlyCells<2> : putObjectsOnlyCells<1>;
+    return settings.twoChar ? putObjectCells<2> : putObjectCells<1>;
+}
+
+// ---------------------------------------------------------------- rows
+
+// "%02x": the row number in at least two lowercase hex digits.
+char* putRowNumber(char* out, unsigned rowNumber) {
+    if (rowNumber >= 256)
+        return putHexZeroPadded(out, rowNumber, 2);
+    out[0] = hexDigits[rowNumber >> 4];
+    out[1] = hexDigits[rowNumber & 15];
+    return out + 2;
 }
 
 }  // namespace
@@ -239,14 +307,14 @@ void writeMapBody(MapView view, TextFile& file, const LevelData& levelData,
     const unsigned height = levelData.header.height;
     const bool hex = isHexMapType(settings.mapType);
     const bool yScale = settings.yScale;
-    const int symbolWidth = cellWidth(settings);
+    const CellWriter putCells = cellWriter(view, settings);
     const uint16_t* mapPlane = levelData.mapPlane;
     const uint16_t* objects = levelData.objectPlane;
     bool nextCovered = false;  // a skip run is not carried from one body to the next
 
     // Rows are gathered in the chunk; a row too long for it gets a buffer of
     // its own.
-    const size_t rowBytes = static_cast<size_t>(symbolWidth) * width + rowExtraBytes;
+    const size_t rowBytes = static_cast<size_t>(cellWidth(settings)) * width + rowExtraBytes;
     std::string large;
     char* buffer = chunk;
     size_t capacity = chunkBytes;
@@ -262,23 +330,18 @@ void writeMapBody(MapView view, TextFile& file, const LevelData& levelData,
             out = buffer;
         }
         if (yScale) {
-            out = putHexZeroPadded(out, r, 2);
+            out = putRowNumber(out, r);
             std::memcpy(out, "  ", 2);
             out += hex ? 2 : 1;
         }
         const size_t rowStart = static_cast<size_t>(r) * width;
-        const uint16_t* mapRow = mapPlane + rowStart;
-        const uint16_t* objectRow = objects + rowStart;
-        if (hex)
-            out = putHexCells(out, view, viewRules, mapRow, objectRow, width);
-        else
-            out = putSymbolicCells(out, view, viewRules, nextCovered, mapRow, objectRow, width,
-                                   symbolWidth);
+        out = putCells(out, viewRules, nextCovered, mapPlane + rowStart, objects + rowStart, width);
         if (yScale) {
             *out++ = ' ';
-            out = putHexZeroPadded(out, r, 2);
+            out = putRowNumber(out, r);
         }
-        out = putLineEnd(out);
+        std::memcpy(out, lineEnd, lineEndBytes);
+        out += lineEndBytes;
     }
     writeBytes(file, buffer, static_cast<size_t>(out - buffer));
 }

@@ -22,10 +22,11 @@ inline constexpr int valueSlots = valueCount + 1;
 // What each value shows in one view.
 struct ViewRules {
     // Symbolic maps (types 0 and 1). A cell shows objectText when objectShows
-    // is set for its object, else mapText for its map value. Each text is the
-    // symbol and a blank that the next cell overwrites, or the symbol pair.
+    // is set for its object (never for the slot of the values above 511),
+    // else mapText for its map value. Each text is the symbol pair, or the
+    // symbol and a blank, of which a cell of one character takes the first.
     char mapText[valueSlots][2];     // blanks on file C
-    char objectText[valueSlots][2];  // blanks for a hidden object
+    char objectText[valueSlots][2];  // blanks for a hidden object and above 511
     bool objectShows[valueSlots];
     // Hex maps (types 2 and 3), values 0 to 511: the five characters of a
     // cell, "%4x " or five blanks for a value that map type 3 leaves out.
