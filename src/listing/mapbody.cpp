@@ -265,17 +265,6 @@ CellWriter cellWriter(MapView view, const ListingSettings& settings) {
     return settings.twoChar ? putObjectCells<2> : putObjectCells<1>;
 }
 
-// ---------------------------------------------------------------- rows
-
-// "%02x": the row number in at least two lowercase hex digits.
-char* putRowNumber(char* out, unsigned rowNumber) {
-    if (rowNumber >= 256)
-        return putHexZeroPadded(out, rowNumber, 2);
-    out[0] = hexDigits[rowNumber >> 4];
-    out[1] = hexDigits[rowNumber & 15];
-    return out + 2;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- operations
@@ -330,7 +319,7 @@ void writeMapBody(MapView view, TextFile& file, const LevelData& levelData,
             out = buffer;
         }
         if (yScale) {
-            out = putRowNumber(out, r);
+            out = putHexZeroPadded(out, r, 2);  // "%02x"
             std::memcpy(out, "  ", 2);
             out += hex ? 2 : 1;
         }
@@ -338,7 +327,7 @@ void writeMapBody(MapView view, TextFile& file, const LevelData& levelData,
         out = putCells(out, viewRules, nextCovered, mapPlane + rowStart, objects + rowStart, width);
         if (yScale) {
             *out++ = ' ';
-            out = putRowNumber(out, r);
+            out = putHexZeroPadded(out, r, 2);  // "%02x"
         }
         std::memcpy(out, lineEnd, lineEndBytes);
         out += lineEndBytes;
