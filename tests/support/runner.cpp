@@ -556,7 +556,10 @@ bool testingWindowsViewProgram() {
 
 // ---------------------------------------------------------------- running
 
-RunResult runProgram(const RunRequest& request) {
+namespace {
+
+// One run in a scratch directory of its own.
+RunResult runOnce(const RunRequest& request) {
     RunResult result;
     std::string directory = makeScratchFolder("run", false, result.failure);
     if (directory.empty())
@@ -567,6 +570,31 @@ RunResult runProgram(const RunRequest& request) {
     result.files = collectFiles(directory);
     result.otherEntries = collectOtherEntries(directory);
     removeScratch(directory);
+    return result;
+}
+
+// Under a launcher (Wine), a program now and then does not start at all
+// when many start at once: the run ends with status 1, or hangs, before a
+// byte is written. Neither program ever does that: planscan writes its
+// banner first, planscan-view says on standard error why it failed. So
+// such a run, with both streams there to be seen, is the launcher's and is
+// made again.
+bool launcherDidNotStart(const RunRequest& request, const RunResult& result) {
+    const char* launcher = std::getenv(launcherVariable);
+    const bool launched = launcher != nullptr && *launcher != '\0' &&
+                          (request.program.empty() || request.program == viewProgram);
+    const bool streamsSeen =
+        request.stdoutFile.empty() && !request.stdoutClosed && !request.terminal;
+    return launched && streamsSeen && result.failure.empty() && result.stdoutText.empty() &&
+           result.stderrText.empty() && (result.exitStatus == 1 || result.timedOut);
+}
+
+}  // namespace
+
+RunResult runProgram(const RunRequest& request) {
+    RunResult result = runOnce(request);
+    for (int retry = 0; retry < 2 && launcherDidNotStart(request, result); retry++)
+        result = runOnce(request);
     return result;
 }
 
