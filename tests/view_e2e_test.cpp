@@ -40,15 +40,20 @@ std::vector<FixtureLevel> shapedLevels(int count) {
     return levels;
 }
 
-// A game in the folder "game" of the scratch directory, with the shipped
-// configuration beside it.
-FileSet gameIn(const std::vector<FixtureLevel>& levels, bool carmack = true,
-               const std::string& extension = "BS1") {
+// Game files put in the folder "game" of the scratch directory, with the
+// shipped configuration beside them.
+FileSet inGameFolder(const FileSet& gameFiles) {
     FileSet files;
-    for (const auto& [name, bytes] : oneEpisodeFiles(levels, carmack, extension))
+    for (const auto& [name, bytes] : gameFiles)
         files["game/" + name] = bytes;
     files["game/PLANSCAN.CFG"] = shippedConfig();
     return files;
+}
+
+// One episode of levels in the folder "game", as inGameFolder puts it.
+FileSet gameIn(const std::vector<FixtureLevel>& levels, bool carmack = true,
+               const std::string& extension = "BS1") {
+    return inGameFolder(oneEpisodeFiles(levels, carmack, extension));
 }
 
 // What the message of a game without a configuration says of the installed
@@ -242,11 +247,7 @@ FileSet gameWithExtraLevels(GameFiles* built = nullptr) {
     files.mapHead = mapHeaderBytes(game.rlewTag, files.offsets);
     if (built)
         *built = files;
-    FileSet set;
-    for (const auto& [name, bytes] : gameFileSet(files, "BS3"))
-        set["game/" + name] = bytes;
-    set["game/PLANSCAN.CFG"] = shippedConfig();
-    return set;
+    return inGameFolder(gameFileSet(files, "BS3"));
 }
 
 TEST(ViewExtraLevels, ListedAfterTheEpisodesLevels) {
@@ -324,11 +325,7 @@ FileSet damagedGame() {
     game.episodes = {levels};
     GameFiles files = buildGameFiles(game, true);
     files.mapData.resize(files.offsets[headerSlot(1, 4)] + 4);
-    FileSet set;
-    for (const auto& [name, bytes] : gameFileSet(files, "BS1"))
-        set["game/" + name] = bytes;
-    set["game/PLANSCAN.CFG"] = shippedConfig();
-    return set;
+    return inGameFolder(gameFileSet(files, "BS1"));
 }
 
 // Whatever is asked for is made of the levels that read; each damaged one is
