@@ -167,10 +167,7 @@ TEST(OutputFiles, PlanscanReplacesLinksAndWritesDevicesInPlace) {
         RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, c.status));
         const std::string& console = result.stdoutText;
-        EXPECT_TRUE(console.size() >= c.consoleTail.size() &&
-                    console.compare(console.size() - c.consoleTail.size(), std::string::npos,
-                                    c.consoleTail) == 0)
-            << describe(result);
+        EXPECT_TRUE(consoleEndsWith(console, c.consoleTail)) << describe(result);
         for (const auto& [name, bytes] : game)
             EXPECT_TRUE(fileIs(result, name, asText(bytes)));
         for (const std::string& name : c.replaced)

@@ -112,10 +112,7 @@ TEST(ExitStatus, EveryOutcome) {
         RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, c.status));
         const std::string& console = result.stdoutText;
-        EXPECT_TRUE(console.size() >= c.consoleTail.size() &&
-                    console.compare(console.size() - c.consoleTail.size(), std::string::npos,
-                                    c.consoleTail) == 0)
-            << visible(console);
+        EXPECT_TRUE(consoleEndsWith(console, c.consoleTail)) << visible(console);
         Strings made;
         for (const std::string& name : newFileNames(result, request.files))
             if (std::find(c.directories.begin(), c.directories.end(), name) == c.directories.end())

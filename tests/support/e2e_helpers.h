@@ -42,6 +42,13 @@ inline const char wallFloorConfigText[] =
     "[OBJECT GROUPS]\n"
     "[OBJECT VALUES]\n";
 
+// True when the console ends with tail: what a run writes last, whatever
+// came before it.
+inline bool consoleEndsWith(const std::string& console, const std::string& tail) {
+    return console.size() >= tail.size() &&
+           console.compare(console.size() - tail.size(), std::string::npos, tail) == 0;
+}
+
 // Puts the configuration under the name the program looks for by default.
 inline FileSet withConfig(FileSet files, const std::string& config) {
     files["PLANSCAN.CFG"] = asBytes(config);
