@@ -24,6 +24,17 @@ inline constexpr int maxEpisodes = 6;
 inline constexpr int planeCells = 4096;  // 64 x 64 cells of a plane
 inline constexpr int levelNameBytes = 16;
 
+// The games of the engine family whose map files planscan-view reads. Their
+// map header and map data file share one format; they differ in the names of
+// the files, in how the header's slots make episodes and levels, and in what
+// the values of the planes mean. planscan reads Aliens of Gold alone.
+enum class GameId : uint8_t {
+    AliensOfGold,    // Blake Stone: Aliens of Gold (.BS1, .BS3, .BS6)
+    PlanetStrike,    // Blake Stone: Planet Strike (.VSI)
+    Wolfenstein3D,   // Wolfenstein 3-D (.WL1, .WL3, .WL6)
+    SpearOfDestiny,  // Spear of Destiny (.SOD, .SD2, .SD3; the demo .SDM)
+};
+
 // How the planes of the map data file are stored.
 enum DataFormat : int16_t {
     RlewOnly = 0,     // MAPTEMP.*: RLEW alone
