@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform.h"
+#include "reachview.h"
 #include "view.h"
 
 using nlohmann::json;
@@ -187,6 +188,7 @@ json levelJson(const ViewGame& game, const ViewLevel& level) {
         {"extra", level.extra},
         {"failure", failureJson(level)},
         {"inventory", inventoryJson(inventoryOf(game, {&level}))},
+        {"reach", level.readCleanly() ? reachJson(levelReaches(gameIdOf(game), level)) : json()},
     };
 }
 

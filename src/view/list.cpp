@@ -2,6 +2,7 @@
 // terminal: where it is, its size and name, and how each plane read.
 #include <cstdio>
 
+#include "reachview.h"
 #include "view.h"
 
 namespace {
@@ -33,16 +34,19 @@ std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode) {
     return found;
 }
 
-std::string buildList(const std::vector<const ViewLevel*>& levels) {
-    std::string text = "episode  level  size     name              map      objects\n";
+std::string buildList(const std::vector<const ViewLevel*>& levels, GameId game) {
+    std::string text = "episode  level  size     name              map      objects  findings\n";
     for (const ViewLevel* level : levels) {
         char size[24] = "-";
         if (level->width != 0 || level->height != 0 || level->mapState != PlaneState::NotRead)
             std::snprintf(size, sizeof size, "%ux%u", level->width, level->height);
         char line[160];
-        std::snprintf(line, sizeof line, "%7d  %5d  %-7s  %-16s  %-7s  %-7s", level->episode,
+        std::string findings = "-";
+        if (level->readCleanly())
+            findings = std::to_string(levelFindings(levelReaches(game, *level)).size());
+        std::snprintf(line, sizeof line, "%7d  %5d  %-7s  %-16s  %-7s  %-7s  %8s", level->episode,
                       level->level, size, printable(level->name).c_str(),
-                      stateText(level->mapState), stateText(level->objectState));
+                      stateText(level->mapState), stateText(level->objectState), findings.c_str());
         text += line;
         if (level->extra)
             text += "  extra level";

@@ -6,6 +6,7 @@
 
 #include "gamedata.h"
 #include "platform.h"
+#include "reachview.h"
 #include "view.h"
 
 namespace fs = std::filesystem;
@@ -146,7 +147,16 @@ bool writeImages(const ViewGame& game, const ViewOptions& options,
             continue;  // named on standard error already
         std::string bytes;
         std::string path = joinPath(options.pngFolder, pngName(level));
-        if (!encodePng(drawLevel(game, level, options.cellSize, options.legend), bytes)) {
+        Drawing drawing;
+        drawing.cellSize = options.cellSize;
+        drawing.legend = options.legend;
+        std::vector<Reach> reaches;
+        if (options.reach) {
+            reaches = levelReaches(gameIdOf(game), level);
+            if (!reaches.empty())
+                drawing.reachRows = &reaches.front().rows;
+        }
+        if (!encodePng(drawLevel(game, level, drawing), bytes)) {
             message(path + ": the image cannot be encoded");
             return false;
         }
@@ -188,10 +198,12 @@ int runWithOptions(const ViewOptions& options) {
 
     ViewGame game;
     std::vector<int> warningLines;
-    // The list shows no symbol, so a game without a configuration can still
-    // be listed; one that is named must load.
+    // The list and the check show no symbol, so a game without a
+    // configuration can still be listed and checked; one that is named must
+    // load.
+    bool configRequired = !options.list && !options.check;
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, !options.list, game, warningLines);
+                               options.episode, configRequired, game, warningLines);
     for (int line : warningLines)
         message(game.configName + ", line " + std::to_string(line) +
                 ": a line before the first section header is ignored");
@@ -206,7 +218,8 @@ int runWithOptions(const ViewOptions& options) {
         return statusFailed;
     }
     if (options.list)
-        return writeStandardOutput(buildList(allLevels(game))) ? statusDone : statusFailed;
+        return writeStandardOutput(buildList(allLevels(game), gameIdOf(game))) ? statusDone
+                                                                               : statusFailed;
     // A colour file that stops at a bad line draws the groups after it in
     // the spread colours: a warning, as for the configuration's own.
     if (const GroupStyles& styles = stylesFor(game.configName); styles.badLine != 0)
@@ -223,11 +236,15 @@ int runWithOptions(const ViewOptions& options) {
     const std::vector<std::string> inputs = {game.mapHeaderName, game.mapDataName, game.configName};
     if (options.json && !writeStandardOutput(buildJson(game, allLevels(game))))
         return statusFailed;
+    size_t findings = 0;
+    if (options.check &&
+        !writeStandardOutput(buildCheck(gameIdOf(game), allLevels(game), findings)))
+        return statusFailed;
     if (writesPages(options) && !writePage(game, options, inputs))
         return statusFailed;
     if (!options.pngFolder.empty() && !writeImages(game, options, inputs))
         return statusFailed;
-    return whole ? statusDone : statusFailed;
+    return whole && findings == 0 ? statusDone : statusFailed;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "config.h"
 #include "failure.h"
+#include "gamedata.h"
 
 // ---------------------------------------------------------------- the game
 
@@ -89,10 +90,13 @@ std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode);
 // ---------------------------------------------------------------- colours and markers
 
 // Colours are 0xRRGGBB.
-inline constexpr uint32_t backgroundColour = 0xF7F7F7;  // under a hidden map plane
-inline constexpr uint32_t unknownColour = 0xFF2BD6;     // a value with no group
-inline constexpr uint32_t codeColour = 0x5C5C5C;        // object words above 1ff
-inline constexpr uint32_t outlineColour = 0x1A1A1A;     // around item and enemy markers
+inline constexpr uint32_t backgroundColour = 0xF7F7F7;   // under a hidden map plane
+inline constexpr uint32_t unknownColour = 0xFF2BD6;      // a value with no group
+inline constexpr uint32_t codeColour = 0x5C5C5C;         // object words above 1ff
+inline constexpr uint32_t outlineColour = 0x1A1A1A;      // around item and enemy markers
+inline constexpr uint32_t reachKeyColour = 0xF0B000;     // shading: reached only with a key
+inline constexpr uint32_t reachSecretColour = 0x7B3FE4;  // shading: only through a push wall
+inline constexpr uint32_t reachNeverColour = 0xE02020;   // shading: walkable, never reached
 
 // True when the record is what a group that no line defines holds ('?',
 // "??", type 0, no legend, no description).
@@ -247,8 +251,10 @@ std::vector<InventoryRow> inventoryOf(const ViewGame& game,
 // The --json text of the given levels.
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
 
-// The --list text of the given levels.
-std::string buildList(const std::vector<const ViewLevel*>& levels);
+// The --list text of the given levels, read with the rules of game (for the
+// number of findings of each).
+std::string buildList(const std::vector<const ViewLevel*>& levels,
+                      GameId game = GameId::AliensOfGold);
 
 // ---------------------------------------------------------------- images
 
@@ -265,6 +271,9 @@ struct Drawing {
     bool title = true;    // a strip above naming the episode and the level
     bool legend = false;  // a strip below naming the groups drawn, in columns
     bool symbols = true;  // the group's symbol in its marker, from symbolCellSize
+    // The reach of the level, one letter a cell as a reach's rows give it,
+    // shading the plan; nullptr for none.
+    const std::vector<std::string>* reachRows = nullptr;
 };
 
 // The smallest cell that carries its marker's symbol.
@@ -312,6 +321,8 @@ struct ViewOptions {
     bool legend = false;             // --legend: a legend strip on each image
     bool list = false;               // --list
     bool json = false;               // --json
+    bool check = false;              // --check: the findings of the reach analysis
+    bool reach = false;              // --reach: the images shaded by what a player reaches
     bool help = false;               // --help
     bool version = false;            // --version
     std::string installedConfig;     // the configuration installed with the program; "" none
