@@ -105,6 +105,8 @@ TEST(Reach, CardBehindItsOwnDoorIsUnreachable) {
     EXPECT_TRUE(hasFinding(
         reach, "Red access card at 06,02 is unreachable: it lies behind the red door it opens"))
         << findingsText(reach);
+    // The lock on the door cell is no card lying there.
+    EXPECT_EQ(reach.findings.size(), 2u) << findingsText(reach);
 }
 
 TEST(Reach, WolfensteinKeysAreKeptAndLocksNoItemOpensNeverOpen) {

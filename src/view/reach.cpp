@@ -130,8 +130,12 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
         uint16_t mapValue = mapAt(s, cell);
         uint16_t objectValue = objectAt(s, cell);
         const MapRule& mapRule_ = s.mapRules[cell] = mapRule(s.game, mapValue);
-        const ObjectRule& object = s.objectRules[cell] = objectRule(s.game, objectValue);
-        s.stopsPush[cell] = stopsPushWall(s.game, objectValue, skill);
+        // On a door cell of Aliens of Gold and Planet Strike the object word
+        // is the door's lock or its chain link, cleared at load: no object.
+        bool lockWord = !wolf && mapRule_.role == MapRole::Door;
+        const ObjectRule& object = s.objectRules[cell] =
+            lockWord ? ObjectRule{} : objectRule(s.game, objectValue);
+        s.stopsPush[cell] = !lockWord && stopsPushWall(s.game, objectValue, skill);
         switch (mapRule_.role) {
         case MapRole::Solid:
         case MapRole::ElevatorWall:
