@@ -1,6 +1,7 @@
 // view_reach_e2e_test.cpp: the reach analysis as planscan-view gives it, run
 // as a separate process on a generated game: --check's lines and status,
-// --list's findings column and the "reach" entries of --json.
+// --list's findings column and the "reach" entries of --json; and, in
+// process, the shading that --reach gives the images.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,9 @@
 
 #include "gamewriter.h"
 #include "harness.h"
+#include "reach.h"
 #include "runner.h"
+#include "view.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -101,9 +104,15 @@ TEST(ViewCheck, PrintsEachFindingAndFailsWhenThereAreAny) {
     EXPECT_EQ(clean.stdoutText, "");
     EXPECT_EQ(clean.stderrText, "");
 
-    RunResult both = runView({"--check", "--json", "game"}, files);
-    EXPECT_TRUE(exitedWith(both, 2));
-    EXPECT_EQ(both.stdoutText, "");
+    // Usage errors stay usage errors.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check", "--json", "game"},
+          {"--check", "--list", "game"},
+          {"--reach", "game"}}) {
+        RunResult refused = runView(args, files);
+        EXPECT_TRUE(exitedWith(refused, 2)) << args[1];
+        EXPECT_EQ(refused.stdoutText, "");
+    }
 }
 
 TEST(ViewCheck, ListCountsTheFindings) {
@@ -155,6 +164,41 @@ TEST(ViewJson, ReachOfEachLevelAtEachSkill) {
     EXPECT_EQ(levels[2]["reach"][0]["rows"][1], "#ossu##");
     EXPECT_EQ(levels[2]["reach"][2]["rows"][1], "#osuu##");
     EXPECT_EQ(levels[2]["reach"][2]["rows"][3], "###u###");
+}
+
+// Each letter's cell in half its shade over the map colour; cells reached
+// with nothing and walls as drawn without the shading.
+TEST(ViewReach, ImagesShadedByLetter) {
+    ViewGame game;
+    ViewLevel level;
+    level.width = 5;
+    level.height = 1;
+    level.mapPlane = {1, 108, 108, 108, 108};
+    level.objectPlane = {0, 0, 0, 0, 0};
+    const std::vector<std::string> rows = {"#okus"};
+    Drawing drawing;
+    drawing.cellSize = 1;
+    drawing.title = false;
+    drawing.reachRows = &rows;
+    Image image = drawLevel(game, level, drawing);
+    ASSERT_EQ(image.width, 5);
+    auto pixel = [&](int x) {
+        const uint8_t* p = &image.pixels[static_cast<size_t>(x) * 3];
+        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    };
+    auto half = [](uint32_t a, uint32_t b) {
+        uint32_t mixed = 0;
+        for (int shift = 0; shift <= 16; shift += 8)
+            mixed |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
+        return mixed;
+    };
+    uint32_t wallColour = mapValueColour(game, 1);
+    uint32_t floorColour = mapValueColour(game, 108);
+    EXPECT_EQ(pixel(0), wallColour);
+    EXPECT_EQ(pixel(1), floorColour);
+    EXPECT_EQ(pixel(2), half(floorColour, reachKeyColour));
+    EXPECT_EQ(pixel(3), half(floorColour, reachNeverColour));
+    EXPECT_EQ(pixel(4), half(floorColour, reachSecretColour));
 }
 
 }  // namespace

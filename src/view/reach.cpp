@@ -216,6 +216,7 @@ struct Flood {
     std::vector<uint8_t> covered;    // a push wall has come to rest on it
     std::vector<uint8_t> pushed;     // the push wall of this cell has moved
     std::vector<uint8_t> overshoot;  // a push wall moved two cells and the third is empty
+    std::vector<uint8_t> choice;     // a push wall could have moved from more than one side
     std::vector<uint32_t> queue;
     unsigned keys = 0;
 };
@@ -271,6 +272,7 @@ struct Flooder {
         f.covered.assign(n, 0);
         f.pushed.assign(n, 0);
         f.overshoot.assign(n, 0);
+        f.choice.assign(n, 0);
         f.keys = means.given | s.startKeys;
     }
 
@@ -359,6 +361,13 @@ struct Flooder {
         for (uint32_t wall : s.pushWalls) {
             if (f.pushed[wall])
                 continue;
+            int sides = 0;
+            for (int direction = 0; direction < 4; direction++) {
+                uint32_t from = step(s, wall, (direction + 2) % 4);
+                sides += from != noCell && f.reached[from] && !f.covered[from] &&
+                         emptyForPushWall(s, f, step(s, wall, direction));
+            }
+            f.choice[wall] = sides > 1;
             for (int direction = 0; direction < 4 && !f.pushed[wall]; direction++) {
                 uint32_t from = step(s, wall, (direction + 2) % 4);
                 if (from != noCell && f.reached[from] && !f.covered[from] && push(wall, direction))
@@ -744,6 +753,10 @@ struct Analysis {
                 cellFinding(wall, "a push wall at " + at(wall) + " can move into nothing");
             else if (!all.pushed[wall])
                 cellFinding(wall, "the push wall at " + at(wall) + " cannot be reached");
+            if (all.pushed[wall] && all.choice[wall])
+                notModelled(
+                    "which way a push wall that can move from more than one side is "
+                    "pushed: each is taken as pushed from the first side reached");
             if (all.overshoot[wall])
                 notModelled("a push wall may now and then move a third cell; two are taken");
             if (pushWallNeedsSides(s.game)) {
@@ -793,6 +806,10 @@ struct Analysis {
                                               at(target) + ", which holds no door");
                 }
             }
+            if (map.role == MapRole::TeleporterWall)
+                notModelled(
+                    "how a teleporter wall is used: it is taken as used from any cell "
+                    "beside it");
             if (map.role == MapRole::TeleporterWall) {
                 uint16_t right = columnOf(s, cell) + 1 < s.width ? objectAt(s, cell + 1) : 0;
                 TeleportTarget target = teleportTarget(objectAt(s, cell), right, s.width, s.height);
