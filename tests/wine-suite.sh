@@ -17,7 +17,9 @@ linux_build=$(realpath "${1:-build/default}")
 windows_build=$(realpath "${2:-build/windows}")
 program=$windows_build/planscan.exe
 view_program=$windows_build/src/view/planscan-view.exe
-package=$(ls -t "$windows_build"/planscan-*-windows-x64.zip 2>/dev/null | head -n 1 || true)
+# The zip of this build's version, not whichever an earlier version left.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_build/CMakeCache.txt" 2>/dev/null || true)
+package=${version:+$windows_build/planscan-$version-windows-x64.zip}
 for needed in "$program" "$view_program" "$linux_build/planscan" "$linux_build/src/view/planscan-view" \
     "$linux_build/demo-game/MAPHEAD.BS3" "$package"; do
   if [ ! -f "$needed" ]; then
@@ -67,7 +69,7 @@ echo "wine-suite: Wine prefix ready in $(( $(date +%s) - started )) s"
 # hangs under Wine fails after two minutes rather than holding the run.
 started=$(date +%s)
 PLANSCAN_TEST_PROGRAM=$program PLANSCAN_TEST_VIEW_PROGRAM=$view_program PLANSCAN_TEST_LAUNCHER=$wine \
-  ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "$(nproc)" \
+  ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
   --timeout 120 --exclude-regex '^browser\.' </dev/null
 echo "wine-suite: the suite under Wine took $(( $(date +%s) - started )) s"
 
