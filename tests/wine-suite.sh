@@ -94,7 +94,8 @@ windows=$scratch/windows/game
 linux=$scratch/linux/game
 mkdir -p "$windows" "$linux"
 (cd "$windows" && cmake -E tar xf "$package")
-packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT)
+packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT
+  LICENSE.TXT)
 for file in "${packaged[@]}"; do
   [ -f "$windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
 done
