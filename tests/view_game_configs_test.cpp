@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,26 @@ protected:
         ASSERT_EQ(outcome.console, "") << configPath();
     }
 };
+
+// The loader forgives what a hand edit may slip in: it drops an unterminated
+// last line and cuts a description past 35 characters without a word.
+TEST_P(GameConfig, LoadsWithoutAWordAndKeepsEveryDescriptionWhole) {
+    auto tables = std::make_unique<SymbolTables>();
+    ASSERT_NO_FATAL_FAILURE(load(*tables));
+    std::optional<std::string> text = readWholeFile(configPath().string());
+    ASSERT_TRUE(text.has_value() && !text->empty());
+    EXPECT_EQ(text->back(), '\n');
+    std::istringstream lines(*text);
+    std::string line, section;
+    for (int number = 1; std::getline(lines, line); number++) {
+        EXPECT_EQ(line.find_first_of("\r\t"), std::string::npos) << "line " << number;
+        if (line.starts_with("[")) {
+            section = line;
+        } else if (section.ends_with("GROUPS]") && !line.empty() && line[0] != '*') {
+            EXPECT_LE(line.size(), size_t{13 + descriptionLimit}) << "line " << number;
+        }
+    }
+}
 
 TEST_P(GameConfig, EveryValueWithAMeaningHasAGroup) {
     const GameCase& game = GetParam();
