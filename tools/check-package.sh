@@ -33,7 +33,7 @@ for packaged in usr/bin/planscan usr/bin/planscan-view usr/share/man/man1/plansc
     usr/share/man/man1/planscan-view.1.gz usr/share/planscan/PLANSCAN.CFG \
     usr/share/planscan/PLANSCAN.COL usr/share/bash-completion/completions/planscan-view \
     usr/share/doc/planscan/README.md usr/share/doc/planscan/changelog.gz \
-    usr/share/doc/planscan/copyright; do
+    usr/share/doc/planscan/copyright usr/share/planscan/{wolf3d,sod,ps}/PLANSCAN.{CFG,COL}; do
   test -f "$root/$packaged" || { echo "check-package: not in the package: $packaged" >&2; exit 1; }
 done
 installed_config=/usr/share/planscan/PLANSCAN.CFG
