@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PLANSCAN_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLANSCAN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j4 --target planscan-view shaped_game >/dev/null
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target planscan-view shaped_game >/dev/null
 work="$build/view-bench"
 rm -rf "$work"
 mkdir -p "$work"
