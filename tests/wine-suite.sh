@@ -96,18 +96,23 @@ mkdir -p "$windows" "$linux"
 (cd "$windows" && cmake -E tar xf "$package")
 packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT
   LICENSE.TXT)
+# The other games' configurations, each in a folder of the game's name.
+game_folders=(wolf3d sod ps)
+for game in "${game_folders[@]}"; do
+  packaged+=("$game/PLANSCAN.CFG" "$game/PLANSCAN.COL")
+done
 for file in "${packaged[@]}"; do
   [ -f "$windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
 done
 # Every text file of the package has CR LF line ends (no line ends in LF
 # alone): the programs are the only files that are not text.
-for file in "$windows"/*; do
+while IFS= read -r -d '' file; do
   case "${file,,}" in *.exe) continue ;; esac
   if LC_ALL=C grep -q -v $'\r$' "$file"; then
-    echo "wine-suite: $(basename "$file") in the package has a line that does not end in CR LF" >&2
+    echo "wine-suite: ${file#"$windows"/} in the package has a line that does not end in CR LF" >&2
     exit 1
   fi
-done
+done < <(find "$windows" -type f -print0)
 # The Linux programs read the configuration as it is in the project, with
 # LF line ends; they must list and draw as the Windows ones do with the
 # packaged one.
@@ -118,6 +123,9 @@ draw_demo "$windows" "$wine" ./planscan-view.exe
 draw_demo "$linux" "$linux_build/src/view/planscan-view"
 for file in "${packaged[@]}"; do
   rm "$windows/$file"
+done
+for game in "${game_folders[@]}"; do
+  rmdir "$windows/$game"
 done
 rm "$linux/PLANSCAN.CFG" "$linux/PLANSCAN.COL"
 if ! diff -r "$linux" "$windows" >/dev/null; then
