@@ -72,8 +72,8 @@ async function openPage(browser, file, hash = '') {
   await page.goto(url + hash, {waitUntil: 'load'});
   try {
     // Drawn, and the panels filled in after the plan.
-    await page.waitForFunction(() => window.planscan && window.planscan.timings.firstDraw !== null &&
-      window.planscan.timings.firstPanels !== null, {timeout: 10000});
+    await page.waitForFunction(() => window.planscan &&
+      performance.getEntriesByName('planscan: first panels').length > 0, {timeout: 10000});
   } catch {
     throw new Error(`${file} did not draw: ${[...record.errors, ...record.console].join('; ')}`);
   }
