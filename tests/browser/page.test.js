@@ -165,9 +165,10 @@ test('addresses: a level and a cell named, read back, and what names nothing', (
     assert.equal(page.readAddress(nothing), null, JSON.stringify(nothing));
 });
 
-test('search: a value of either plane, or part of a group\'s description', () => {
+test('search: a value or a symbol or part of a group\'s description, on one plane or both', () => {
   const finds = (text, map, object) => page.searchTest(text)(map, object);
-  assert.equal(page.searchTest('  '), null);
+  for (const nothing of ['  ', 'o:', 'm: '])
+    assert.equal(page.searchTest(nothing), null, JSON.stringify(nothing));
   const cases = [
     ['37', 0x02, 0x37, true],
     ['0x37', 0x02, 0x37, true],
@@ -180,6 +181,24 @@ test('search: a value of either plane, or part of a group\'s description', () =>
     ['wall', 0x01, 0, true],
     ['wall', 0x300, 0, false],
     ['patrol', 0x02, 0xfb00, false],
+    // One plane: m: or o: before the text.
+    ['o:37', 0x37, 0, false],
+    ['o:37', 0x02, 0x37, true],
+    ['m:37', 0x37, 0, true],
+    ['M: 37', 0x02, 0x37, false],
+    ['o:wall', 0x01, 0, false],
+    ['m:wall', 0x01, 0, true],
+    ['o:0', 0x00, 0, false],
+    // A symbol finds its group, not the descriptions that hold the letter.
+    ['$', 0x02, 0x0a, true],
+    ['$', 0x02, 0x37, false],
+    ['K', 0x02, 0x38, true],
+    ['KK', 0x02, 0x37, true],
+    ['g', 0x02, 0x90, true],
+    ['g', 0x02, 0x37, false],
+    ['#', 0x01, 0, true],
+    ['o:#', 0x01, 0, false],
+    ['*', 0x01, 0x37, false],
   ];
   for (const [text, map, object, found] of cases)
     assert.equal(finds(text, map, object), found, `${text} on ${map.toString(16)}, ${object.toString(16)}`);
@@ -189,8 +208,20 @@ test('search: a value of either plane, or part of a group\'s description', () =>
 test('ruler steps and the first view\'s zoom', () => {
   for (const [cell, needed, step] of [[12, 22, 2], [32, 22, 1], [2, 22, 16], [4, 22, 8], [0.25, 22, 64], [12, 12, 1]])
     assert.equal(page.rulerStep(cell, needed), step, `${cell} px for ${needed}`);
-  for (const [width, height, zoom] of [[64, 64, 12], [24, 8, 32], [40, 20, 20], [128, 128, 12]])
-    assert.equal(page.fittingZoom({width, height}), zoom, `${width} x ${height}`);
+  // The largest step that fits, within the largest asked for; the smallest
+  // when none fits.
+  const cases = [
+    [64, 64, {width: 1040, height: 770}, undefined, 12],
+    [64, 64, {width: 312, height: 600}, undefined, 4],
+    [24, 8, {width: 1040, height: 770}, undefined, 32],
+    [24, 8, {width: 1200, height: 770}, 48, 48],
+    [24, 8, {width: 1200, height: 770}, 32, 32],
+    [64, 64, {width: 50, height: 50}, undefined, 2],
+    [0, 64, {width: 100, height: 770}, undefined, 12],
+    [0, 0, {width: 100, height: 100}, 32, 32],
+  ];
+  for (const [width, height, room, largest, zoom] of cases)
+    assert.equal(page.fittingZoom({width, height}, room, largest), zoom, `${width} x ${height} in ${JSON.stringify(room)}`);
 });
 
 test('inventory totals: each thing summed over the levels, in thing order', () => {

@@ -50,31 +50,40 @@ function setZoom(zoom) {
   redrawPlan();
 }
 
-// The largest zoom step at which the level fits the first view, within
-// the default and 32 pixels: small levels are shown large.
-function fittingZoom(level) {
-  let zoom = defaultZoom;
+// The largest zoom step, up to largest, at which a level (width and height
+// in cells) fits a room of CSS pixels; the smallest step when none does.
+function fittingZoom(level, room, largest = zoomSteps[zoomSteps.length - 1]) {
+  let zoom = zoomSteps[0];
   for (const step of zoomSteps)
-    if (step >= defaultZoom && step <= 32 && level.width * step <= fitSize.width &&
-        level.height * step <= fitSize.height) zoom = step;
+    if (step <= largest && level.width * step <= room.width && level.height * step <= room.height) zoom = step;
   return zoom;
 }
 
-// The largest zoom step at which the whole level fits the window beside
-// the rulers (and, where there is room, beside the panels).
-function zoomToFit() {
-  const {width, height} = currentLevel().info;
+// The CSS pixels the plan may fill: the page's width beside the panels at
+// their narrowest (all of it when that would leave the plan less than half:
+// the panels then go below), the window's height below the top of the
+// stage, which is at most 80 % of the window, each less the rulers. It
+// does not depend on the plan shown, so that the first view and f agree.
+function planRoom() {
   const stage = element('stage');
-  const rulers = {x: element('ruler-left').offsetWidth + 4, y: element('ruler-top').offsetHeight + 4};
-  const room = {
-    x: stage.parentElement.clientWidth - rulers.x,
-    y: window.innerHeight - element('controls').offsetHeight - rulers.y - 16,
+  const main = stage.closest('main');
+  const mainStyle = getComputedStyle(main);
+  const across = main.clientWidth - parseFloat(mainStyle.paddingLeft) - parseFloat(mainStyle.paddingRight);
+  const panels = main.querySelector('.panels');
+  const beside = across - parseFloat(getComputedStyle(panels).minWidth) - parseFloat(mainStyle.columnGap || 0);
+  const stageTop = stage.getBoundingClientRect().top + window.scrollY;
+  const border = 2;
+  return {
+    width: (beside >= across / 2 ? beside : across) - rulerSize.left - border,
+    height: Math.min(window.innerHeight * 0.8, window.innerHeight - stageTop - 8) - rulerSize.top - border,
   };
-  let zoom = zoomSteps[0];
-  for (const step of zoomSteps)
-    if (width * step <= room.x && height * step <= room.y) zoom = step;
-  setZoom(zoom);
-  stage.scrollTo(0, 0);
+}
+
+// The whole level in the window, beside the rulers (and, where there is
+// room, beside the panels).
+function zoomToFit() {
+  setZoom(fittingZoom(currentLevel().info, planRoom()));
+  element('stage').scrollTo(0, 0);
 }
 
 function stepZoom(direction) {

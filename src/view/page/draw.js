@@ -7,8 +7,11 @@
 // print pages. The pixels are made in one buffer and put at once: a level
 // of thousands of markers is a few milliseconds of plain loops, where
 // thousands of canvas calls would take several frames.
-function drawPlan(context, level, scale, show) {
+function drawPlan(context, level, scale, show, lettering = show.symbols &&
+    scale >= game.data.symbolCellSize * (window.devicePixelRatio || 1)) {
   const {width, height} = level.info;
+  // A level may be 0 cells wide or high: it has no pixels to put.
+  if (width === 0 || height === 0) return;
   const {map, objects} = level.planes();
   const rowPixels = width * scale;
   const image = imageFor(context, rowPixels, height * scale);
@@ -40,7 +43,6 @@ function drawPlan(context, level, scale, show) {
   // Each value's marker pixels (null when its marker is not shown), looked
   // up once a drawing: a level of thousands of markers holds a few hundred
   // values.
-  const lettering = show.symbols && scale >= game.data.symbolCellSize * (window.devicePixelRatio || 1);
   const grouped = new Array(largestGroupedValue + 1).fill(undefined);
   const above = new Map();
   const drawnOf = (value) => {
@@ -238,9 +240,13 @@ function drawRulers(context, level, scale, origin, ink, which) {
   context.font = `${font}px ui-monospace, monospace`;
   context.textBaseline = 'top';
   context.textAlign = 'center';
+  // A label wider or taller than its cell stays inside the ruler: the first
+  // and last ones would be clipped at its ends.
+  const half = context.measureText('00').width / 2 + 2;
   const across = rulerStep(scale, font * 2.2);
   for (let x = 0; which.columns && x < width; x += across) {
-    const centre = origin.x + x * scale + scale / 2;
+    const centre = Math.min(Math.max(origin.x + x * scale + scale / 2, origin.x + half),
+      origin.x + width * scale - half);
     context.fillText(hex2(x), centre, origin.y - 2 * font - 3);
     context.fillText(decimal2(x), centre, origin.y - font - 2);
   }
@@ -248,7 +254,8 @@ function drawRulers(context, level, scale, origin, ink, which) {
   context.textBaseline = 'middle';
   const down = rulerStep(scale, font * 1.1);
   for (let y = 0; which.rows && y < height; y += down) {
-    const middle = origin.y + y * scale + scale / 2;
+    const middle = Math.min(Math.max(origin.y + y * scale + scale / 2, origin.y + font / 2 + 2),
+      origin.y + height * scale - font / 2 - 2);
     context.fillText(`${hex2(y)} ${decimal2(y)}`, origin.x - 3, middle);
   }
 }
@@ -314,7 +321,7 @@ function redrawRulers() {
   const ink = rulerInk();
   const top = element('ruler-top');
   const left = element('ruler-left');
-  const size = {top: 26, left: 44};  // CSS pixels
+  const size = rulerSize;
   const resize = (canvas, width, height) => {
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;

@@ -81,9 +81,11 @@ function wirePlan() {
 
 // The page's keys, anywhere but in a field.
 function wireKeys() {
+  element('keys-button').addEventListener('click', showKeys);
   document.addEventListener('keydown', (event) => {
+    // The keys' sheet, while open, takes Escape to close.
     if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
-        event.ctrlKey || event.metaKey || event.altKey) return;
+        event.ctrlKey || event.metaKey || event.altKey || element('keys').open) return;
     const actions = {
       n: () => goToLevel(state.index + 1),
       PageDown: () => goToLevel(state.index + 1),
@@ -96,6 +98,8 @@ function wireKeys() {
       '-': () => stepZoom(-1),
       f: zoomToFit,
       '/': () => element('search').focus(),
+      '?': showKeys,
+      Escape: clearSearch,
     };
     const action = actions[event.key];
     if (!action) return;
@@ -104,7 +108,18 @@ function wireKeys() {
   });
 }
 
+// The keys' sheet: ? or its button opens it, Escape or Close closes it.
+function showKeys() {
+  const sheet = element('keys');
+  if (!sheet.open) sheet.showModal();
+}
+
 function wireSearch() {
+  element('search').addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    clearSearch();
+  });
   element('search-form').addEventListener('submit', (event) => {
     event.preventDefault();
     search(element('search').value);
@@ -187,7 +202,9 @@ function start() {
   }
   const target = readAddress(location.hash);
   const first = target ? target.index : 0;
-  state.zoom = fittingZoom(game.levels[first].info);
+  // The first view is what f gives, but a small level is not drawn above
+  // 32 pixels a cell.
+  state.zoom = fittingZoom(game.levels[first].info, planRoom(), firstViewLargest);
   element('zoom-size').textContent = `${state.zoom} px`;
   performance.mark('planscan: first level started');
   state.index = -1;

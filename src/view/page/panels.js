@@ -5,7 +5,7 @@
 function showCell(x, y) {
   const level = currentLevel();
   const {width, height} = level.info;
-  if (level.damaged) {
+  if (level.cellCount === 0) {  // damaged, or 0 cells wide or high
     for (const id of ['info-position', 'info-map-value', 'info-map-symbol', 'info-map-description',
       'info-object-value', 'info-object-symbol', 'info-object-description']) element(id).textContent = '';
     return;
@@ -52,8 +52,10 @@ function tallyGroups(level, plane) {
 function legendRows(level, interactive) {
   const rows = [];
   const section = (plane, title) => {
+    const tallies = tallyGroups(level, plane);
+    if (tallies.length === 0) return;  // no heading over nothing
     rows.push(`<tbody><tr><th colspan="4">${title}</th></tr>`);
-    for (const [key, cells] of tallyGroups(level, plane)) {
+    for (const [key, cells] of tallies) {
       const group = key === 'above' ? null : (plane === 'map' ? game.mapGroups : game.objectGroups).get(key);
       const colour = group ? group.colour : plane === 'map' ? game.data.colours.unknown : game.data.colours.code;
       const shape = plane === 'map' ? '' : ` ${group ? group.shape : 'small'}`;
@@ -138,7 +140,14 @@ function showLegend() {
       rows.push(row);
     }
     keepChildren(body, rows);
+    // A plane with nothing on it shows no heading; a level with nothing,
+    // no table but its note.
+    body.hidden = rows.length === 1;
   }
+  const empty = cache.legend.bodies.map.hidden && cache.legend.bodies.objects.hidden;
+  table.hidden = empty;
+  element('legend-empty').hidden = !empty;
+  setText(element('legend-empty'), level.damaged ? 'This level did not read: nothing to show.' : 'This level has no cells.');
 }
 
 // A list of cells (problems or data words) with its notes, its items kept
@@ -229,7 +238,8 @@ function showProblems() {
   // A list of thousands helps no one and would cost the level switch its
   // frame: the first ones are listed, the rest counted.
   setText(element('problems-title'), `Problems (${problems.length})`);
-  showCellList('problems', 'unknown', problems, 'None: every value belongs to a group of the configuration.');
+  showCellList('problems', 'unknown', problems, level.damaged ? 'None counted: this level did not read.'
+    : 'None: every value belongs to a group of the configuration.');
   setText(element('data-words-title'), `Data words (${words.length})`);
   showCellList('data-words', 'above', words, 'None.');
 }
@@ -245,7 +255,7 @@ function showCounts() {
     const box = element(id);
     if (!box.tBodies.length) {
       box.innerHTML = `<caption>${title}</caption>` +
-        '<thead><tr><th class="number">Value</th><th class="number">Cells</th><th>Symbol</th><th>Group</th></tr></thead><tbody></tbody>';
+        '<thead><tr><th class="number">Value (hex)</th><th class="number">Cells</th><th>Symbol</th><th>Group</th></tr></thead><tbody></tbody>';
       box.keptRows = new Map();
     }
     const rows = [];
@@ -313,8 +323,12 @@ function showInventory() {
   const episode = level.info.episode;
   const ofEpisode = game.levels.filter((other) => other.info.episode === episode);
   element('inventory-level-title').textContent = levelHeading(level.info);
-  element('inventory-episode-title').textContent =
-    `Episode ${episode}: ${ofEpisode.length} ${ofEpisode.length === 1 ? 'level' : 'levels'}`;
+  // Damaged levels have no things to count.
+  const counted = ofEpisode.filter((other) => !other.damaged).length;
+  const levelsWord = (count) => `${count} ${count === 1 ? 'level' : 'levels'}`;
+  element('inventory-episode-title').textContent = counted === ofEpisode.length
+    ? `Episode ${episode}: ${levelsWord(counted)} counted`
+    : `Episode ${episode}: ${counted} of ${levelsWord(ofEpisode.length)} counted (a damaged level cannot be read)`;
   fillInventory(element('inventory-level'), inventoryTotals([level]));
   if (element('inventory-episode').dataset.episode !== String(episode)) {
     element('inventory-episode').dataset.episode = String(episode);

@@ -16,6 +16,8 @@ function buildPrintPages() {
       parts.append(section);
       continue;
     }
+    // Drawn at 16 pixels a cell with the markers' symbols, as the screen
+    // letters them from 12: the sheet shrinks the image to its width.
     const canvas = document.createElement('canvas');
     canvas.width = printRuler.left + level.info.width * printCellSize;
     canvas.height = printRuler.top + level.info.height * printCellSize;
@@ -25,8 +27,8 @@ function buildPrintPages() {
     const planCanvas = document.createElement('canvas');
     planCanvas.width = level.info.width * printCellSize;
     planCanvas.height = level.info.height * printCellSize;
-    drawPlan(planCanvas.getContext('2d'), level, printCellSize, {...state.show, symbols: false});
-    context.drawImage(planCanvas, printRuler.left, printRuler.top);
+    drawPlan(planCanvas.getContext('2d'), level, printCellSize, state.show, state.show.symbols);
+    if (planCanvas.width > 0 && planCanvas.height > 0) context.drawImage(planCanvas, printRuler.left, printRuler.top);
     printRulers(context, level);
     const section = document.createElement('section');
     section.className = 'print-level';
@@ -46,7 +48,7 @@ function buildPrintPages() {
 // Every fourth column and row, in hexadecimal, as on the listings.
 function printRulers(context, level) {
   context.fillStyle = '#1d2330';
-  context.font = '11px monospace';
+  context.font = `${printRulerFont}px monospace`;
   context.textAlign = 'center';
   context.textBaseline = 'top';
   for (let x = 0; x < level.info.width; x += 4)

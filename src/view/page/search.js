@@ -1,22 +1,31 @@
 // search.js: finding values and groups on every level.
 'use strict';
 
-// What a search text finds: hexadecimal digits (with or without 0x) are a
-// value of either plane; any other text is part of a group's description,
-// in any case.
+// What a search text finds. "m:" or "o:" before it searches the map or the
+// object plane alone, else both. Hexadecimal digits (with or without 0x)
+// are a value; a group's symbol (one character or its pair, as the legend
+// and the listings show them) is that group's cells; any other text is
+// part of a group's description, in any case. Object value 0 (no object)
+// is found on the map plane alone.
 function searchTest(text) {
-  const trimmed = text.trim();
-  if (trimmed === '') return null;
-  const number = /^(?:0x)?([0-9a-f]{1,4})$/i.exec(trimmed);
+  const parsed = /^\s*(?:([mo]):\s*)?(.*?)\s*$/i.exec(text);
+  const planes = parsed[1] === undefined ? {map: true, objects: true}
+    : parsed[1].toLowerCase() === 'm' ? {map: true, objects: false} : {map: false, objects: true};
+  const what = parsed[2];
+  if (what === '') return null;
+  const number = /^(?:0x)?([0-9a-f]{1,4})$/i.exec(what);
   if (number) {
     const value = parseInt(number[1], 16);
-    return (map, object) => map === value || (object === value && value !== 0);
+    return (map, object) => (planes.map && map === value) || (planes.objects && object === value && value !== 0);
   }
-  const words = trimmed.toLowerCase();
-  const matching = (groups) => new Set([...groups.values()]
-    .filter((group) => group.description.toLowerCase().includes(words)).map((group) => group.group));
-  const mapMatches = matching(game.mapGroups);
-  const objectMatches = matching(game.objectGroups);
+  const bySymbol = (group) => group.symbol === what || group.pair === what;
+  const words = what.toLowerCase();
+  const byWords = (group) => group.description.toLowerCase().includes(words);
+  const all = [...game.mapGroups.values(), ...game.objectGroups.values()];
+  const chosen = all.some((group) => group.symbol.trim() !== '' && bySymbol(group)) ? bySymbol : byWords;
+  const matching = (groups) => new Set([...groups.values()].filter(chosen).map((group) => group.group));
+  const mapMatches = planes.map ? matching(game.mapGroups) : new Set();
+  const objectMatches = planes.objects ? matching(game.objectGroups) : new Set();
   return (map, object) => {
     const mapGroup = groupOf('map', map);
     if (mapGroup && mapMatches.has(mapGroup.group)) return true;
@@ -33,6 +42,7 @@ function searchHits(level, test) {
   return hits;
 }
 
+// Searches every level, or ends the search when the text is empty.
 function search(text) {
   const test = searchTest(text);
   state.search = test ? {text: text.trim(), test, hits: searchHits(currentLevel(), test)} : null;
@@ -67,4 +77,10 @@ function revealFirstHit() {
 function showSearchCount() {
   element('search-count').textContent = state.search
     ? `${state.search.hits.length} ${state.search.hits.length === 1 ? 'cell' : 'cells'} on this level` : '';
+}
+
+// Ends the search: the field emptied, every cell bright again.
+function clearSearch() {
+  element('search').value = '';
+  if (state.search) search('');
 }

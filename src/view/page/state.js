@@ -13,9 +13,11 @@
 // every cell edge on a pixel boundary, so the plan stays crisp.
 const zoomSteps = [2, 3, 4, 6, 8, 10, 12, 16, 20, 24, 32, 48];
 const defaultZoom = 12;
-const fitSize = {width: 800, height: 720};  // CSS pixels the first level may fill
-const printCellSize = 10;
-const printRuler = {top: 18, left: 28};  // pixels of the printed sheet's rulers
+const firstViewLargest = 32;  // the largest zoom a level opens at
+const rulerSize = {top: 26, left: 44};  // CSS pixels of the screen's rulers
+const printCellSize = 16;  // pixels a cell of a printed sheet's image
+const printRuler = {top: 29, left: 45};  // pixels of the printed sheet's rulers
+const printRulerFont = 17;
 const largestGroupedValue = 0x1ff;
 const dimAlpha = 150;  // how far cells outside a highlight are darkened
 const listLimit = 200;  // problems and data words listed, of a level
