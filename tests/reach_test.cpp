@@ -254,6 +254,39 @@ TEST(Reach, WolfensteinSecretElevator) {
     EXPECT_TRUE(reach.exits[0].reachable && reach.exits[1].reachable);
 }
 
+TEST(Reach, BarrierSwitchesOfThisFloor) {
+    // A barrier in the doorway; a switch in the north wall of the start's
+    // room, its word naming the barrier.
+    struct Case {
+        const char* what;
+        GameId game;
+        uint16_t switchValue;
+        uint16_t word;   // on the switch
+        uint16_t right;  // to its right
+        const char* row1;
+    };
+    const Case cases[] = {
+        {"Aliens of Gold, this floor", GameId::AliensOfGold, 45, 0xF8FF, cellWord(4, 1),
+         "#ooooooo#"},
+        {"Aliens of Gold, floor 3", GameId::AliensOfGold, 45, 0xF803, cellWord(4, 1), "#ooo#uuu#"},
+        {"Aliens of Gold, no switch", GameId::AliensOfGold, 1, 0, 0, "#ooo#uuu#"},
+        {"Planet Strike, the cell on the switch", GameId::PlanetStrike, 45, cellWord(4, 1), 0,
+         "#ooooooo#"},
+    };
+    for (const Case& c : cases) {
+        TestLevel level(c.game, twoRooms);
+        level.set(4, 1, floorValue, 175).set(2, 0, c.switchValue, c.word).set(3, 0, wall, c.right);
+        Reach reach = level.at();
+        EXPECT_EQ(reach.rows[1], c.row1) << c.what;
+        EXPECT_FALSE(reach.notModelled.empty()) << c.what;  // what is taken as given is named
+    }
+    // Planet Strike: a switch shown off starts its barriers off, in reach or not.
+    TestLevel sealed(GameId::PlanetStrike, twoRooms);
+    sealed.set(4, 1, floorValue, 175).set(1, 1, floorValue, 0).set(6, 2, floorValue, startEast);
+    sealed.set(8, 1, 57, cellWord(4, 1));
+    EXPECT_EQ(sealed.at().rows[1], "#ooooooo#");
+}
+
 // ---------------------------------------------------------------- starts
 
 TEST(Reach, NoPlayerStart) {

@@ -266,6 +266,11 @@ ObjectRule blakeObject(GameId game, uint16_t value) {
     } else if ((ps ? inRanges(psBarriers, value) : inRanges(aogBarriers, value))) {
         rule.role = ObjectRole::Barrier;
         rule.name = "barrier";
+        rule.timed = ps && ((value >= 425 && value <= 430) || (value >= 562 && value <= 567));
+        if (ps && (value == 429 || value == 566))
+            rule.tier = Tier::MediumAndHard;
+        if (ps && (value == 430 || value == 567))
+            rule.tier = Tier::HardOnly;
     } else if ((ps ? inRanges(psBlocking, value) : inRanges(aogBlocking, value))) {
         rule.role = ObjectRole::Blocking;
         rule.name = "solid object";
@@ -504,5 +509,24 @@ TeleportTarget teleportTarget(uint16_t word, uint16_t wordToTheRight, unsigned w
     if (word >> 8 == 0xF5)
         word = wordToTheRight;
     target.toCell = decodeCellWord(word, width, height, target.column, target.row);
+    return target;
+}
+
+SwitchTarget switchTarget(GameId game, uint16_t switchValue, uint16_t word, uint16_t wordToTheRight,
+                          unsigned width, unsigned height, int floor) {
+    SwitchTarget target;
+    if (isPlanetStrike(game)) {
+        target.toCell = decodeCellWord(word, width, height, target.column, target.row);
+        target.startsOff = switchValue == 57;
+        return target;
+    }
+    if (!isBlake(game) || word >> 8 != 0xF8)
+        return target;
+    int barrierFloor = word & 0xFF;
+    if (barrierFloor != 0xFF && barrierFloor != floor) {
+        target.otherFloor = true;
+        return target;
+    }
+    target.toCell = decodeCellWord(wordToTheRight, width, height, target.column, target.row);
     return target;
 }

@@ -77,7 +77,7 @@ enum class ObjectRole : uint8_t {
     Enemy,         // an actor the kill or enemy total may count
     Actor,         // an actor that counts nowhere (fixtures, Goldfire, plasma aliens)
     Blocking,      // a static that makes its cell solid for good
-    Barrier,       // a barrier, taken as solid
+    Barrier,       // a barrier: solid while switched on
     PushWall,      // the wall on this cell can be pushed
     ExitTile,      // Wolfenstein 3-D 99: walking onto it ends the episode
     Detonator,     // Planet Strike 486
@@ -107,7 +107,8 @@ struct ObjectRule {
         0;               // a Treasure's or a counted Enemy's points (Aliens of Gold, Planet Strike)
     uint16_t flags = 0;  // EnemyFlag, for an Enemy
     bool treasureInside = false;  // a Crate holding treasure (points)
-    char direction = ' ';         // a PlayerStart's facing
+    bool timed = false;    // a Barrier that rises and sinks by itself when no switch reaches it
+    char direction = ' ';  // a PlayerStart's facing
 };
 
 ObjectRule objectRule(GameId game, uint16_t value);
@@ -162,5 +163,21 @@ struct TeleportTarget {
 
 TeleportTarget teleportTarget(uint16_t word, uint16_t wordToTheRight, unsigned width,
                               unsigned height);
+
+// The barrier a barrier switch wall (map value switchValue) works, from the
+// object word on it and the word to its right. Aliens of Gold: 0xF8LL on the
+// switch, the barrier's cell to its right, on floor LL (0xFF: this floor);
+// Planet Strike: the barrier's cell on the switch, on this floor, the switch
+// starting off when its value is 57.
+struct SwitchTarget {
+    bool toCell = false;      // a cell of this level
+    bool otherFloor = false;  // a barrier of another floor
+    unsigned column = 0;
+    unsigned row = 0;
+    bool startsOff = false;  // the barriers begin switched off
+};
+
+SwitchTarget switchTarget(GameId game, uint16_t switchValue, uint16_t word, uint16_t wordToTheRight,
+                          unsigned width, unsigned height, int floor);
 
 #endif

@@ -21,7 +21,7 @@ constexpr uint32_t noCell = UINT32_MAX;
 constexpr uint16_t neverHatches = 0xFAFF;  // a POD egg's parameter: it stays shut
 
 // What a cell is to a walker before anything moves.
-enum class Base : uint8_t { Solid, Open, Door, PushWall };
+enum class Base : uint8_t { Solid, Open, Door, PushWall, Barrier };
 
 // ---------------------------------------------------------------- the level at a skill
 
@@ -48,6 +48,12 @@ struct Setup {
     std::vector<uint32_t> pushWalls;
     std::vector<uint32_t> starts;  // the starts followed
     std::vector<uint32_t> allStarts;
+    // Barriers: each group of 4-adjacent ones is switched together.
+    std::vector<uint32_t> barrierGroup;             // a barrier cell: its group
+    std::vector<std::vector<uint32_t>> groupCells;  // each group's cells
+    std::vector<uint8_t> groupStartsOff;            // passable from the start
+    std::vector<uint32_t> switchGroup;              // a switch wall: the group it works
+    bool timedBarriers = false;                     // some barriers rise and sink by themselves
     unsigned startKeys = 0;  // keys held on arrival (Spear's last floor: the gold key)
 };
 
@@ -95,6 +101,44 @@ bool enemyPlaced(const Setup& s, size_t cell) {
     if (rule.flags & Goldfire)
         return s.floor == 19;
     return (rule.flags & Counted) != 0;
+}
+
+// Puts each barrier in its group of 4-adjacent barriers and finds the group
+// each switch wall works.
+void groupBarriers(Setup& s) {
+    s.barrierGroup.assign(s.cellCount, noCell);
+    s.switchGroup.assign(s.cellCount, noCell);
+    for (uint32_t first = 0; first < s.cellCount; first++) {
+        if (s.base[first] != Base::Barrier || s.barrierGroup[first] != noCell)
+            continue;
+        uint32_t group = static_cast<uint32_t>(s.groupCells.size());
+        std::vector<uint32_t> cells = {first};
+        s.barrierGroup[first] = group;
+        for (size_t at = 0; at < cells.size(); at++)
+            for (int direction = 0; direction < 4; direction++) {
+                uint32_t next = step(s, cells[at], direction);
+                if (next != noCell && s.base[next] == Base::Barrier &&
+                    s.barrierGroup[next] == noCell) {
+                    s.barrierGroup[next] = group;
+                    cells.push_back(next);
+                }
+            }
+        s.groupCells.push_back(std::move(cells));
+        s.groupStartsOff.push_back(0);
+    }
+    for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        if (s.mapRules[cell].role != MapRole::SwitchWall)
+            continue;
+        uint16_t right = columnOf(s, cell) + 1 < s.width ? objectAt(s, cell + 1) : 0;
+        SwitchTarget target = switchTarget(s.game, mapAt(s, cell), objectAt(s, cell), right,
+                                           s.width, s.height, s.floor);
+        if (!target.toCell)
+            continue;
+        uint32_t group = s.barrierGroup[target.row * s.width + target.column];
+        s.switchGroup[cell] = group;
+        if (group != noCell && target.startsOff)
+            s.groupStartsOff[group] = 1;
+    }
 }
 
 Setup readLevel(const ReachLevel& level, Skill skill) {
@@ -154,9 +198,12 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
         if (s.base[cell] == Base::Open) {
             bool sealedBelowTier = object.role == ObjectRole::Enemy && (object.flags & Sealed) &&
                                    !placedAt(object.tier, skill);
-            if (object.role == ObjectRole::Blocking || object.role == ObjectRole::Barrier ||
-                sealedBelowTier)
+            if (object.role == ObjectRole::Blocking || sealedBelowTier)
                 s.base[cell] = Base::Solid;
+            if (object.role == ObjectRole::Barrier && object.timed)
+                s.timedBarriers = true;
+            else if (object.role == ObjectRole::Barrier)
+                s.base[cell] = Base::Barrier;
         }
         if (s.base[cell] == Base::PushWall)
             s.pushWalls.push_back(static_cast<uint32_t>(cell));
@@ -191,6 +238,7 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
         if (object.role == ObjectRole::PlayerStart)
             s.allStarts.push_back(static_cast<uint32_t>(cell));
     }
+    groupBarriers(s);
     if (s.game == GameId::SpearOfDestiny && s.floor == 20)
         s.startKeys = 1u << 0;
     // Wolfenstein 3-D and Spear keep only the last start found in row order.
@@ -211,12 +259,13 @@ struct Means {
 
 struct Flood {
     std::vector<uint8_t> reached;
-    std::vector<uint8_t> doorOpen;   // opened by a trigger or with its chain
-    std::vector<uint8_t> opened;     // a push wall has left the cell
-    std::vector<uint8_t> covered;    // a push wall has come to rest on it
-    std::vector<uint8_t> pushed;     // the push wall of this cell has moved
-    std::vector<uint8_t> overshoot;  // a push wall moved two cells and the third is empty
-    std::vector<uint8_t> choice;     // a push wall could have moved from more than one side
+    std::vector<uint8_t> doorOpen;    // opened by a trigger or with its chain
+    std::vector<uint8_t> opened;      // a push wall has left the cell
+    std::vector<uint8_t> covered;     // a push wall has come to rest on it
+    std::vector<uint8_t> pushed;      // the push wall of this cell has moved
+    std::vector<uint8_t> overshoot;   // a push wall moved two cells and the third is empty
+    std::vector<uint8_t> choice;      // a push wall could have moved from more than one side
+    std::vector<uint8_t> barrierOff;  // each barrier group: switched off
     std::vector<uint32_t> queue;
     unsigned keys = 0;
 };
@@ -246,6 +295,7 @@ bool enterable(const Setup& s, const Flood& f, uint32_t cell, int direction) {
             return false;
         return door.key < 0 || f.doorOpen[cell] || ((f.keys >> door.key) & 1u);
     }
+    case Base::Barrier: return f.barrierOff[s.barrierGroup[cell]] != 0;
     default: return false;
     }
 }
@@ -273,6 +323,7 @@ struct Flooder {
         f.pushed.assign(n, 0);
         f.overshoot.assign(n, 0);
         f.choice.assign(n, 0);
+        f.barrierOff = s.groupStartsOff;
         f.keys = means.given | s.startKeys;
     }
 
@@ -317,9 +368,25 @@ struct Flooder {
                 enterFromNeighbours(door);
     }
 
+    // A switch used: its barriers are switched off for good (the player
+    // can always switch them off again).
+    void switchOff(uint32_t group) {
+        if (group == noCell || f.barrierOff[group])
+            return;
+        f.barrierOff[group] = 1;
+        for (uint32_t barrier : s.groupCells[group])
+            enterFromNeighbours(barrier);
+    }
+
     void visit(uint32_t cell) {
         takeKey(s.keyAt[cell]);
         uint32_t target = s.triggerTarget[cell];
+        // Planet Strike's triggers 158 and 159 turn a switch they name off;
+        // 160 only ever turns it on.
+        MapRole role = s.mapRules[cell].role;
+        if (target != noCell && (role == MapRole::DoorTrigger ||
+                                 (role == MapRole::SmartTrigger && mapAt(s, cell) == 159)))
+            switchOff(s.switchGroup[target]);
         if (target != noCell && s.base[target] == Base::Door && !f.doorOpen[target]) {
             f.doorOpen[target] = 1;
             enterFromNeighbours(target);
@@ -330,6 +397,7 @@ struct Flooder {
                 continue;
             if (enterable(s, f, next, direction))
                 reach(next);
+            switchOff(s.switchGroup[next]);
             uint32_t destination = s.teleportCell[next];
             if (destination != noCell && !f.covered[destination] &&
                 (s.base[destination] == Base::Open || f.opened[destination]))
@@ -823,10 +891,47 @@ struct Analysis {
                 }
             }
             if (map.role == MapRole::SwitchWall)
-                notModelled("barrier switches: barriers are taken as switched on (solid)");
-            if (s.objectRules[cell].role == ObjectRole::Barrier)
-                notModelled("barrier switches: barriers are taken as switched on (solid)");
+                checkSwitch(cell);
         }
+    }
+
+    void checkSwitch(uint32_t cell) {
+        uint16_t right = columnOf(s, cell) + 1 < s.width ? objectAt(s, cell + 1) : 0;
+        SwitchTarget target = switchTarget(s.game, mapAt(s, cell), objectAt(s, cell), right,
+                                           s.width, s.height, s.floor);
+        if (target.otherFloor) {
+            notModelled("barrier switches that work another floor's barriers");
+            return;
+        }
+        if (!target.toCell)
+            return;
+        uint32_t to = target.row * s.width + target.column;
+        if (s.barrierGroup[to] == noCell)
+            cellFinding(cell, "the barrier switch at " + at(cell) + " names " + at(to) +
+                                  ", which holds no barrier" +
+                                  (s.game == GameId::PlanetStrike ? ": the game stops" : ""));
+        else
+            notModelled(
+                "how a barrier switch is used: it is taken as used from any cell beside "
+                "it, and its barriers as switched off once it is reached");
+    }
+
+    void checkBarriers() {
+        if (s.timedBarriers)
+            notModelled("barriers that rise and sink by themselves are taken as passable");
+        if (s.game != GameId::AliensOfGold)
+            return;
+        std::vector<uint8_t> switched(s.groupCells.size(), 0);
+        for (uint32_t group : s.switchGroup)
+            if (group != noCell)
+                switched[group] = 1;
+        for (uint8_t worked : switched)
+            if (!worked) {
+                notModelled(
+                    "barriers that no switch of this floor works are taken as switched "
+                    "on (a switch on another floor may work them)");
+                return;
+            }
     }
 
     void checkThings() {
@@ -935,6 +1040,7 @@ struct Analysis {
         checkExits();
         checkPushWalls();
         checkDoorsAndLinks();
+        checkBarriers();
         checkThings();
         countTotals();
         sortFindings();
