@@ -99,6 +99,13 @@ TEST(ViewCheck, PrintsEachFindingAndFailsWhenThereAreAny) {
                          "e1l02: 1 treasure item is unreachable (hard only)\n"));
     EXPECT_TRUE(newFileNames(result, files).empty()) << describe(result);
 
+    // The check shows no symbol: it needs no configuration.
+    FileSet bare = files;
+    bare.erase("game/PLANSCAN.CFG");
+    RunResult unconfigured = runView({"--check", "game"}, bare);
+    EXPECT_TRUE(exitedWith(unconfigured, 1));
+    EXPECT_EQ(unconfigured.stdoutText, result.stdoutText);
+
     RunResult clean = runView({"--check", "game"}, gameFolder({checkedLevels()[0]}));
     EXPECT_TRUE(exitedWith(clean, 0));
     EXPECT_EQ(clean.stdoutText, "");

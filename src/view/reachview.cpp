@@ -103,10 +103,16 @@ std::string buildCheck(GameId game, const std::vector<const ViewLevel*>& levels,
     findingCount = 0;
     for (const ViewLevel* level : levels) {
         for (const LevelFinding& finding : levelFindings(levelReaches(game, *level))) {
+            // Appended piece by piece: a string made of "x" + string trips
+            // MinGW's GCC 12 into a false -Wrestrict.
             text += levelTag(*level);
-            if (finding.hasCell)
-                text += " " + cellAddress(finding.column, finding.row);
-            text += ": " + finding.text + "\n";
+            if (finding.hasCell) {
+                text += ' ';
+                text += cellAddress(finding.column, finding.row);
+            }
+            text += ": ";
+            text += finding.text;
+            text += '\n';
             findingCount++;
         }
     }
