@@ -287,6 +287,19 @@ TEST(Reach, BarrierSwitchesOfThisFloor) {
     EXPECT_EQ(sealed.at().rows[1], "#ooooooo#");
 }
 
+TEST(Reach, ParameterWordsAreNoObjects) {
+    // 0x0104 reads as a PerScan drone (260): as the parameter of an 0xFB
+    // code, or on a Planet Strike trigger floor, it is none.
+    TestLevel aog(GameId::AliensOfGold, twoRooms);
+    aog.object(1, 2, 0xFB00).object(2, 2, 0x0104);
+    EXPECT_EQ(total(aog.at(), "enemies").max, 0u);
+    aog.object(1, 2, 0);
+    EXPECT_EQ(total(aog.at(), "enemies").max, 1u);
+    TestLevel ps(GameId::PlanetStrike, twoRooms);
+    ps.set(2, 2, 158, 0x0104);
+    EXPECT_EQ(total(ps.at(), "enemies").max, 0u);
+}
+
 // ---------------------------------------------------------------- starts
 
 TEST(Reach, NoPlayerStart) {

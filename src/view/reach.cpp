@@ -141,6 +141,27 @@ void groupBarriers(Setup& s) {
     }
 }
 
+// The cells whose object word is a parameter that the game's object scan
+// skips, not an object: the word right of a code that takes the next cell
+// (0xF5, 0xF6 in Aliens of Gold, 0xF8, 0xFB, 0xFE), and in Planet Strike the
+// word on a trigger floor and the link right of an actor on floor 79.
+std::vector<uint8_t> parameterCells(const Setup& s) {
+    std::vector<uint8_t> parameter(s.cellCount, 0);
+    if (!countsPointsAndInformants(s.game))
+        return parameter;
+    bool ps = s.game == GameId::PlanetStrike;
+    for (size_t cell = 0; cell < s.cellCount; cell++) {
+        unsigned code = objectAt(s, cell) >> 8;
+        bool takesNext = code == 0xF5 || code == 0xF8 || code == 0xFB || code == 0xFE ||
+                         (!ps && code == 0xF6) || (ps && mapAt(s, cell) == 79);
+        if (takesNext && (cell + 1) % s.width != 0)
+            parameter[cell + 1] = 1;
+        if (ps && mapAt(s, cell) >= 158 && mapAt(s, cell) <= 160)
+            parameter[cell] = 1;
+    }
+    return parameter;
+}
+
 Setup readLevel(const ReachLevel& level, Skill skill) {
     Setup s{};
     s.game = level.game;
@@ -170,16 +191,18 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     s.stopsPush.assign(n, 0);
     s.detonatorAt.assign(n, 0);
     bool wolf = !countsPointsAndInformants(s.game);
+    std::vector<uint8_t> parameter = parameterCells(s);
     for (size_t cell = 0; cell < n; cell++) {
         uint16_t mapValue = mapAt(s, cell);
         uint16_t objectValue = objectAt(s, cell);
         const MapRule& mapRule_ = s.mapRules[cell] = mapRule(s.game, mapValue);
         // On a door cell of Aliens of Gold and Planet Strike the object word
-        // is the door's lock or its chain link, cleared at load: no object.
-        bool lockWord = !wolf && mapRule_.role == MapRole::Door;
+        // is the door's lock or its chain link, cleared at load; a parameter
+        // is skipped by the scan: neither is an object.
+        bool notAnObject = (!wolf && mapRule_.role == MapRole::Door) || parameter[cell];
         const ObjectRule& object = s.objectRules[cell] =
-            lockWord ? ObjectRule{} : objectRule(s.game, objectValue);
-        s.stopsPush[cell] = !lockWord && stopsPushWall(s.game, objectValue, skill);
+            notAnObject ? ObjectRule{} : objectRule(s.game, objectValue);
+        s.stopsPush[cell] = !notAnObject && stopsPushWall(s.game, objectValue, skill);
         switch (mapRule_.role) {
         case MapRole::Solid:
         case MapRole::ElevatorWall:
