@@ -407,8 +407,8 @@ struct Flooder {
         // Planet Strike's triggers 158 and 159 turn a switch they name off;
         // 160 only ever turns it on.
         MapRole role = s.mapRules[cell].role;
-        if (target != noCell && (role == MapRole::DoorTrigger ||
-                                 (role == MapRole::SmartTrigger && mapAt(s, cell) == 159)))
+        if (target != noCell && s.game == GameId::PlanetStrike &&
+            (role == MapRole::DoorTrigger || mapAt(s, cell) == 159))
             switchOff(s.switchGroup[target]);
         if (target != noCell && s.base[target] == Base::Door && !f.doorOpen[target]) {
             f.doorOpen[target] = 1;
