@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(file != nullptr, "harness: fmemopen failed");
 
     MapHeader header{};
-    readMapHeader(file, header);
+    readMapHeader(file, planscanLayout, header);
     const int count = header.episodeCount;
     std::fclose(file);
 
@@ -63,14 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzCheck(header.rlewTag == expected.tag, "wrong RLEW tag");
     for (int row = 0; row < maxEpisodes; row++)
         for (int level = 0; level < levelsPerEpisode; level++) {
-            uint32_t got = header.levelOffsets[row][level];
+            uint32_t got = levelOffset(header, row + 1, level);
             uint32_t want = expected.offsets[static_cast<size_t>(row)][static_cast<size_t>(level)];
             if (got != want)
                 fuzzFinding(entryMismatch(row, level, got, want));
         }
     for (int row = 0; row < maxEpisodes; row++)
         for (int extra = 0; extra < extraLevels; extra++) {
-            uint32_t got = header.extraOffsets[row][extra];
+            uint32_t got = levelOffset(header, row + 1, levelsPerEpisode + extra);
             uint32_t want = expected.extras[static_cast<size_t>(row)][static_cast<size_t>(extra)];
             if (got != want)
                 fuzzFinding(entryMismatch(row, levelsPerEpisode + extra, got, want));

@@ -198,7 +198,7 @@ Failure writeLevels(Game& game) {
          level++) {
         std::printf("Creating map for Episode %d, Level %2d...", options.episode, level);
         LevelFileNames names = nameLevelFiles(options.episode, level, settings.mapType);
-        if (!isValidOffset(game.header.levelOffsets[options.episode - 1][level])) {
+        if (!isValidOffset(levelOffset(game.header, options.episode, level))) {
             std::printf("Invalid file offset.");
         } else {
             Failure failure = writeLevel(game, level, names);

@@ -144,12 +144,27 @@ OpenDataFile::~OpenDataFile() {
         headOwner = nullptr;
 }
 
+namespace {
+
+Failure openDataFileOf(const std::string& folder, Game& game) {
+    return findDataFile(folder, game.header, game.dataFile, &game.inputs.dataFile,
+                        &game.dataOpen.handle);
+}
+
+}  // namespace
+
 Failure openGame(const std::string& folder, Game& game) {
     if (Failure failure = findMapHeader(folder, game.header, &game.inputs.mapHeader);
         failure.failed())
         return failure;
-    return findDataFile(folder, game.header, game.dataFile, &game.inputs.dataFile,
-                        &game.dataOpen.handle);
+    return openDataFileOf(folder, game);
+}
+
+Failure openGame(const std::string& folder, const GameLayout& layout, Game& game) {
+    if (Failure failure = findGameMapHeader(folder, layout, game.header, &game.inputs.mapHeader);
+        failure.failed())
+        return failure;
+    return openDataFileOf(folder, game);
 }
 
 Failure readLevel(Game& game, int episode, int level, LevelData& levelData) {

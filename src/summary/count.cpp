@@ -54,7 +54,7 @@ void startEpisodeWalk(EpisodeWalk& walk, const MapHeader& header, int episode, b
     uint32_t highest = 0;
     for (int level = 0; level < levelsPerEpisode; level++) {
         walk.held[level] = false;
-        uint32_t offset = header.levelOffsets[episode - 1][level];
+        uint32_t offset = levelOffset(header, episode, level);
         walk.counted[level] = isValidOffset(offset) && offset > highest;
         if (walk.counted[level])
             highest = offset;

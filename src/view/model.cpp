@@ -92,7 +92,7 @@ void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
     auto walk = std::make_unique<EpisodeWalk>();
     startEpisodeWalk(*walk, game.header, episode, true);
     for (int level = 0; level < levelsPerEpisode; level++) {
-        if (!isValidOffset(game.header.levelOffsets[episode - 1][level]))
+        if (!isValidOffset(levelOffset(game.header, episode, level)))
             continue;
         ViewLevel view = readViewLevel(game, *walk, level, *levelData);
         if (walk->held[level]) {
@@ -127,7 +127,8 @@ Failure loadGame(const std::string& folder, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
                  ViewGame& game, std::vector<int>& warningLines) {
     auto opened = std::make_unique<Game>();
-    if (Failure failure = openGame(folder, *opened); failure.failed())
+    // Aliens of Gold as far as episode 6's extra levels.
+    if (Failure failure = openGame(folder, gameLayouts().front(), *opened); failure.failed())
         return failure;
     game.configName = configPath;
     if (game.configName.empty())
