@@ -5,6 +5,7 @@
 #ifndef PLANSCAN_GAMEDATA_H
 #define PLANSCAN_GAMEDATA_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -224,6 +225,11 @@ struct RunInputs {
     FileIdentity dataFile;
     FileIdentity config;
 };
+
+// The inputs as a list, for openTextFile and openOutput.
+inline std::array<FileIdentity, 3> inputList(const RunInputs& inputs) {
+    return {inputs.mapHeader, inputs.dataFile, inputs.config};
+}
 
 // A game as a run has opened it: its map header, its map data file (held
 // open from its lookup, or the first level read, until the Game ends) and

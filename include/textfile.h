@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 
-#include "gamedata.h"  // RunInputs
 #include "platform.h"
 
 struct TextFile {
@@ -27,8 +27,9 @@ struct TextFile {
 // Opens the named file to be written under a temporary name beside it
 // (openOutput). Returns 0, or 1 when it cannot be opened: also when it is a
 // directory, a FIFO, a socket, a file the user may not write or the same
-// file as one of inputs.
-int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs);
+// file as one of inputs (the files the run reads, those not opened yet left
+// empty).
+int openTextFile(TextFile& file, const std::string& name, std::span<const FileIdentity> inputs);
 
 // Appends bytes as they stand; no line-end translation.
 void writeBytes(TextFile& file, const char* bytes, size_t byteCount);

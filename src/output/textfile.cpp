@@ -32,13 +32,12 @@ TextFile::~TextFile() {
     }
 }
 
-int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs) {
-    const FileIdentity inputFiles[] = {inputs.mapHeader, inputs.dataFile, inputs.config};
+int openTextFile(TextFile& file, const std::string& name, std::span<const FileIdentity> inputs) {
     file.pending.clear();
     file.failed = false;
     // The file gets only large writes of its own: straight to the file, with
     // no stream (and no buffer) between.
-    if (openOutput(file.output, name, inputFiles, nullptr, OutputAccess::Descriptor) !=
+    if (openOutput(file.output, name, inputs, nullptr, OutputAccess::Descriptor) !=
         OutputRefusal::None)
         return 1;
     file.pending.reserve(flushThreshold + 4096);

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "counttable.h"
+#include "summary.h"
+#include "textfile.h"
 
 namespace {
 
@@ -14,6 +15,13 @@ namespace {
 constexpr size_t tableLineBytes = 96;
 
 // ---------------------------------------------------------------- state
+
+// One table: the counts of the values 0 to 511 of one plane kind over the
+// counted levels of an episode.
+struct ValueCounts {
+    uint16_t levelCounts[levelsPerEpisode][valueCount];  // value v in level l: [l][v]
+    uint16_t valueTotals[valueCount];                    // value v in all counted levels
+};
 
 // The table being written: large, so not on the stack.
 ValueCounts passCounts;
@@ -27,6 +35,57 @@ void tallyCells(const uint16_t* plane, size_t cellCount, uint16_t (&counts)[valu
     for (size_t cell = 0; cell < cellCount; cell++)
         tally[valueSlot(plane[cell])]++;
     std::memcpy(counts, tally, sizeof counts);
+}
+
+// Fills counts from levelRows (the walk's map or object counts) for the
+// levels of walk that the count takes, whose counts must be kept; 0 for the
+// other levels.
+void fillCounts(ValueCounts& counts, const EpisodeWalk& walk,
+                const uint16_t (&levelRows)[levelsPerEpisode][valueCount]) {
+    // No total exceeds 11 x 4096, so the sums fit in 16 bits.
+    uint16_t totals[valueCount] = {};
+    for (int level = 0; level < levelsPerEpisode; level++) {
+        if (!walk.counted[level]) {
+            std::memset(counts.levelCounts[level], 0, sizeof counts.levelCounts[level]);
+            continue;
+        }
+        const uint16_t* row = levelRows[level];
+        std::memcpy(counts.levelCounts[level], row, sizeof counts.levelCounts[level]);
+        for (int value = 0; value < valueCount; value++)
+            totals[value] = static_cast<uint16_t>(totals[value] + row[value]);
+    }
+    std::memcpy(counts.valueTotals, totals, sizeof totals);
+}
+
+// Writes the heading, the rule and a line per value that occurs.
+void writeCountTable(TextFile& file, const ValueCounts& counts) {
+    static_assert(levelsPerEpisode == 11, "the heading names levels 0 to 10");
+    writeText(file,
+              "       TOTAL     0     1     2     3     4     5     6     7     8     9    10\n"
+              "      ====== ----- ----- ----- ----- ----- ----- ----- ----- ----- ----- -----\n");
+    // One line per value, formatted in place: a table of the whole episode
+    // has up to 1024 lines, and a format call per number would cost more
+    // than the rest of the file.
+    char line[tableLineBytes];
+    const auto& levelCounts = counts.levelCounts;
+    for (int value = 0; value < valueCount; value++) {
+        if (counts.valueTotals[value] == 0)
+            continue;
+        char* out = line;
+        out = putHexRight(out, unsigned(value), 4);  // "%4x: %6u"
+        *out++ = ':';
+        *out++ = ' ';
+        out = putDecimalRight(out, counts.valueTotals[value], 6);
+        for (int level = 0; level < levelsPerEpisode; level++) {
+            *out++ = ' ';
+            if (levelCounts[level][value] == 0)
+                out = static_cast<char*>(std::memcpy(out, "     ", 5)) + 5;
+            else
+                out = putDecimalRight(out, levelCounts[level][value], 5);  // " %5u"
+        }
+        out = putLineEnd(out);
+        writeBytes(file, line, static_cast<size_t>(out - line));
+    }
 }
 
 // Reads and keeps the counts of every level of the walk that the count
@@ -76,7 +135,7 @@ std::vector<Failure> writeCountFile(Game& game, EpisodeWalk& walk, LevelData& le
     const std::string countName = countFileName(walk.episode);
     std::vector<Failure> failures;
     TextFile file;
-    if (openTextFile(file, countName, game.inputs) != 0) {
+    if (openTextFile(file, countName, inputList(game.inputs)) != 0) {
         failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
         return failures;
     }
@@ -84,14 +143,8 @@ std::vector<Failure> writeCountFile(Game& game, EpisodeWalk& walk, LevelData& le
     // Both tables count the same levels, so each level is read (at most)
     // once, for both.
     Failure failure = gatherLevels(game, walk, levelData);
-    if (!failure.failed()) {
-        writeText(file, "\nMap data\n\n");
-        fillCounts(passCounts, walk, walk.mapCounts);
-        writeCountTable(file, passCounts);
-        writeText(file, "\nObject data\n\n");
-        fillCounts(passCounts, walk, walk.objectCounts);
-        writeCountTable(file, passCounts);
-    }
+    if (!failure.failed())
+        writeCountTables(file, walk);
     if (failure.failed())
         failures.push_back(failure);
     // The file keeps what was written before a level that failed. After a
@@ -108,49 +161,11 @@ void tallyLevel(EpisodeWalk& walk, int level, const LevelData& levelData) {
     walk.held[level] = true;
 }
 
-void fillCounts(ValueCounts& counts, const EpisodeWalk& walk,
-                const uint16_t (&levelRows)[levelsPerEpisode][valueCount]) {
-    // No total exceeds 11 x 4096, so the sums fit in 16 bits.
-    uint16_t totals[valueCount] = {};
-    for (int level = 0; level < levelsPerEpisode; level++) {
-        if (!walk.counted[level]) {
-            std::memset(counts.levelCounts[level], 0, sizeof counts.levelCounts[level]);
-            continue;
-        }
-        const uint16_t* row = levelRows[level];
-        std::memcpy(counts.levelCounts[level], row, sizeof counts.levelCounts[level]);
-        for (int value = 0; value < valueCount; value++)
-            totals[value] = static_cast<uint16_t>(totals[value] + row[value]);
-    }
-    std::memcpy(counts.valueTotals, totals, sizeof totals);
-}
-
-void writeCountTable(TextFile& file, const ValueCounts& counts) {
-    static_assert(levelsPerEpisode == 11, "the heading names levels 0 to 10");
-    writeText(file,
-              "       TOTAL     0     1     2     3     4     5     6     7     8     9    10\n"
-              "      ====== ----- ----- ----- ----- ----- ----- ----- ----- ----- ----- -----\n");
-    // One line per value, formatted in place: a table of the whole episode
-    // has up to 1024 lines, and a format call per number would cost more
-    // than the rest of the file.
-    char line[tableLineBytes];
-    const auto& levelCounts = counts.levelCounts;
-    for (int value = 0; value < valueCount; value++) {
-        if (counts.valueTotals[value] == 0)
-            continue;
-        char* out = line;
-        out = putHexRight(out, unsigned(value), 4);  // "%4x: %6u"
-        *out++ = ':';
-        *out++ = ' ';
-        out = putDecimalRight(out, counts.valueTotals[value], 6);
-        for (int level = 0; level < levelsPerEpisode; level++) {
-            *out++ = ' ';
-            if (levelCounts[level][value] == 0)
-                out = static_cast<char*>(std::memcpy(out, "     ", 5)) + 5;
-            else
-                out = putDecimalRight(out, levelCounts[level][value], 5);  // " %5u"
-        }
-        out = putLineEnd(out);
-        writeBytes(file, line, static_cast<size_t>(out - line));
-    }
+void writeCountTables(TextFile& file, const EpisodeWalk& walk) {
+    writeText(file, "\nMap data\n\n");
+    fillCounts(passCounts, walk, walk.mapCounts);
+    writeCountTable(file, passCounts);
+    writeText(file, "\nObject data\n\n");
+    fillCounts(passCounts, walk, walk.objectCounts);
+    writeCountTable(file, passCounts);
 }

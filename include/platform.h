@@ -1,5 +1,5 @@
 // platform.h: what the console and the file system need beyond standard C++.
-// One POSIX file (platform_posix.cpp) and one Windows file
+// One POSIX file (src/platform/platform_posix.cpp) and one Windows file
 // (platform_windows.cpp), each with the operations in the order of this
 // header. Nothing here depends on the rest of PLANSCAN.
 #ifndef PLANSCAN_PLATFORM_H
