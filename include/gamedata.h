@@ -237,7 +237,7 @@ inline std::array<FileIdentity, 3> inputList(const RunInputs& inputs) {
 struct Game {
     MapHeader header{};
     DataFile dataFile{};
-    OpenDataFile dataOpen;
+    OpenDataFile dataHandle;
     RunInputs inputs{};
 };
 

@@ -21,7 +21,7 @@ struct TextFile {
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();  // writes what is pending and closes a file left open
+    ~TextFile();  // abandons a file not closed: an earlier file of the name stays
 };
 
 // Opens the named file to be written under a temporary name beside it
@@ -38,7 +38,10 @@ void writeRepeated(TextFile& file, char c, size_t count);
 // Appends text, each "\n" in it as CR LF.
 void writeText(TextFile& file, const char* text);
 
-// Appends printf-style text, each "\n" in the result as CR LF.
+// Appends printf-style text, each "\n" in the result as CR LF. The result is
+// cut after its first 511 bytes (for short lines: headings and the like);
+// longer text goes through writeText or writeBytes. Nothing is appended
+// when the format fails.
 void writeFormat(TextFile& file, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))

@@ -16,9 +16,9 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-constexpr char endOfFileMark = 0x1A;      // Ctrl-Z: the file ends there
-constexpr size_t configPieceLimit = 253;  // characters of one line read
-constexpr size_t readBytes = 64 * 1024;   // the file is read in pieces of this size
+constexpr char endOfFileMark = 0x1A;          // Ctrl-Z: the file ends there
+constexpr size_t configPieceLimit = 253;      // characters of one line read
+constexpr size_t readPieceBytes = 64 * 1024;  // the file is read in pieces of this size
 
 // The record of a value that has no group: what no line defines.
 const GroupRecord noGroup{'?', {'?', '?'}, 0, 'N', {}};
@@ -122,9 +122,9 @@ Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
     // Reads go straight into the window, without a stream buffer between.
     std::setvbuf(reader.file, nullptr, _IONBF, 0);
     // Room for a whole piece, with its line end, beyond the last line kept.
-    reader.window.resize(readBytes + 2 * (configPieceLimit + 2));
+    reader.window.resize(readPieceBytes + 2 * (configPieceLimit + 2));
     reader.text = reader.window.data();
-    fillWindow(reader, readBytes);
+    fillWindow(reader, readPieceBytes);
     if (reader.readFailed)
         return fileFailure(FailureKind::ConfigRead, reader.path, true);
     return {};

@@ -246,7 +246,7 @@ int runSteps(const std::string& installedConfig) {
         return 0;
     std::printf("\n");
     if (Failure failure = findDataFile("", game.header, game.dataFile, &game.inputs.dataFile,
-                                       &game.dataOpen.handle);
+                                       &game.dataHandle.handle);
         failure.failed())
         return endWithFailure(failure);
     if (options.formatOverride >= 0)
@@ -296,8 +296,7 @@ std::string failureMessage(const Failure& failure) {
     switch (failure.kind) {
     case FailureKind::None: return {};
     case FailureKind::NoMapHeader:
-        return formatted("Unable to locate %s%s6, %s%s3, or %s%s1\n", "MAPHEAD", ".BS", "MAPHEAD",
-                         ".BS", "MAPHEAD", ".BS");
+        return "Unable to locate MAPHEAD.BS6, MAPHEAD.BS3, or MAPHEAD.BS1\n";
     case FailureKind::NoMapOffsets: return "No map offsets found\n";
     case FailureKind::NoDataFile: return "Unable to open Blake Stone AOG map data file.\n";
     case FailureKind::DataFileOpen:

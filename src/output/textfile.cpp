@@ -26,10 +26,11 @@ void afterAppend(TextFile& file) {
 }  // namespace
 
 TextFile::~TextFile() {
-    if (output.descriptor >= 0) {
-        writePending(*this);
-        closeOutput(output, !failed);
-    }
+    // Only a file given up on gets here open (closeTextFile closes every
+    // other): an exception unwinding through its writer. Its temporary goes,
+    // and an earlier file of its name stays.
+    if (output.descriptor >= 0)
+        closeOutput(output, false);
 }
 
 int openTextFile(TextFile& file, const std::string& name, std::span<const FileIdentity> inputs) {

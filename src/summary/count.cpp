@@ -128,7 +128,7 @@ Failure readWalkLevel(Game& game, EpisodeWalk& walk, int level, LevelData& level
 }
 
 std::string countFileName(int episode) {
-    return "PSCN" + std::to_string(episode) + ".COU";
+    return outputFileName(episode, ".COU");
 }
 
 std::vector<Failure> writeCountFile(Game& game, EpisodeWalk& walk, LevelData& levelData) {
