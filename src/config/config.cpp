@@ -304,8 +304,8 @@ void resetSymbolTables(SymbolTables& tables) {
 
 // ---------------------------------------------------------------- operations
 
-Failure loadConfiguration(const std::string& path, SymbolTables& tables,
-                          std::vector<int>& warningLines, FileIdentity* identity) {
+Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigWarnings warnings,
+                          FileIdentity* identity) {
     resetSymbolTables(tables);
     ConfigReader reader;
     reader.path = path;
@@ -317,7 +317,8 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables,
     std::string_view line;
     while (readSignificantLine(reader, line)) {
         if (line[0] != '[') {
-            warningLines.push_back(reader.lineNumber);
+            if (warnings.warn)
+                warnings.warn(warnings.context, reader.lineNumber);
             continue;
         }
         if (Failure failure = enterSection(reader, line, tables); failure.failed())

@@ -215,20 +215,21 @@ Failure writeLevels(Game& game) {
     return {};
 }
 
+// Prints a warning of the configuration at the path context points to.
+void printWarning(void* context, int lineNumber) {
+    const std::string& path = *static_cast<const std::string*>(context);
+    std::string message = warningMessage(path, lineNumber);
+    std::fwrite(message.data(), 1, message.size(), stdout);
+}
+
 // Loads the configuration, printing each warning as the file is read.
 Failure loadSymbols(const std::string& installedConfig, RunInputs& inputs) {
     if (options.configPath.empty())
         options.configPath = findConfiguration("", installedConfig);
     if (options.configPath.empty())
         options.configPath = "PLANSCAN.CFG";  // none: named as it was looked for
-    std::vector<int> warningLines;
-    Failure failure =
-        loadConfiguration(options.configPath, symbolTables, warningLines, &inputs.config);
-    for (int line : warningLines) {
-        std::string message = warningMessage(options.configPath, line);
-        std::fwrite(message.data(), 1, message.size(), stdout);
-    }
-    return failure;
+    return loadConfiguration(options.configPath, symbolTables, {printWarning, &options.configPath},
+                             &inputs.config);
 }
 
 // The steps from the map header on; returns the exit status.
