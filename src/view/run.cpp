@@ -207,16 +207,12 @@ int runWithOptions(const ViewOptions& options) {
         return usageError(usage);
 
     ViewGame game;
-    std::vector<int> warningLines;
     // The list and the check show no symbol, so a game without a
     // configuration can still be listed and checked; one that is named must
     // load.
     bool configRequired = !options.list && !options.check;
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, configRequired, game, warningLines);
-    for (int line : warningLines)
-        message(game.configName + ", line " + std::to_string(line) +
-                ": a line before the first section header is ignored");
+                               options.episode, configRequired, game);
     if (failure.failed()) {
         message(failureText(failure, options));
         return statusFailed;
