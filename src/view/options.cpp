@@ -55,9 +55,8 @@ const char* const helpText =
     "\n"
     "Exit status: 0 when everything asked for was done, 1 after a failure (a\n"
     "missing or damaged file, an output that cannot be written, a finding of\n"
-    "--check), 2 after a\n"
-    "usage error. Nothing is written into the game folder unless an option\n"
-    "names a path there, and no input file is ever changed.\n";
+    "--check), 2 after a usage error. Nothing is written into the game folder\n"
+    "unless an option names a path there, and no input file is ever changed.\n";
 
 // ---------------------------------------------------------------- helpers
 
