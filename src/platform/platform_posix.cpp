@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #if defined(__linux__)
-#include <linux/magic.h>
 #include <sys/statfs.h>
 #endif
 #if defined(__linux__)
@@ -110,8 +109,7 @@ bool statusOf(const std::string& path, OutputStatus& out) {
 
 // What a run needs to know of the file system that holds an output folder.
 struct FolderFacts {
-    bool readOnly = true;   // mounted read-only, or not known
-    bool setAside = false;  // replace by moving the earlier file aside (putInPlace)
+    bool readOnly = true;  // mounted read-only, or not known
 };
 
 // The facts of the folder of path, asked once per folder (a run writes all
@@ -126,12 +124,8 @@ const FolderFacts& factsOf(const std::string& path) {
     last = {};
 #if defined(__linux__)
     struct statfs system;
-    if (statfs(folder.c_str(), &system) == 0) {
+    if (statfs(folder.c_str(), &system) == 0)
         last.readOnly = (system.f_flags & ST_RDONLY) != 0;
-        // In memory a replacing rename costs nothing more: moving aside
-        // would only add two calls.
-        last.setAside = system.f_type != TMPFS_MAGIC && system.f_type != RAMFS_MAGIC;
-    }
 #else
     struct statvfs system;
     if (statvfs(folder.c_str(), &system) == 0)
@@ -209,51 +203,14 @@ int createTemporary(const std::string& path, std::string& temporary) {
     return -1;
 }
 
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-// Moves the file at path to a name of its own beside it, never over another
-// file. Gives that name, or "" when nothing was moved: the name holds no
-// file any more, or the system cannot move it so (errno says which).
-std::string setAside(const std::string& path) {
-    static unsigned counter = 0;
-    static const pid_t process = getpid();
-    const std::string stem = path + ".old" + std::to_string(process) + "-";
-    for (int attempt = 0; attempt < 1000; attempt++) {
-        std::string aside = stem + std::to_string(counter++);
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
-            return aside;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
-}
-#endif
-
-// Puts the complete temporary under the final name. False with errno set
-// when it did not go there; the earlier file is then under that name still.
-bool putInPlace(OutputFile& output) {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    // ext4 writes a file's data out at once when a rename replaces another
-    // file with it (about twice the time of a whole run over earlier files);
-    // renamed into a free name, the data stay in the page cache. So the
-    // earlier file is moved aside first, and back if the new one cannot take
-    // its name; the name is without a file only between the two renames.
-    if (output.replaces && factsOf(output.path).setAside) {
-        const std::string aside = setAside(output.path);
-        if (!aside.empty()) {
-            if (rename(output.temporary.c_str(), output.path.c_str()) != 0) {
-                const int cause = errno;
-                if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, output.path.c_str(),
-                              RENAME_NOREPLACE) != 0 &&
-                    errno == EEXIST)
-                    unlink(aside.c_str());  // another run's whole file took the name
-                errno = cause;
-                return false;
-            }
-            unlink(aside.c_str());
-            return true;
-        }
-    }
-#endif
+// Puts the complete temporary under the final name: one rename over the
+// earlier file, which is never moved aside, unlinked or truncated first. So
+// at every moment, a crash or a power cut included, the name holds the
+// earlier file or the new one; and on ext4 a rename that replaces a file
+// also starts writing the new data out, which a rename into a free name
+// would leave in the page cache. False with errno set when it did not go
+// there; the earlier file is then under that name still.
+bool putInPlace(const OutputFile& output) {
     return rename(output.temporary.c_str(), output.path.c_str()) == 0;
 }
 
