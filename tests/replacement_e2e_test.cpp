@@ -1,0 +1,298 @@
+// replacement_e2e_test.cpp: how both programs replace earlier outputs. A
+// run killed at any of its calls that change files, or a power cut after a
+// run, leaves every output name holding the earlier file whole or the new
+// one whole; a later run that writes a name removes the temporaries that a
+// killed run left for it, and nothing else.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#endif
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e_helpers.h"
+#include "gamewriter.h"
+#include "harness.h"
+#include "runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+// ---------------------------------------------------------------- fixtures
+
+FixtureLevel smallLevel(const std::string& name, uint16_t floor) {
+    FixtureLevel level;
+    level.width = 3;
+    level.height = 3;
+    level.name = name;
+    level.mapPlane = {1, 1, 1, 1, floor, 1, 1, 1, 1};
+    level.objectPlane = std::vector<uint16_t>(9, 0);
+    return level;
+}
+
+// Episode 1 of three levels and the configuration.
+FileSet gameFiles() {
+    return withConfig(oneEpisodeFiles({smallLevel("FIRST", 2), smallLevel("SECOND", 1),
+                                       smallLevel("THIRD", 2)},
+                                      false, "BS1"),
+                      wallFloorConfigText);
+}
+
+// A run of one program over earlier files at each of its output names.
+struct Replacing {
+    const char* what;
+    bool view;         // planscan-view, else planscan
+    Strings args;      // run in the game's folder
+    Strings outputs;   // every file it writes, relative to that folder
+    Strings folders;   // made before the run, for outputs in folders
+};
+
+std::vector<Replacing> replacingRuns() {
+    return {
+        {"planscan", false, {"/G1", "/L*", "/C"},
+         {"PSCN1.L00", "PSCN1.L01", "PSCN1.L02", "PSCN1.COU", "PSCN1.LEG"}, {}},
+        {"planscan-view", true, {"-o", "page.html", "--png", "png", "."},
+         {"page.html", "png/e1l00.png", "png/e1l01.png", "png/e1l02.png"}, {"png"}},
+    };
+}
+
+std::string earlierBytes(const std::string& output) {
+    return "earlier " + output + "\r\n";
+}
+
+// ---------------------------------------------------------------- running
+
+Strings commandOf(const Replacing& run) {
+    Strings command = run.view ? viewProgramCommand() : programCommand();
+    command.insert(command.end(), run.args.begin(), run.args.end());
+    return command;
+}
+
+// True when the program under test is started directly, not by a launcher
+// (Wine): only then are its own calls those that are traced.
+bool startedDirectly(const Replacing& run) {
+    return (run.view ? viewProgramCommand() : programCommand()).size() == 1;
+}
+
+// The child's side of a run: in folder, with no console, then the program.
+[[noreturn]] void startInFolder(const Strings& command, const std::string& folder) {
+    int null = open("/dev/null", O_RDWR);
+    if (chdir(folder.c_str()) != 0 || null < 0)
+        _exit(126);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::vector<char*> words;
+    for (const std::string& word : command)
+        words.push_back(const_cast<char*>(word.c_str()));
+    words.push_back(nullptr);
+    execvp(words[0], words.data());
+    _exit(127);
+}
+
+// Runs the command in folder to its end; its exit status, -1 when it did not
+// exit.
+int runInFolder(const Strings& command, const std::string& folder) {
+    pid_t child = fork();
+    if (child == 0)
+        startInFolder(command, folder);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Lays out the game and an earlier file at each output name, in an empty
+// folder.
+void prepareFolder(const std::string& folder, const Replacing& run, bool withEarlier) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove_all(entry.path());
+    ASSERT_EQ(writeFileSet(folder, gameFiles()), 0);
+    for (const std::string& name : run.folders)
+        fs::create_directory(folder + "/" + name);
+    if (!withEarlier)
+        return;
+    for (const std::string& output : run.outputs)
+        ASSERT_EQ(writeFileBytes(folder + "/" + output, earlierBytes(output)), 0);
+}
+
+// What the run writes over the earlier files when nothing stops it.
+std::map<std::string, std::string> newOutputs(const Replacing& run, const std::string& folder) {
+    std::map<std::string, std::string> bytes;
+    prepareFolder(folder, run, true);
+    EXPECT_EQ(runInFolder(commandOf(run), folder), 0) << run.what;
+    for (const std::string& output : run.outputs) {
+        std::optional<std::string> text = readWholeFile(folder + "/" + output);
+        EXPECT_TRUE(text && *text != earlierBytes(output)) << run.what << ": " << output;
+        bytes[output] = text.value_or("");
+    }
+    return bytes;
+}
+
+// Every output name holds the earlier file or the new one, whole; says
+// which, or why neither.
+std::string stateOf(const std::string& folder, const std::string& output,
+                    const std::string& newBytes) {
+    std::optional<std::string> text = readWholeFile(folder + "/" + output);
+    if (!text)
+        return "missing";
+    if (*text == earlierBytes(output))
+        return "earlier";
+    if (*text == newBytes)
+        return "new";
+    return "neither (" + std::to_string(text->size()) + " bytes)";
+}
+
+struct Scratch {
+    std::string folder;
+    std::string failure;
+    explicit Scratch(const char* purpose) { folder = makeScratchFolder(purpose, false, failure); }
+    ~Scratch() { removeScratchFolder(folder); }
+};
+
+#if defined(__linux__)
+
+// True for the calls that change a file or a name: where a kill may fall
+// between two steps of a replacement.
+bool changesFiles(uint64_t call) {
+    static const std::set<uint64_t> calls = {
+        SYS_openat, SYS_write, SYS_pwrite64, SYS_writev, SYS_close, SYS_renameat,
+        SYS_unlinkat, SYS_fsync, SYS_fdatasync, SYS_ftruncate, SYS_linkat,
+#if defined(SYS_open)
+        SYS_open, SYS_creat, SYS_rename, SYS_unlink, SYS_link,
+#endif
+#if defined(SYS_renameat2)
+        SYS_renameat2,
+#endif
+    };
+    return calls.count(call) != 0;
+}
+
+enum class Traced { Completed, Killed, Failed };
+
+// Runs the command in folder under ptrace and kills it (SIGKILL, which it
+// cannot catch) as it enters its killAt-th call that changes files, before
+// that call is made. Completed when it exits first.
+Traced runKilledAt(const Strings& command, const std::string& folder, int killAt) {
+    pid_t child = fork();
+    if (child == 0) {
+        // A sanitized build's leak check cannot run in a traced process.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(125);
+        raise(SIGSTOP);
+        startInFolder(command, folder);
+    }
+    if (child < 0)
+        return Traced::Failed;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return Traced::Failed;
+    }
+    ptrace(PTRACE_SETOPTIONS, child, nullptr,
+           PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
+    int calls = 0;
+    int deliver = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, child, nullptr, deliver) != 0 ||
+            waitpid(child, &status, 0) != child) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return Traced::Failed;
+        }
+        if (WIFEXITED(status))
+            return WEXITSTATUS(status) == 0 ? Traced::Completed : Traced::Failed;
+        if (WIFSIGNALED(status))
+            return Traced::Failed;
+        deliver = 0;
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) > 0 &&
+                info.op == PTRACE_SYSCALL_INFO_ENTRY && changesFiles(info.entry.nr) &&
+                ++calls == killAt) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                return Traced::Killed;
+            }
+        } else if (WSTOPSIG(status) != SIGTRAP) {
+            deliver = WSTOPSIG(status);  // a signal of the program's own
+        }
+    }
+}
+
+#endif
+
+// ---------------------------------------------------------------- kills
+
+// Killed before each of its calls that change files in turn, from the first
+// until it completes: after every kill, each output name holds the earlier
+// file or the new one, whole (a name without a file, or an empty or part
+// file, is a fault). The game's files are never changed.
+TEST(Replacement, AKillAtAnyCallLeavesEachNameTheEarlierOrTheNewFileWhole) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "the calls of a run are traced with Linux's ptrace";
+#else
+    for (const Replacing& run : replacingRuns()) {
+        if (!startedDirectly(run))
+            GTEST_SKIP() << "a program started by a launcher (Wine) makes calls of its own";
+        Scratch scratch("replacement-kill");
+        ASSERT_FALSE(scratch.folder.empty()) << scratch.failure;
+        const std::map<std::string, std::string> expected = newOutputs(run, scratch.folder);
+        const FileSet game = gameFiles();
+
+        int kills = 0;
+        std::set<size_t> replacedWhenKilled;  // how many outputs were new at a kill
+        for (int killAt = 1;; killAt++) {
+            ASSERT_LT(killAt, 5000) << run.what << " never completed";
+            prepareFolder(scratch.folder, run, true);
+            Traced outcome = runKilledAt(commandOf(run), scratch.folder, killAt);
+            ASSERT_NE(outcome, Traced::Failed)
+                << run.what << ": the traced run failed at call " << killAt;
+            size_t replaced = 0;
+            for (const std::string& output : run.outputs) {
+                std::string state = stateOf(scratch.folder, output, expected.at(output));
+                EXPECT_TRUE(state == "earlier" || state == "new")
+                    << run.what << ", killed at call " << killAt << ": " << output << " is "
+                    << state;
+                if (state == "new")
+                    replaced++;
+                if (outcome == Traced::Completed) {
+                    EXPECT_EQ(state, "new") << run.what << ": " << output;
+                }
+            }
+            for (const auto& [name, bytes] : game)
+                EXPECT_EQ(readWholeFile(scratch.folder + "/" + name).value_or(""), asText(bytes))
+                    << run.what << ", killed at call " << killAt << ": " << name;
+            if (outcome == Traced::Completed)
+                break;
+            replacedWhenKilled.insert(replaced);
+            kills++;
+        }
+        // Kills fell before the first replacement and between each two.
+        EXPECT_GT(kills, static_cast<int>(run.outputs.size()) * 3) << run.what;
+        for (size_t done = 0; done < run.outputs.size(); done++)
+            EXPECT_EQ(replacedWhenKilled.count(done), 1u) << run.what << ": " << done << " replaced";
+    }
+#endif
+}
+
+}  // namespace
