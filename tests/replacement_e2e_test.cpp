@@ -295,4 +295,99 @@ TEST(Replacement, AKillAtAnyCallLeavesEachNameTheEarlierOrTheNewFileWhole) {
 #endif
 }
 
+// ---------------------------------------------------------------- leftovers
+
+// The id of a process that no longer runs: a child's, once it has ended.
+std::string endedProcess() {
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return std::to_string(child);
+}
+
+// A name planted beside an output before a run.
+struct Planted {
+    std::string name;  // "%" stands for the output's name
+    char kind;         // 'f' a file, 'l' a link to victim.txt, 'h' a hard link to it, 'd' a folder
+    bool removed;
+    bool posixOnly;    // its process or link is not one a Windows program sees as such
+};
+
+// A run that writes a name removes the temporaries of that name that a
+// killed run left ("<name>.tmp<pid>-<n>", no process of that id running),
+// and nothing else: not a temporary of a running process, of another name,
+// of any other pattern, nor a link, hard link or folder at such a name;
+// what a link leads to is never touched.
+TEST(Replacement, ALaterRunRemovesOnlyTheTemporariesThatKilledRunsLeftForItsNames) {
+    const std::string ended = endedProcess();
+    const std::string running = std::to_string(getpid());
+    const std::vector<Planted> planted = {
+        {"%.tmp" + ended + "-0", 'f', true, false},
+        {"%.tmp" + ended + "-41", 'f', true, false},
+        {"%.tmp" + running + "-0", 'f', false, true},
+        {"%.tmp" + ended + "-", 'f', false, false},
+        {"%.tmp" + ended, 'f', false, false},
+        {"%.tmp" + ended + "-1.bak", 'f', false, false},
+        {"%.tmp0" + ended + "-1", 'f', false, false},
+        {"%.tmp" + ended + "-01", 'f', false, false},
+        {"%.tmp" + ended + "-x", 'f', false, false},
+        {"%.TMP" + ended + "-0", 'f', false, false},
+        {"%.old" + ended + "-0", 'f', false, false},
+        {"x%.tmp" + ended + "-0", 'f', false, false},
+        {"%.tmp" + ended + "-2", 'l', false, true},
+        {"%.tmp" + ended + "-3", 'h', false, true},
+        {"%.tmp" + ended + "-4", 'd', false, false},
+        {"other.tmp" + ended + "-0", 'f', false, false},
+    };
+    struct Program {
+        const char* what;
+        bool view;
+        Strings args;
+        std::string output;
+    };
+    for (const Program& program :
+         {Program{"planscan", false, {"/G1", "/L0"}, "PSCN1.L00"},
+          Program{"planscan-view", true, {"-o", "page.html", "."}, "page.html"}}) {
+        const bool windows = program.view ? testingWindowsViewProgram() : testingWindowsProgram();
+        RunRequest request;
+        request.args = program.args;
+        request.program = program.view ? viewProgram : "";
+        request.files = gameFiles();
+        request.files["victim.txt"] = asBytes("victim\n");
+        request.files[program.output] = asBytes("earlier\n");
+        std::vector<std::string> names;
+        for (const Planted& plant : planted) {
+            if (windows && plant.posixOnly)
+                continue;
+            std::string name = plant.name;
+            if (size_t mark = name.find('%'); mark != std::string::npos)
+                name.replace(mark, 1, program.output);
+            names.push_back(name);
+            if (plant.kind == 'f')
+                request.files[name] = asBytes("left by a killed run\n");
+            else if (plant.kind == 'l')
+                request.symlinks[name] = "victim.txt";
+            else if (plant.kind == 'h')
+                request.hardLinks[name] = "victim.txt";
+            else
+                request.directories.push_back(name);
+        }
+        RunResult result = runProgram(request);
+        ASSERT_TRUE(result.failure.empty()) << result.failure;
+        EXPECT_EQ(result.exitStatus, 0) << program.what << ": " << result.stderrText;
+        EXPECT_NE(asText(result.files[program.output]), "earlier\n") << program.what;
+        EXPECT_EQ(asText(result.files["victim.txt"]), "victim\n") << program.what;
+        size_t at = 0;
+        for (const Planted& plant : planted) {
+            if (windows && plant.posixOnly)
+                continue;
+            const std::string& name = names[at++];
+            const bool present = result.files.count(name) != 0 || result.otherEntries.count(name) != 0;
+            EXPECT_EQ(present, !plant.removed) << program.what << ": " << name;
+        }
+    }
+}
+
 }  // namespace

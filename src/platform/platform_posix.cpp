@@ -2,6 +2,7 @@
 // order of platform.h.
 #include "platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -201,6 +202,70 @@ int createTemporary(const std::string& path, std::string& temporary) {
             return descriptor;
     }
     return -1;
+}
+
+// True when text is a number as this program writes one in a name: decimal
+// digits, at most maxDigits of them, without a leading zero.
+bool isPlainNumber(const std::string& text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || (text[0] == '0' && text.size() > 1))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made entry when it is exactly a temporary of the output
+// named last, "<last>.tmp<pid>-<n>" (createTemporary); 0 when it is not.
+pid_t temporaryMaker(const std::string& entry, const std::string& last) {
+    const std::string stem = last + ".tmp";
+    if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0)
+        return 0;
+    const size_t dash = entry.find('-', stem.size());
+    if (dash == std::string::npos)
+        return 0;
+    const std::string process = entry.substr(stem.size(), dash - stem.size());
+    if (!isPlainNumber(process, 9) || !isPlainNumber(entry.substr(dash + 1), 10))
+        return 0;
+    return static_cast<pid_t>(std::stol(process));
+}
+
+// The names in folder that may be temporaries: read once for each folder in
+// turn (a run writes its outputs into one or two), so that a run of many
+// outputs does not read a large folder once for each.
+const std::vector<std::string>& temporaryLikeNames(const std::string& folder) {
+    static std::string lastFolder;
+    static std::vector<std::string> names;
+    static bool read = false;
+    if (read && folder == lastFolder)
+        return names;
+    names.clear();
+    if (DIR* entries = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(entries))
+            if (std::string(entry->d_name).find(".tmp") != std::string::npos)
+                names.emplace_back(entry->d_name);
+        closedir(entries);
+    }
+    lastFolder = folder;
+    read = true;
+    return names;
+}
+
+// Removes the temporaries of path that runs killed before they were done
+// left: only names of exactly that pattern whose process no longer runs,
+// and only a regular file of one link that the user owns, as every
+// temporary is: a link, or anything else, at such a name is left alone.
+void removeLeftTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string last = path.substr(fileNameOffset(path));
+    const std::string prefix = path.substr(0, fileNameOffset(path));
+    for (const std::string& entry : temporaryLikeNames(folder)) {
+        const pid_t maker = temporaryMaker(entry, last);
+        if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string leftover = prefix + entry;
+        struct stat status;
+        if (lstat(leftover.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_nlink == 1 && status.st_uid == geteuid())
+            unlink(leftover.c_str());
+    }
 }
 
 // Puts the complete temporary under the final name: one rename over the
@@ -441,6 +506,8 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
         descriptor = openDeviceInPlace(path, inputs);
     else
         descriptor = createTemporary(path, output.temporary);
+    if (descriptor >= 0 && !output.temporary.empty())
+        removeLeftTemporaries(path);
     std::FILE* file = nullptr;
     if (descriptor >= 0 && access == OutputAccess::Stream)
         file = fdopen(descriptor, "wb");
