@@ -49,27 +49,33 @@ FixtureLevel smallLevel(const std::string& name, uint16_t floor) {
 
 // Episode 1 of three levels and the configuration.
 FileSet gameFiles() {
-    return withConfig(oneEpisodeFiles({smallLevel("FIRST", 2), smallLevel("SECOND", 1),
-                                       smallLevel("THIRD", 2)},
-                                      false, "BS1"),
-                      wallFloorConfigText);
+    return withConfig(
+        oneEpisodeFiles({smallLevel("FIRST", 2), smallLevel("SECOND", 1), smallLevel("THIRD", 2)},
+                        false, "BS1"),
+        wallFloorConfigText);
 }
 
 // A run of one program over earlier files at each of its output names.
 struct Replacing {
     const char* what;
-    bool view;         // planscan-view, else planscan
-    Strings args;      // run in the game's folder
-    Strings outputs;   // every file it writes, relative to that folder
-    Strings folders;   // made before the run, for outputs in folders
+    bool view;        // planscan-view, else planscan
+    Strings args;     // run in the game's folder
+    Strings outputs;  // every file it writes, relative to that folder
+    Strings folders;  // made before the run, for outputs in folders
 };
 
 std::vector<Replacing> replacingRuns() {
     return {
-        {"planscan", false, {"/G1", "/L*", "/C"},
-         {"PSCN1.L00", "PSCN1.L01", "PSCN1.L02", "PSCN1.COU", "PSCN1.LEG"}, {}},
-        {"planscan-view", true, {"-o", "page.html", "--png", "png", "."},
-         {"page.html", "png/e1l00.png", "png/e1l01.png", "png/e1l02.png"}, {"png"}},
+        {"planscan",
+         false,
+         {"/G1", "/L*", "/C"},
+         {"PSCN1.L00", "PSCN1.L01", "PSCN1.L02", "PSCN1.COU", "PSCN1.LEG"},
+         {}},
+        {"planscan-view",
+         true,
+         {"-o", "page.html", "--png", "png", "."},
+         {"page.html", "png/e1l00.png", "png/e1l01.png", "png/e1l02.png"},
+         {"png"}},
     };
 }
 
@@ -173,10 +179,23 @@ struct Scratch {
 // between two steps of a replacement.
 bool changesFiles(uint64_t call) {
     static const std::set<uint64_t> calls = {
-        SYS_openat, SYS_write, SYS_pwrite64, SYS_writev, SYS_close, SYS_renameat,
-        SYS_unlinkat, SYS_fsync, SYS_fdatasync, SYS_ftruncate, SYS_linkat,
+        SYS_openat,
+        SYS_write,
+        SYS_pwrite64,
+        SYS_writev,
+        SYS_close,
+        SYS_renameat,
+        SYS_unlinkat,
+        SYS_fsync,
+        SYS_fdatasync,
+        SYS_ftruncate,
+        SYS_linkat,
 #if defined(SYS_open)
-        SYS_open, SYS_creat, SYS_rename, SYS_unlink, SYS_link,
+        SYS_open,
+        SYS_creat,
+        SYS_rename,
+        SYS_unlink,
+        SYS_link,
 #endif
 #if defined(SYS_renameat2)
         SYS_renameat2,
@@ -290,7 +309,8 @@ TEST(Replacement, AKillAtAnyCallLeavesEachNameTheEarlierOrTheNewFileWhole) {
         // Kills fell before the first replacement and between each two.
         EXPECT_GT(kills, static_cast<int>(run.outputs.size()) * 3) << run.what;
         for (size_t done = 0; done < run.outputs.size(); done++)
-            EXPECT_EQ(replacedWhenKilled.count(done), 1u) << run.what << ": " << done << " replaced";
+            EXPECT_EQ(replacedWhenKilled.count(done), 1u)
+                << run.what << ": " << done << " replaced";
     }
 #endif
 }
@@ -312,7 +332,7 @@ struct Planted {
     std::string name;  // "%" stands for the output's name
     char kind;         // 'f' a file, 'l' a link to victim.txt, 'h' a hard link to it, 'd' a folder
     bool removed;
-    bool posixOnly;    // its process or link is not one a Windows program sees as such
+    bool posixOnly;  // its process or link is not one a Windows program sees as such
 };
 
 // A run that writes a name removes the temporaries of that name that a
@@ -384,7 +404,8 @@ TEST(Replacement, ALaterRunRemovesOnlyTheTemporariesThatKilledRunsLeftForItsName
             if (windows && plant.posixOnly)
                 continue;
             const std::string& name = names[at++];
-            const bool present = result.files.count(name) != 0 || result.otherEntries.count(name) != 0;
+            const bool present =
+                result.files.count(name) != 0 || result.otherEntries.count(name) != 0;
             EXPECT_EQ(present, !plant.removed) << program.what << ": " << name;
         }
     }
