@@ -315,6 +315,102 @@ TEST(Replacement, AKillAtAnyCallLeavesEachNameTheEarlierOrTheNewFileWhole) {
 #endif
 }
 
+// ---------------------------------------------------------------- power cut
+
+// Runs a shell command with its output discarded; true when it succeeds.
+bool shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An ext4 file system on an image file in folder, mounted by a loop device
+// at folder/disk, and the copy of the image that a power cut would leave.
+// Periodic commits are put off (commit=600) so that the journal is committed
+// only when the test asks, and the inode tables are made at once so that no
+// background work writes to the image during the copy.
+struct LoopDisk {
+    std::string folder;
+    std::string mounted;  // the mount point while something is mounted there
+    std::string why;      // why there is none, when there is none
+
+    explicit LoopDisk(const std::string& scratch) : folder(scratch) {
+        const std::string image = folder + "/disk.img";
+        fs::create_directory(folder + "/disk");
+        if (!shell("command -v mkfs.ext4")) {
+            why = "mkfs.ext4 is not installed";
+        } else if (!shell("truncate -s 32M " + image +
+                          " && mkfs.ext4 -q -F -E "
+                          "lazy_itable_init=0,lazy_journal_init=0 " +
+                          image)) {
+            why = "mkfs.ext4 could not make a file system";
+        } else if (!shell("mount -o loop,commit=600 " + image + " " + folder + "/disk")) {
+            why = "the image could not be mounted on a loop device (losetup -f: none free?)";
+        } else {
+            mounted = folder + "/disk";
+        }
+    }
+    ~LoopDisk() { unmount(); }
+    void unmount() {
+        if (!mounted.empty())
+            shell("umount " + mounted);
+        mounted.clear();
+    }
+};
+
+// Every output name holds a whole file after a power cut that follows a
+// successful run. The cut is simulated on an ext4 image: once the run is
+// over, one small file is written and fsync'ed, which commits the journal
+// (every rename of the run is in it) and writes out only the data the file
+// system owes at that point; the image is then copied as the loop device has
+// written it, which is what the disk would hold if the power failed now, and
+// the copy mounted (its journal replayed) and read. A rename over the
+// earlier file makes ext4 write the new data out before that commit; a
+// rename into a free name (moving the earlier file aside first) does not,
+// and left each name an empty file. Needs root and a loop device (the kernel
+// device mapper's flakey target would cut writes more exactly, but few
+// machines that run the tests have it).
+TEST(Replacement, APowerCutAfterARunLeavesEachNameAWholeFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting an ext4 image on a loop device needs root";
+    for (const Replacing& run : replacingRuns()) {
+        Scratch scratch("replacement-power");
+        ASSERT_FALSE(scratch.folder.empty()) << scratch.failure;
+        std::map<std::string, std::string> expected;
+        {
+            // The same folder name: the page is titled by it.
+            const std::string plain = scratch.folder + "/plain/game";
+            fs::create_directories(plain);
+            expected = newOutputs(run, plain);
+        }
+        LoopDisk disk(scratch.folder);
+        if (disk.mounted.empty())
+            GTEST_SKIP() << disk.why;
+        const std::string game = disk.mounted + "/game";
+        fs::create_directory(game);
+        prepareFolder(game, run, true);
+        ASSERT_TRUE(shell("sync -f " + game)) << "the earlier files could not be written out";
+
+        ASSERT_EQ(runInFolder(commandOf(run), game), 0) << run.what;
+        int marker = open((disk.mounted + "/marker").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(marker, 0);
+        EXPECT_EQ(write(marker, "x", 1), 1);
+        EXPECT_EQ(fsync(marker), 0);
+        close(marker);
+        ASSERT_TRUE(shell("cp --sparse=always " + scratch.folder + "/disk.img " + scratch.folder +
+                          "/cut.img"));
+        disk.unmount();
+
+        ASSERT_TRUE(
+            shell("mount -o loop " + scratch.folder + "/cut.img " + scratch.folder + "/disk"))
+            << "the image left by the power cut could not be mounted";
+        disk.mounted = scratch.folder + "/disk";
+        for (const std::string& output : run.outputs) {
+            std::string state = stateOf(game, output, expected.at(output));
+            EXPECT_TRUE(state == "earlier" || state == "new")
+                << run.what << ", after the power cut: " << output << " is " << state;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- leftovers
 
 // The id of a process that no longer runs: a child's, once it has ended.
