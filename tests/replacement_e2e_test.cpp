@@ -507,4 +507,62 @@ TEST(Replacement, ALaterRunRemovesOnlyTheTemporariesThatKilledRunsLeftForItsName
     }
 }
 
+// A name the run refuses to write (a folder, a FIFO, a link to one of its
+// inputs) is judged before anything is written or removed: what stands
+// there stays as it was, and so does the temporary a killed run left for it.
+TEST(Replacement, ARefusedNameKeepsWhatStandsThereAndTheTemporariesLeftForIt) {
+    const std::string ended = endedProcess();
+    struct Obstacle {
+        const char* what;
+        char kind;  // 'd' a folder, 'p' a FIFO, 'l' a link to the header, 'h' a hard link to it
+        bool needsPosix;  // Wine shows a FIFO as a file of its own
+    };
+    const std::vector<Obstacle> obstacles = {
+        {"a folder", 'd', false},
+        {"a FIFO", 'p', true},
+        {"a link to the map header", 'l', true},
+        {"a hard link to the map header", 'h', false},
+    };
+    struct Program {
+        const char* what;
+        bool view;
+        Strings args;
+        std::string output;
+    };
+    for (const Program& program :
+         {Program{"planscan", false, {"/G1", "/L0"}, "PSCN1.L00"},
+          Program{"planscan-view", true, {"-o", "page.html", "."}, "page.html"}}) {
+        const bool windows = program.view ? testingWindowsViewProgram() : testingWindowsProgram();
+        for (const Obstacle& obstacle : obstacles) {
+            if (windows && obstacle.needsPosix)
+                continue;
+            RunRequest request;
+            request.args = program.args;
+            request.program = program.view ? viewProgram : "";
+            request.files = gameFiles();
+            const std::string leftover = program.output + ".tmp" + ended + "-0";
+            request.files[leftover] = asBytes("left by a killed run\n");
+            if (obstacle.kind == 'd')
+                request.directories.push_back(program.output);
+            else if (obstacle.kind == 'p')
+                request.fifos.push_back(program.output);
+            else if (obstacle.kind == 'l')
+                request.symlinks[program.output] = "MAPHEAD.BS1";
+            else
+                request.hardLinks[program.output] = "MAPHEAD.BS1";
+            RunResult result = runProgram(request);
+            ASSERT_TRUE(result.failure.empty()) << result.failure;
+            const std::string where = std::string(program.what) + ", " + obstacle.what;
+            EXPECT_NE(result.exitStatus, 0) << where;
+            EXPECT_EQ(asText(result.files[leftover]), "left by a killed run\n") << where;
+            for (const auto& [name, bytes] : gameFiles())
+                EXPECT_EQ(result.files[name], bytes) << where << ": " << name;
+            if (obstacle.kind == 'h')
+                EXPECT_EQ(result.files[program.output], gameFiles().at("MAPHEAD.BS1")) << where;
+            else
+                EXPECT_EQ(result.otherEntries[program.output], obstacle.kind) << where;
+        }
+    }
+}
+
 }  // namespace
