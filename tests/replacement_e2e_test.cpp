@@ -322,6 +322,29 @@ bool shell(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Mounts an image on a free loop device. A loop device that an unmount
+// has just let go is released by the kernel in the background, and another
+// test may take one at the same moment, so a failed attempt is made again,
+// up to ten times, a second apart. Says why it failed, in error, when it did
+// every time.
+bool mountImage(const std::string& options, const std::string& image, const std::string& at,
+                std::string& error) {
+    const std::string command = "mount -o " + options + " " + image + " " + at + " 2>&1";
+    for (int attempt = 0; attempt < 10; attempt++) {
+        if (attempt > 0)
+            shell("sleep 1");
+        error.clear();
+        if (std::FILE* said = popen(command.c_str(), "r")) {
+            char text[256];
+            while (std::fgets(text, sizeof text, said))
+                error += text;
+            if (pclose(said) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 // An ext4 file system on an image file in folder, mounted by a loop device
 // at folder/disk, and the copy of the image that a power cut would leave.
 // Periodic commits are put off (commit=600) so that the journal is committed
@@ -342,8 +365,9 @@ struct LoopDisk {
                           "lazy_itable_init=0,lazy_journal_init=0 " +
                           image)) {
             why = "mkfs.ext4 could not make a file system";
-        } else if (!shell("mount -o loop,commit=600 " + image + " " + folder + "/disk")) {
-            why = "the image could not be mounted on a loop device (losetup -f: none free?)";
+        } else if (std::string error;
+                   !mountImage("loop,commit=600", image, folder + "/disk", error)) {
+            why = "the image could not be mounted on a loop device: " + error;
         } else {
             mounted = folder + "/disk";
         }
@@ -399,9 +423,10 @@ TEST(Replacement, APowerCutAfterARunLeavesEachNameAWholeFile) {
                           "/cut.img"));
         disk.unmount();
 
+        std::string error;
         ASSERT_TRUE(
-            shell("mount -o loop " + scratch.folder + "/cut.img " + scratch.folder + "/disk"))
-            << "the image left by the power cut could not be mounted";
+            mountImage("loop", scratch.folder + "/cut.img", scratch.folder + "/disk", error))
+            << "the image left by the power cut could not be mounted: " << error;
         disk.mounted = scratch.folder + "/disk";
         for (const std::string& output : run.outputs) {
             std::string state = stateOf(game, output, expected.at(output));
