@@ -244,6 +244,18 @@ TEST(Reach, ExitThatNeedsACard) {
         << findingsText(reach);
 }
 
+TEST(Reach, AliensOfGoldIsWonWithTheLastProjectionGenerator) {
+    TestLevel level(GameId::AliensOfGold, twoRooms);
+    level.set(4, 1, wall, 0).object(2, 2, 177).object(6, 2, 177);
+    Reach reach = level.at();
+    ASSERT_EQ(reach.exits.size(), 1u);
+    EXPECT_EQ(reach.exits[0].kind, "projection generators");
+    EXPECT_FALSE(reach.exits[0].reachable);  // one of them is sealed off
+    EXPECT_TRUE(hasFinding(reach, "no exit can be reached"));
+    level.set(4, 1, plainDoor, 0);
+    EXPECT_TRUE(level.at().exits[0].reachable);
+}
+
 TEST(Reach, WolfensteinSecretElevator) {
     TestLevel level(GameId::Wolfenstein3D, twoRooms);
     level.set(8, 1, 21, 0).set(7, 1, 107, 0).set(8, 2, 21, 0);

@@ -496,6 +496,7 @@ struct ExitPlace {
     std::vector<uint32_t> from;  // the cells it is used from (any reached one will do)
     bool needsRedCard = false;   // Aliens of Gold: the red card unlocks the next floor
     bool needsCube = false;      // Planet Strike: the security cube destroyed
+    bool everyOne = false;       // every cell of from must be reached (the generators)
 };
 
 bool aogFloorNeedsRedCard(int floor) {
@@ -510,6 +511,8 @@ bool psFloorNeedsCube(int floor) {
 
 std::vector<ExitPlace> exitPlaces(const Setup& s) {
     std::vector<ExitPlace> exits;
+    // Aliens of Gold is won when the last projection generator is destroyed.
+    ExitPlace generators{noCell, "projection generators", {}, false, false, true};
     for (uint32_t cell = 0; cell < s.cellCount; cell++) {
         const MapRule& map = s.mapRules[cell];
         const ObjectRule& object = s.objectRules[cell];
@@ -524,7 +527,10 @@ std::vector<ExitPlace> exitPlaces(const Setup& s) {
             standOn("the Spear of Destiny");
         } else if (object.role == ObjectRole::Enemy && (object.flags & EndsLevel) &&
                    placedAt(object.tier, s.skill) && s.base[cell] == Base::Open) {
-            standOn(object.name);
+            if (s.game == GameId::AliensOfGold)
+                generators.from.push_back(cell);
+            else
+                standOn(object.name);
         }
         if (map.role == MapRole::ElevatorWall && s.base[cell] != Base::PushWall) {
             bool eastWest = elevatorNeedsEastOrWest(s.game);
@@ -564,6 +570,12 @@ std::vector<ExitPlace> exitPlaces(const Setup& s) {
             }
         }
     }
+    if (!generators.from.empty()) {
+        generators.cell = generators.from.front();
+        exits.push_back(generators);
+        std::stable_sort(exits.begin(), exits.end(),
+                         [](const ExitPlace& a, const ExitPlace& b) { return a.cell < b.cell; });
+    }
     return exits;
 }
 
@@ -572,6 +584,17 @@ bool anyReached(const Flood& f, const std::vector<uint32_t>& cells) {
         if (f.reached[cell])
             return true;
     return false;
+}
+
+// True when the flood reaches the exit's place: one of its cells, or every
+// one of them where that is what the exit takes.
+bool usable(const Flood& f, const ExitPlace& place) {
+    if (!place.everyOne)
+        return anyReached(f, place.from);
+    for (uint32_t cell : place.from)
+        if (!f.reached[cell])
+            return false;
+    return true;
 }
 
 bool cubeReached(const Setup& s, const Flood& f) {
@@ -742,15 +765,15 @@ struct Analysis {
     std::vector<std::string> exitNeeds(const ExitPlace& place, std::vector<int>& keysNeeded) {
         std::vector<std::string> needs;
         makeNeedFloods();
-        if (anyReached(everyKey, place.from)) {
+        if (usable(everyKey, place)) {
             for (int key = 0; key < keyCount(s.game); key++) {
                 if (*keyName(s.game, key) &&
-                    !anyReached(everyKeyBut[static_cast<size_t>(key)], place.from)) {
+                    !usable(everyKeyBut[static_cast<size_t>(key)], place)) {
                     keysNeeded.push_back(key);
                     needs.push_back(std::string("the ") + keyName(s.game, key));
                 }
             }
-            if (!anyReached(everyKeyNoPush, place.from))
+            if (!usable(everyKeyNoPush, place))
                 needs.push_back("a push wall");
         }
         if (place.needsRedCard &&
@@ -775,7 +798,7 @@ struct Analysis {
             exit.kind = place.kind;
             std::vector<int> keysNeeded;
             exit.needs = exitNeeds(place, keysNeeded);
-            exit.reachable = anyReached(all, place.from);
+            exit.reachable = usable(all, place);
             if (place.needsRedCard && !((all.keys >> 0) & 1u))
                 exit.reachable = false;
             if (place.needsCube && !(cubeReached(s, all) && detonatorReached(s, all)))
