@@ -56,12 +56,21 @@ FileSet gameIn(const std::vector<FixtureLevel>& levels, bool carmack = true,
     return inGameFolder(oneEpisodeFiles(levels, carmack, extension));
 }
 
-// What the message of a game without a configuration says of the installed
-// one: a Windows build has none to fall back on.
-std::string installedConfigClause() {
-    if (testingWindowsViewProgram())
-        return "";
-    return ", nor does the installed " PLANSCAN_INSTALLED_CONFIG;
+// Whether the configuration and colour file installed with the program are
+// on this machine: they then stand in where the game folder has none. A
+// Windows build has none to fall back on.
+bool installed(const char* name) {
+    if (testingWindowsViewProgram() || std::string(PLANSCAN_INSTALLED_CONFIG).empty())
+        return false;
+    return fs::exists(fs::path(PLANSCAN_INSTALLED_CONFIG).parent_path() / name);
+}
+
+// The first line of the list: the configuration and colours used, for a
+// game folder with or without its own configuration and no colour file.
+std::string listHead(bool configBeside) {
+    std::string config = configBeside || installed("PLANSCAN.CFG") ? "PLANSCAN.CFG" : "built in";
+    std::string colours = installed("PLANSCAN.COL") ? "PLANSCAN.COL" : "built in";
+    return "configuration: " + config + ", colours: " + colours + "\n";
 }
 
 RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& files) {
@@ -137,7 +146,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
         const char* what;
         std::vector<std::string> args;
         std::vector<std::string> written;  // new files, in byte order
-        const char* stdoutStarts;          // "" when nothing is expected there
+        std::string stdoutStarts;          // "" when nothing is expected there
     };
     const Case cases[] = {
         {"the page by default, named after the game folder", {"game"}, {"game.html"}, ""},
@@ -149,7 +158,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
          {"p.html", "png/e1l00.png", "png/e1l01.png"},
          ""},
         {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>"},
-        {"the list", {"--list", "game"}, {}, "episode  level  size"},
+        {"the list", {"--list", "game"}, {}, listHead(true) + "episode  level  size"},
         {"the version", {"--version"}, {}, "planscan-view " PLANSCAN_VERSION "\n"},
         {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"},
     };
@@ -208,20 +217,22 @@ TEST(ViewRuns, ListShowsHowEachPlaneReads) {
     levels[2].rawObjectBlock = Bytes{};
     levels[3].width = 65;
     FileSet files = gameIn(levels);
-    // The list needs no configuration.
+    // Without a configuration beside the game the list names the built-in one.
     files.erase("game/PLANSCAN.CFG");
     RunResult result = runViewProgram({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
-    EXPECT_EQ(result.stdoutText,
-              "episode  level  size     name              map      objects\n"
-              "      1      0  64x64    Floor 0           ok       ok\n"
-              "      1      1  64x64    Floor 1           damaged  -        its map plane is "
-              "damaged: the block cannot be read or expanded\n"
-              "      1      2  64x64    Floor 2           ok       damaged  its object plane is "
-              "damaged: the block cannot be read or expanded\n"
-              "      1      3  65x64    Floor 3           -        -        its size 65 x 64 "
-              "holds more cells than a plane (4096)\n");
+    EXPECT_EQ(
+        result.stdoutText,
+        listHead(false) +
+            "episode  level  size     name              map      objects\n"
+            "      1      0  64x64    Floor 0           ok       ok\n"
+            "      1      1  64x64    Floor 1           damaged  -        its map plane is "
+            "damaged: the block cannot be read or expanded\n"
+            "      1      2  64x64    Floor 2           ok       damaged  its object plane is "
+            "damaged: the block cannot be read or expanded\n"
+            "      1      3  65x64    Floor 3           -        -        its size 65 x 64 "
+            "holds more cells than a plane (4096)\n");
 }
 
 // ---------------------------------------------------------------- extra levels
@@ -256,16 +267,18 @@ TEST(ViewExtraLevels, ListedAfterTheEpisodesLevels) {
     EXPECT_EQ(result.stderrText, "");
     // The junk slot is listed with its failure; slots holding 0 or
     // 0xFFFFFFFF are no levels.
-    EXPECT_EQ(result.stdoutText,
-              "episode  level  size     name              map      objects\n"
-              "      1      0  64x64    Floor 0           ok       ok\n"
-              "      1      1  64x64    Floor 1           ok       ok\n"
-              "      1     11  3x2      Secret            ok       ok       extra level\n"
-              "      1     12  -                          -        -        extra level  its level "
-              "header cannot be read\n"
-              "      2      0  2x2      Two               ok       ok\n"
-              "      2     14  2x1      Two extra         ok       ok       extra level\n"
-              "      3      0  1x1      Three             ok       ok\n");
+    EXPECT_EQ(
+        result.stdoutText,
+        listHead(true) +
+            "episode  level  size     name              map      objects\n"
+            "      1      0  64x64    Floor 0           ok       ok\n"
+            "      1      1  64x64    Floor 1           ok       ok\n"
+            "      1     11  3x2      Secret            ok       ok       extra level\n"
+            "      1     12  -                          -        -        extra level  its level "
+            "header cannot be read\n"
+            "      2      0  2x2      Two               ok       ok\n"
+            "      2     14  2x1      Two extra         ok       ok       extra level\n"
+            "      3      0  1x1      Three             ok       ok\n");
 }
 
 // JSON, images and pages hold the extra levels that read, marked as extra,
@@ -484,13 +497,6 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
          "planscan-view: none.cfg: the configuration cannot be opened\n",
          nullptr,
          nullptr},
-        {"no configuration in the folder, none installed",
-         {"-o", "e1.html", "game"},
-         1,
-         "planscan-view: no configuration: game/PLANSCAN.CFG does not exist" +
-             installedConfigClause() + " (name one with --config)\n",
-         nullptr,
-         [](FileSet& files) { files.erase("game/PLANSCAN.CFG"); }},
         {"a malformed configuration",
          {"-o", "e1.html", "game"},
          1,
@@ -554,9 +560,6 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what).find("none installed") != std::string::npos &&
-            !testingWindowsViewProgram() && fs::exists(PLANSCAN_INSTALLED_CONFIG))
-            continue;  // this machine has the configuration installed
         std::vector<FixtureLevel> levels = shapedLevels(2);
         if (c.damageLevels)
             c.damageLevels(levels);

@@ -1,19 +1,16 @@
 // colours.cpp: the colour of every group and the marker of every object
-// value. The page and the PNG images both take them from here (the page
-// through its data), so the two always agree. Colours by meaning come from
-// the colour file beside the configuration; groups it does not name, and
-// configurations without one, keep colours spread by group number.
+// value (style.h), and the colour file (colourfile.h). Colours by meaning
+// come from the colour file beside the configuration, then from the shipped
+// one for groups described as the shipped configuration describes them;
+// groups neither names keep colours spread by group number.
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <sstream>
 
+#include "colourfile.h"
 #include "platform.h"
-#include "view.h"
-
-#ifndef PLANSCAN_INSTALLED_CONFIG
-#define PLANSCAN_INSTALLED_CONFIG ""
-#endif
+#include "shipped.h"
+#include "style.h"
 
 namespace {
 
@@ -146,18 +143,27 @@ bool readStylesBeside(const std::string& configPath, GroupStyles& styles) {
         return false;
     std::string folder = configPath.substr(0, fileNameOffset(configPath));
     std::string opened;
-    std::FILE* file = openIgnoringCase(folder, styleFileName, opened);
+    FileIdentity identity;
+    std::FILE* file = openIgnoringCase(folder, styleFileName, opened, &identity);
     std::string text;
     if (file == nullptr || !readWhole(file, text))
         return false;
     styles.fileName = opened;
+    styles.identity = identity;
     styles.badLine = parseGroupStyles(text, styles);
     return true;
 }
 
-const GroupStyle& styleOf(const ViewGame& game, Plane plane, int groupNumber) {
-    const GroupStyles& styles = stylesFor(game.configName);
-    return (plane == Plane::Map ? styles.map : styles.objects)[groupNumber];
+// The style of a group by the colour file, else by the shipped one; nullptr
+// when neither names one.
+const GroupStyle* styleOf(const ViewGame& game, Plane plane, int groupNumber) {
+    const GroupStyle& own =
+        (plane == Plane::Map ? game.styles.map : game.styles.objects)[groupNumber];
+    if (own.named)
+        return &own;
+    const GroupRecord& record =
+        (plane == Plane::Map ? game.tables->mapGroups : game.tables->objectGroups)[groupNumber];
+    return shippedStyleOf(plane == Plane::Map, groupNumber, record.description);
 }
 
 }  // namespace
@@ -188,14 +194,13 @@ int parseGroupStyles(const std::string& text, GroupStyles& styles) {
     return 0;
 }
 
-const GroupStyles& stylesFor(const std::string& configPath) {
-    static std::map<std::string, GroupStyles> read;
-    auto found = read.find(configPath);
-    if (found != read.end())
-        return found->second;
-    GroupStyles& styles = read[configPath];
-    if (!readStylesBeside(configPath, styles))
-        readStylesBeside(PLANSCAN_INSTALLED_CONFIG, styles);
+GroupStyles stylesFor(const std::string& configPath, const std::string& installedConfig) {
+    GroupStyles styles;
+    if (!readStylesBeside(configPath, styles)) {
+        styles = GroupStyles{};
+        if (!readStylesBeside(installedConfig, styles))
+            styles = GroupStyles{};
+    }
     return styles;
 }
 
@@ -204,16 +209,16 @@ uint32_t groupColour(const ViewGame& game, Plane plane, int groupNumber) {
         (plane == Plane::Map ? game.tables->mapGroups : game.tables->objectGroups)[groupNumber];
     if (isUnknownGroup(groupNumber, record))
         return unknownColour;
-    const GroupStyle& style = styleOf(game, plane, groupNumber);
-    if (style.named)
-        return style.colour;
+    if (const GroupStyle* style = styleOf(game, plane, groupNumber))
+        return style->colour;
     return spreadColour(plane, groupNumber, record);
 }
 
 uint32_t mapValueColour(const ViewGame& game, uint16_t value) {
-    if (value >= valueCount)
+    size_t slot = valueSlot(value);
+    if (slot == valueCount)
         return unknownColour;
-    return groupColour(game, Plane::Map, game.tables->mapValueGroups[value]);
+    return groupColour(game, Plane::Map, game.tables->mapValueGroups[slot]);
 }
 
 MarkerKind groupMarkerKind(const GroupRecord& record) {
@@ -223,9 +228,8 @@ MarkerKind groupMarkerKind(const GroupRecord& record) {
 }
 
 MarkerShape groupMarkerShape(const ViewGame& game, int objectGroup) {
-    const GroupStyle& style = styleOf(game, Plane::Objects, objectGroup);
-    if (style.named)
-        return style.shape;
+    if (const GroupStyle* style = styleOf(game, Plane::Objects, objectGroup))
+        return style->shape;
     MarkerKind kind = groupMarkerKind(game.tables->objectGroups[objectGroup]);
     return kind == MarkerKind::Enemy     ? MarkerShape::Disc
            : kind == MarkerKind::Trivial ? MarkerShape::Small
@@ -258,15 +262,19 @@ const char* markerShapeName(MarkerShape shape) {
     return "square";
 }
 
+Marker groupMarker(const ViewGame& game, int objectGroup) {
+    const GroupRecord& record = game.tables->objectGroups[objectGroup];
+    return {groupMarkerKind(record), groupMarkerShape(game, objectGroup),
+            groupColour(game, Plane::Objects, objectGroup), record.symbol};
+}
+
 Marker markerOf(const ViewGame& game, uint16_t objectValue) {
     if (objectValue == 0)
         return {};
-    if (objectValue >= valueCount)
-        return {MarkerKind::Code, MarkerShape::Small, codeColour, ' '};
-    int group = game.tables->objectValueGroups[objectValue];
-    const GroupRecord& record = game.tables->objectGroups[group];
-    return {groupMarkerKind(record), groupMarkerShape(game, group),
-            groupColour(game, Plane::Objects, group), record.symbol};
+    size_t slot = valueSlot(objectValue);
+    if (slot == valueCount)
+        return codeMarker;
+    return groupMarker(game, game.tables->objectValueGroups[slot]);
 }
 
 bool markerShown(MarkerKind kind, const MarkerChoice& choice) {

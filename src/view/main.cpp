@@ -1,6 +1,6 @@
 // main.cpp: the planscan-view command.
+#include "cli.h"
 #include "platform.h"
-#include "view.h"
 
 // Where the installed configuration lies, fixed when the program is built.
 #ifndef PLANSCAN_INSTALLED_CONFIG

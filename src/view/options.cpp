@@ -4,7 +4,8 @@
 // since getopt_long is not everywhere the program is built.
 #include <cstdlib>
 
-#include "view.h"
+#include "cli.h"
+#include "output.h"
 
 namespace {
 

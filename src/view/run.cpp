@@ -4,9 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli.h"
+#include "draw.h"
 #include "gamedata.h"
+#include "model.h"
+#include "output.h"
+#include "pagedata.h"
 #include "platform.h"
-#include "view.h"
+#include "png.h"
 
 namespace fs = std::filesystem;
 
@@ -48,11 +53,11 @@ std::string failureText(const Failure& failure, const ViewOptions& options) {
         return options.gameFolder + ": no map data file beside the map header (" +
                name.substr(fileNameOffset(name)) + " or GAMEMAPS with the same extension)";
     case FailureKind::ConfigOpen:
-        if (options.configPath.empty() && options.installedConfig.empty())
-            return "no configuration: " + name + " does not exist (name one with --config)";
+        // Only when the built-in configuration could not be laid down either.
         if (options.configPath.empty())
-            return "no configuration: " + name + " does not exist, nor does the installed " +
-                   options.installedConfig + " (name one with --config)";
+            return "no configuration: " + name +
+                   " does not exist, and the built-in one cannot be read (no temporary file "
+                   "can be made; name one with --config)";
         return name + ": the configuration cannot be opened";
     case FailureKind::ConfigRead: return name + ": the configuration cannot be read";
     case FailureKind::ConfigLine:
@@ -90,15 +95,14 @@ std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
     return name + ".html";
 }
 
-bool writePage(const ViewGame& game, const ViewOptions& options,
-               const std::vector<std::string>& inputs) {
+bool writePage(const ViewGame& game, const ViewOptions& options) {
     std::string page = buildPage(game, options.episode);
     if (options.outputPath == "-")
         return writeStandardOutput(page);
     std::string error;
     std::string path =
         options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
-    if (!writeWholeFile(path, page, inputs, error)) {
+    if (!writeWholeFile(path, page, game.inputs, error)) {
         message(error);
         return false;
     }
@@ -130,8 +134,7 @@ bool imagesFit(const ViewGame& game, int cellSize) {
     return true;
 }
 
-bool writeImages(const ViewGame& game, const ViewOptions& options,
-                 const std::vector<std::string>& inputs) {
+bool writeImages(const ViewGame& game, const ViewOptions& options) {
     if (!imagesFit(game, options.cellSize))
         return false;
     std::error_code made;
@@ -151,7 +154,7 @@ bool writeImages(const ViewGame& game, const ViewOptions& options,
             return false;
         }
         std::string error;
-        if (!writeWholeFile(path, bytes, inputs, error)) {
+        if (!writeWholeFile(path, bytes, game.inputs, error)) {
             message(error);
             return false;
         }
@@ -172,13 +175,6 @@ bool reportDamagedLevels(const ViewGame& game) {
         clean = false;
     }
     return clean;
-}
-
-std::vector<const ViewLevel*> allLevels(const ViewGame& game) {
-    std::vector<const ViewLevel*> levels;
-    for (const ViewLevel& level : game.levels)
-        levels.push_back(&level);
-    return levels;
 }
 
 int runWithOptions(const ViewOptions& options) {
@@ -206,11 +202,11 @@ int runWithOptions(const ViewOptions& options) {
         return statusFailed;
     }
     if (options.list)
-        return writeStandardOutput(buildList(allLevels(game))) ? statusDone : statusFailed;
+        return writeStandardOutput(buildList(game, levelsOf(game, 0))) ? statusDone : statusFailed;
     // A colour file that stops at a bad line draws the groups after it in
     // the spread colours: a warning, as for the configuration's own.
-    if (const GroupStyles& styles = stylesFor(game.configName); styles.badLine != 0)
-        message(styles.fileName + ", line " + std::to_string(styles.badLine) +
+    if (game.styles.badLine != 0)
+        message(game.styles.fileName + ", line " + std::to_string(game.styles.badLine) +
                 ": not a colour line (P GGG RRGGBB SHAPE); it and the lines after it are ignored");
     dropUnreadExtraLevels(game);
     if (game.levels.empty()) {
@@ -220,12 +216,11 @@ int runWithOptions(const ViewOptions& options) {
     }
     bool whole = reportDamagedLevels(game);
 
-    const std::vector<std::string> inputs = {game.mapHeaderName, game.mapDataName, game.configName};
-    if (options.json && !writeStandardOutput(buildJson(game, allLevels(game))))
+    if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;
-    if (writesPages(options) && !writePage(game, options, inputs))
+    if (writesPages(options) && !writePage(game, options))
         return statusFailed;
-    if (!options.pngFolder.empty() && !writeImages(game, options, inputs))
+    if (!options.pngFolder.empty() && !writeImages(game, options))
         return statusFailed;
     return whole ? statusDone : statusFailed;
 }
