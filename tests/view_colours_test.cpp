@@ -164,5 +164,4 @@ TEST(Colours, ShippedTableByDescription) {
     EXPECT_EQ(groupMarkerShape(game, 200), MarkerShape::Disc);
 }
 
-
 }  // namespace

@@ -27,9 +27,13 @@ namespace {
 
 const fs::path sourceDir = fs::path(__FILE__).parent_path().parent_path();
 
-Bytes shippedConfig() {
-    std::ifstream in(sourceDir / "config" / "PLANSCAN.CFG", std::ios::binary);
+Bytes shippedFile(const char* name) {
+    std::ifstream in(sourceDir / "config" / name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes shippedConfig() {
+    return shippedFile("PLANSCAN.CFG");
 }
 
 std::vector<FixtureLevel> shapedLevels(int count) {
@@ -473,6 +477,98 @@ TEST(ViewRuns, WarnsOfAMalformedColourFile) {
     RunResult listed = runViewProgram({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(listed, 0));
     EXPECT_EQ(listed.stderrText, "");
+}
+
+// ---------------------------------------------------------------- the built-in configuration
+
+// A game folder with neither PLANSCAN.CFG nor PLANSCAN.COL, or with a copied
+// PLANSCAN.CFG alone, draws with the shipped configuration and colours built
+// into the program, as it does with both files beside it, and every output
+// says which were used.
+TEST(ViewBuiltIn, ConfigurationAndColoursWhereNoFileGivesThem) {
+    if (installed("PLANSCAN.CFG") || installed("PLANSCAN.COL"))
+        GTEST_SKIP() << "this machine has the configuration installed, which stands in";
+    FileSet both = gameIn(shapedLevels(2));
+    both["game/PLANSCAN.COL"] = shippedFile("PLANSCAN.COL");
+    FileSet copied = gameIn(shapedLevels(2));
+    FileSet neither = copied;
+    neither.erase("game/PLANSCAN.CFG");
+    struct Case {
+        const char* what;
+        const FileSet* files;
+        const char* config;
+        const char* colours;
+        std::vector<std::string> source;  // what the page's footer names
+    };
+    const Case cases[] = {
+        {"both files beside the game",
+         &both,
+         "PLANSCAN.CFG",
+         "PLANSCAN.COL",
+         {"MAPHEAD.BS1", "GAMEMAPS.BS1", "PLANSCAN.CFG", "PLANSCAN.COL"}},
+        {"a copied configuration alone",
+         &copied,
+         "PLANSCAN.CFG",
+         "built in",
+         {"MAPHEAD.BS1", "GAMEMAPS.BS1", "PLANSCAN.CFG", "the built-in colours"}},
+        {"neither",
+         &neither,
+         "built in",
+         "built in",
+         {"MAPHEAD.BS1", "GAMEMAPS.BS1", "the built-in configuration", "the built-in colours"}},
+    };
+    json shippedGroups;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult result = runViewProgram({"--json", "-o", "page.html", "game"}, *c.files);
+        ASSERT_TRUE(exitedWith(result, 0));
+        EXPECT_EQ(result.stderrText, "");
+        json whole = json::parse(result.stdoutText);
+        EXPECT_EQ(whole["config"], c.config);
+        EXPECT_EQ(whole["colours"], c.colours);
+        if (shippedGroups.is_null())
+            shippedGroups = whole["groups"];
+        EXPECT_EQ(whole["groups"], shippedGroups) << "the groups and their colours differ";
+        std::string page = asText(result.files["page.html"]);
+        std::string footer = "\"source\":" + json(c.source).dump();
+        EXPECT_NE(page.find(footer), std::string::npos) << footer;
+    }
+}
+
+// The command the README gives for the demo page, on the demo game of the
+// build, which holds no configuration: it works as printed.
+TEST(ViewBuiltIn, TheReadmeDemoPageCommand) {
+    const fs::path demoGame = PLANSCAN_DEMO_GAME;
+    ASSERT_TRUE(fs::exists(demoGame / "MAPHEAD.BS3")) << demoGame;
+    ASSERT_FALSE(fs::exists(demoGame / "PLANSCAN.CFG"));
+    RunResult result = runViewProgram({"-o", "demo.html", demoGame.string()}, {});
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(newFileNames(result, {}), std::vector<std::string>{"demo.html"});
+    EXPECT_EQ(asText(result.files["demo.html"]).rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+// The configuration and the colour file are inputs like the game files: an
+// output name that leads to one, by its name or through a link, is refused
+// and the file stays as it was.
+TEST(ViewRuns, TheConfigurationAndColourFileAreNeverReplaced) {
+    FileSet files = oneEpisodeFiles(shapedLevels(1), true, "BS1");
+    files["PLANSCAN.CFG"] = shippedConfig();
+    files["PLANSCAN.COL"] = shippedFile("PLANSCAN.COL");
+    for (const char* name : {"PLANSCAN.COL", "PLANSCAN.CFG", "colours.link"}) {
+        SCOPED_TRACE(name);
+        RunRequest request;
+        request.program = viewProgram;
+        request.args = {"-o", name, "."};
+        request.files = files;
+        request.symlinks["colours.link"] = "PLANSCAN.COL";
+        RunResult result = runProgram(request);
+        EXPECT_TRUE(exitedWith(result, 1));
+        EXPECT_EQ(result.stderrText, std::string("planscan-view: ") + name +
+                                         ": is an input of this run and is never replaced\n");
+        EXPECT_EQ(result.files["PLANSCAN.COL"], files["PLANSCAN.COL"]);
+        EXPECT_EQ(result.files["PLANSCAN.CFG"], files["PLANSCAN.CFG"]);
+    }
 }
 
 // ---------------------------------------------------------------- failures

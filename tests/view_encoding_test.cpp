@@ -144,5 +144,4 @@ TEST(ImageEncoding, PaletteUpTo256ColoursThenRgb) {
     EXPECT_FALSE(encodePng(Image{}, bytes)) << "no PNG has no pixels";
 }
 
-
 }  // namespace

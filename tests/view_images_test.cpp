@@ -15,7 +15,6 @@
 
 namespace {
 
-
 uint32_t objectColour(const ViewGame& game, uint16_t value) {
     return groupColour(game, Plane::Objects, game.tables->objectValueGroups[value]);
 }
@@ -197,6 +196,5 @@ TEST(Images, LettersInMarkers) {
         EXPECT_GT(inkIn(64, true, what), 4 * inkIn(16, true, what)) << "letters grow with the cell";
     }
 }
-
 
 }  // namespace

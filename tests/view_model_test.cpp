@@ -34,9 +34,8 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
     ViewGame game;
     std::vector<int> warnings;
-    ASSERT_FALSE(loadGame(folder.string(), shippedConfigPath(), "", 0,
-                          true, game, warnings)
-                     .failed());
+    ASSERT_FALSE(
+        loadGame(folder.string(), shippedConfigPath(), "", 0, true, game, warnings).failed());
     removeScratchFolder(folder.string());
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];
@@ -77,9 +76,7 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
         SCOPED_TRACE(list ? "--list" : "pages");
         ViewGame game;
         std::vector<int> warnings;
-        ASSERT_FALSE(loadGame(folder, shippedConfigPath(), "", 0, true,
-                              game, warnings)
-                         .failed());
+        ASSERT_FALSE(loadGame(folder, shippedConfigPath(), "", 0, true, game, warnings).failed());
         if (!list)
             dropUnreadExtraLevels(game);
         ASSERT_EQ(game.levels.size(), list ? 3u : 2u);
@@ -98,6 +95,5 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
     }
     removeScratchFolder(folder);
 }
-
 
 }  // namespace

@@ -89,5 +89,4 @@ TEST(ViewOptionsTest, UsageErrors) {
     }
 }
 
-
 }  // namespace

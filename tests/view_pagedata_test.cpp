@@ -51,5 +51,4 @@ TEST(Page, SelfContainedWithTheLevelsInside) {
     EXPECT_TRUE(found) << "a description with an end tag survives";
 }
 
-
 }  // namespace

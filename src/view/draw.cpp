@@ -229,7 +229,8 @@ std::vector<LegendLine> legendLines(const ViewGame& game, const ViewLevel& level
     }
     for (const auto& [group, count] : objectCells) {
         if (group == aboveGroups) {
-            lines.push_back({codeMarker.colour, false, codeMarker, countText(count) + "  data words"});
+            lines.push_back(
+                {codeMarker.colour, false, codeMarker, countText(count) + "  data words"});
             continue;
         }
         const GroupRecord& record = tables.objectGroups[group];

@@ -69,8 +69,8 @@ const GroupStyles& shippedStyles() {
     static const GroupStyles styles = [] {
         GroupStyles read;
         read.fileName = "built in";
-        read.badLine = parseGroupStyles(std::string(shippedColourText, sizeof shippedColourText),
-                                        read);
+        read.badLine =
+            parseGroupStyles(std::string(shippedColourText, sizeof shippedColourText), read);
         return read;
     }();
     return styles;
