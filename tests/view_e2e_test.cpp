@@ -4,6 +4,7 @@
 // status, and no page left under the final name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -569,6 +570,45 @@ TEST(ViewRuns, TheConfigurationAndColourFileAreNeverReplaced) {
         EXPECT_EQ(result.files["PLANSCAN.COL"], files["PLANSCAN.COL"]);
         EXPECT_EQ(result.files["PLANSCAN.CFG"], files["PLANSCAN.CFG"]);
     }
+}
+
+// A colour file of 1 GiB (the shipped lines, then zeros to the end, as a
+// sparse file outside the scratch directory, which the runner reads back
+// whole) is read in pieces: the run stays within an address space far below
+// the file's size, and the zeros are a bad line like any other.
+TEST(ViewRuns, AColourFileOfAnySizeIsReadInPieces) {
+    constexpr uint64_t hugeSize = uint64_t{1} << 30;
+    std::string error;
+    const fs::path folder = makeScratchFolder("view-huge-colours", false, error);
+    ASSERT_NE(folder, "") << error;
+    const fs::path huge = folder / "PLANSCAN.COL";
+    Bytes shipped = shippedFile("PLANSCAN.COL");
+    ASSERT_EQ(writeFileBytes(huge.string(), shipped), 0);
+    std::error_code sized;
+    fs::resize_file(huge, hugeSize, sized);
+    ASSERT_FALSE(sized) << sized.message();
+    int lines = static_cast<int>(std::count(shipped.begin(), shipped.end(), '\n'));
+
+    RunRequest request;
+    request.program = viewProgram;
+    request.args = {"--json", "."};
+    request.files = oneEpisodeFiles(shapedLevels(1), true, "BS1");
+    request.files["PLANSCAN.CFG"] = shippedConfig();
+    request.symlinks["PLANSCAN.COL"] = huge.string();
+    request.memoryLimit = uint64_t{256} << 20;
+    RunResult result = runProgram(request);
+    removeScratchFolder(folder.string());
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "planscan-view: ./PLANSCAN.COL, line " +
+                                     std::to_string(lines + 1) +
+                                     ": not a colour line (P GGG RRGGBB SHAPE); it and the lines "
+                                     "after it are ignored\n");
+    json whole = json::parse(result.stdoutText);
+    EXPECT_EQ(whole["colours"], "PLANSCAN.COL");
+    for (const json& group : whole["groups"]["objects"])
+        if (group["group"] == 40) {
+            EXPECT_EQ(group["colour"], "#e00000") << "the red card as the file gives it";
+        }
 }
 
 // ---------------------------------------------------------------- failures

@@ -3,9 +3,12 @@
 // come from the colour file beside the configuration, then from the shipped
 // one for groups described as the shipped configuration describes them;
 // groups neither names keep colours spread by group number.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "colourfile.h"
 #include "platform.h"
@@ -35,6 +38,12 @@ constexpr Tone otherMapTone{30, 250, 0.75, 0.50};
 constexpr Tone enemyTone{345, 40, 0.85, 0.50};
 constexpr Tone trivialTone{0, 360, 0.25, 0.60};
 constexpr Tone itemTone{50, 230, 0.85, 0.45};
+
+// The colour file is read this many bytes at a time, and of each line the
+// first longestStyleLine bytes are looked at (a group line needs a few
+// dozen; a longer one is cut there).
+constexpr size_t readPieceBytes = 64 * 1024;
+constexpr size_t longestStyleLine = 64 * 1024;
 
 // ---------------------------------------------------------------- helpers
 
@@ -126,13 +135,58 @@ bool parseStyleLine(const std::string& line, GroupStyles& styles) {
     return true;
 }
 
-bool readWhole(std::FILE* file, std::string& text) {
-    char buffer[4096];
+// One line of the colour file (its line break gone): true when it is blank,
+// a comment, or a group line, taken into styles.
+bool takeStyleLine(std::string& line, GroupStyles& styles) {
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '*')
+        return true;
+    return parseStyleLine(line, styles);
+}
+
+// Reads an opened colour file into styles, a piece at a time, and closes it:
+// a file of any size takes no more memory than a piece and a line. A line
+// is judged by its first longestStyleLine bytes, at once when it reaches
+// them, and reading stops at the first bad line (it and the rest are left
+// out). False when a read fails before it.
+bool readStyleFile(std::FILE* file, GroupStyles& styles) {
+    std::vector<char> piece(readPieceBytes);
+    std::string line;
+    bool judged = false;  // the line, cut, is taken already: the rest of it is passed over
+    int number = 1;
+    auto take = [&] {
+        if (!judged && !takeStyleLine(line, styles))
+            styles.badLine = number;
+        judged = true;
+        return styles.badLine == 0;
+    };
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
+    while ((got = std::fread(piece.data(), 1, piece.size(), file)) > 0) {
+        for (size_t at = 0; at < got;) {
+            const void* found = std::memchr(piece.data() + at, '\n', got - at);
+            size_t end =
+                found ? static_cast<size_t>(static_cast<const char*>(found) - piece.data()) : got;
+            if (!judged)
+                line.append(piece.data() + at, std::min(longestStyleLine - line.size(), end - at));
+            bool whole = found != nullptr;
+            if ((whole || line.size() == longestStyleLine) && !take()) {
+                std::fclose(file);
+                return true;
+            }
+            if (!whole)
+                break;
+            at = end + 1;
+            line.clear();
+            judged = false;
+            number++;
+        }
+    }
     bool sound = std::ferror(file) == 0;
     std::fclose(file);
+    if (sound && !line.empty())
+        take();
     return sound;
 }
 
@@ -145,12 +199,10 @@ bool readStylesBeside(const std::string& configPath, GroupStyles& styles) {
     std::string opened;
     FileIdentity identity;
     std::FILE* file = openIgnoringCase(folder, styleFileName, opened, &identity);
-    std::string text;
-    if (file == nullptr || !readWhole(file, text))
+    if (file == nullptr || !readStyleFile(file, styles))
         return false;
     styles.fileName = opened;
     styles.identity = identity;
-    styles.badLine = parseGroupStyles(text, styles);
     return true;
 }
 
@@ -182,15 +234,9 @@ bool isUnknownGroup(int groupNumber, const GroupRecord& record) {
 int parseGroupStyles(const std::string& text, GroupStyles& styles) {
     std::istringstream lines(text);
     std::string line;
-    for (int number = 1; std::getline(lines, line); number++) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '*')
-            continue;
-        if (!parseStyleLine(line, styles))
+    for (int number = 1; std::getline(lines, line); number++)
+        if (!takeStyleLine(line, styles))
             return number;
-    }
     return 0;
 }
 
