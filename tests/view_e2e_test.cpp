@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "config.h"
@@ -609,6 +611,51 @@ TEST(ViewRuns, AColourFileOfAnySizeIsReadInPieces) {
         if (group["group"] == 40) {
             EXPECT_EQ(group["colour"], "#e00000") << "the red card as the file gives it";
         }
+}
+
+// A map header that is no file, or that cannot be opened, is named with its
+// cause, not taken for a header that names no level.
+TEST(ViewRuns, AMapHeaderThatIsNoFileIsNamedWithItsCause) {
+    std::string error;
+    const fs::path folder = makeScratchFolder("view-unreadable-header", false, error);
+    ASSERT_NE(folder, "") << error;
+    const fs::path locked = folder / "MAPHEAD.BS1";
+    ASSERT_EQ(writeFileBytes(locked.string(), asBytes("\xCD\xAB")), 0);
+    fs::permissions(locked, fs::perms::none);
+    struct Case {
+        const char* what;
+        void (*arrange)(RunRequest& request, const fs::path& locked);
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](RunRequest& request, const fs::path&) { request.directories = {"MAPHEAD.BS1"}; },
+         "planscan-view: ./MAPHEAD.BS1: is a folder, not the map header\n"},
+        {"a FIFO", [](RunRequest& request, const fs::path&) { request.fifos = {"MAPHEAD.BS1"}; },
+         "planscan-view: ./MAPHEAD.BS1: is a FIFO, a socket or a device, not the map header "
+         "(never read)\n"},
+        {"a file the user may not read",
+         [](RunRequest& request, const fs::path& to) {
+             request.symlinks["MAPHEAD.BS1"] = to.string();
+         },
+         "planscan-view: ./MAPHEAD.BS1: the map header cannot be opened (Permission denied)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what).find("may not read") != std::string::npos && geteuid() == 0)
+            continue;  // root reads every file
+        RunRequest request;
+        request.program = viewProgram;
+        request.args = {"--list", "."};
+        request.files = oneEpisodeFiles(shapedLevels(1), true, "BS1");
+        request.files.erase("MAPHEAD.BS1");
+        c.arrange(request, locked);
+        RunResult result = runProgram(request);
+        EXPECT_TRUE(exitedWith(result, 1));
+        EXPECT_EQ(result.stderrText, c.says);
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    removeScratchFolder(folder.string());
 }
 
 // ---------------------------------------------------------------- failures

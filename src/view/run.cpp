@@ -1,7 +1,9 @@
 // run.cpp: planscan-view from its command line to its exit status. The one
 // place that prints a message and chooses the status; everything it calls
 // returns what happened.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "cli.h"
@@ -35,12 +37,56 @@ int usageError(const std::string& text) {
     return statusUsage;
 }
 
+// Why a map header that was found gave no level, where it is no file at
+// all: the core reads a folder, a FIFO or a device as holding nothing.
+std::string headerWithoutLevels(const std::string& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (!error && fs::is_directory(status))
+        return path + ": is a folder, not the map header";
+    if (!error && (fs::is_fifo(status) || fs::is_socket(status) || fs::is_character_file(status) ||
+                   fs::is_block_file(status)))
+        return path + ": is a FIFO, a socket or a device, not the map header (never read)";
+    return path + ": the map header names no level";
+}
+
+// A map header in folder (any case) that exists but does not open, with the
+// system's word for why ("Permission denied"); "" when there is none.
+std::string unopenedHeader(const std::string& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        std::string upper;
+        for (char c : name)
+            upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        // Only a regular file is opened here: a FIFO could block the open.
+        std::error_code kind;
+        if ((upper != "MAPHEAD.BS6" && upper != "MAPHEAD.BS3" && upper != "MAPHEAD.BS1") ||
+            !entry->is_regular_file(kind))
+            continue;
+        std::string path = joinPath(folder, name);
+        errno = 0;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        int cause = errno;
+        if (file != nullptr) {
+            std::fclose(file);
+            continue;
+        }
+        return path + ": the map header cannot be opened" +
+               (cause != 0 ? " (" + std::string(std::strerror(cause)) + ")" : std::string());
+    }
+    return "";
+}
+
 std::string failureText(const Failure& failure, const ViewOptions& options) {
     const std::string& name = failure.fileName;
     switch (failure.kind) {
     case FailureKind::NoMapHeader: {
         std::string gameName;
         std::string other = findOtherMapHeader(options.gameFolder, gameName);
+        if (std::string unopened = unopenedHeader(options.gameFolder); !unopened.empty())
+            return unopened;
         if (!other.empty())
             return other + ": the map header of " + gameName +
                    ", a game that planscan-view does not read yet (it reads Blake Stone: "
@@ -48,7 +94,7 @@ std::string failureText(const Failure& failure, const ViewOptions& options) {
         return options.gameFolder +
                ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
     }
-    case FailureKind::NoMapOffsets: return name + ": the map header names no level";
+    case FailureKind::NoMapOffsets: return headerWithoutLevels(name);
     case FailureKind::NoDataFile:
         return options.gameFolder + ": no map data file beside the map header (" +
                name.substr(fileNameOffset(name)) + " or GAMEMAPS with the same extension)";
