@@ -161,28 +161,21 @@ bool writePage(const ViewGame& game, const ViewOptions& options) {
 constexpr uint64_t largestImageSide = 16384;
 constexpr uint64_t largestImageBytes = uint64_t{256} << 20;
 
-// Every level's plan fits in an image of the largest size; else says which
-// does not, before anything is drawn.
-bool imagesFit(const ViewGame& game, int cellSize) {
-    for (const ViewLevel& level : game.levels) {
+// The cell size a level is drawn at: the one asked for, or the largest
+// below it at which its plan fits in an image of the largest size. A legal
+// level (at most 4096 cells) always fits at 1 pixel a cell.
+int fittingCellSize(const ViewLevel& level, int cellSize) {
+    for (; cellSize > 1; cellSize--) {
         const uint64_t width = uint64_t{level.width} * static_cast<uint64_t>(cellSize);
         const uint64_t height = uint64_t{level.height} * static_cast<uint64_t>(cellSize);
         if (width <= largestImageSide && height <= largestImageSide &&
             width * height * 3 <= largestImageBytes)
-            continue;
-        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
-                std::to_string(level.level) + ": its image would be " + std::to_string(width) +
-                " x " + std::to_string(height) +
-                " pixels, more than is drawn (16384 pixels a side, 256 MB of pixels): choose a "
-                "smaller --cell-size");
-        return false;
+            break;
     }
-    return true;
+    return cellSize;
 }
 
 bool writeImages(const ViewGame& game, const ViewOptions& options) {
-    if (!imagesFit(game, options.cellSize))
-        return false;
     std::error_code made;
     fs::create_directories(options.pngFolder, made);
     if (made || !fs::is_directory(options.pngFolder)) {
@@ -195,7 +188,14 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
             continue;  // named on standard error already
         std::string bytes;
         std::string path = joinPath(options.pngFolder, pngName(level));
-        if (!encodePng(drawLevel(game, level, options.cellSize, options.legend), bytes)) {
+        int cellSize = fittingCellSize(level, options.cellSize);
+        if (cellSize != options.cellSize)
+            message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
+                    std::to_string(level.level) + ": drawn at " + std::to_string(cellSize) +
+                    " pixels a cell, not " + std::to_string(options.cellSize) +
+                    ": the largest at which its image fits (16384 pixels a side, 256 MB of "
+                    "pixels)");
+        if (!encodePng(drawLevel(game, level, cellSize, options.legend), bytes)) {
             message(path + ": the image cannot be encoded");
             return false;
         }
