@@ -20,6 +20,22 @@ namespace {
 
 // ---------------------------------------------------------------- page data
 
+// Text from bytes read from the game or the configuration: each byte as the
+// character of the same code (ISO 8859-1), in UTF-8.
+std::string latin1ToUtf8(const std::string& bytes) {
+    std::string text;
+    for (char c : bytes) {
+        auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            text.push_back(c);
+        } else {
+            text.push_back(static_cast<char>(0xC0 | code >> 6));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return text;
+}
+
 std::string colourText(uint32_t colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
@@ -164,20 +180,6 @@ json pageThings(const ViewGame& game, const std::vector<const ViewLevel*>& level
 }  // namespace
 
 // ---------------------------------------------------------------- operations
-
-std::string latin1ToUtf8(const std::string& bytes) {
-    std::string text;
-    for (char c : bytes) {
-        auto code = static_cast<unsigned char>(c);
-        if (code < 0x80) {
-            text.push_back(c);
-        } else {
-            text.push_back(static_cast<char>(0xC0 | code >> 6));
-            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return text;
-}
 
 std::string pageData(const ViewGame& game, int episode) {
     const SymbolTables& tables = *game.tables;

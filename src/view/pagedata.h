@@ -9,10 +9,6 @@
 
 #include "model.h"
 
-// Text from bytes read from the game or the configuration: each byte as the
-// character of the same code (ISO 8859-1), in UTF-8.
-std::string latin1ToUtf8(const std::string& bytes);
-
 // What a page calls an episode: the game's title and the episode number;
 // episode 0, the whole game, is the title alone.
 std::string episodeTitle(const ViewGame& game, int episode);
