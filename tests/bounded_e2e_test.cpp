@@ -22,19 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t memoryLimit = uint64_t{48} << 20;  // the address space a run may take
 
-// AddressSanitizer reserves terabytes of address space at start: a program
-// built with it, as the tests are then, cannot run under a memory limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitizedBuild = true;
-#else
-constexpr bool sanitizedBuild = false;
-#endif
-#else
-constexpr bool sanitizedBuild = false;
-#endif
 const char* const noLimitUnderSanitizer =
     "a program built with AddressSanitizer cannot run under a memory limit";
 

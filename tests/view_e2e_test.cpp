@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config.h"
+#include "e2e_helpers.h"
 #include "gamedata.h"
 #include "gamewriter.h"
 #include "harness.h"
@@ -597,7 +598,8 @@ TEST(ViewRuns, AColourFileOfAnySizeIsReadInPieces) {
     request.files = oneEpisodeFiles(shapedLevels(1), true, "BS1");
     request.files["PLANSCAN.CFG"] = shippedConfig();
     request.symlinks["PLANSCAN.COL"] = huge.string();
-    request.memoryLimit = uint64_t{256} << 20;
+    if (!testingWindowsViewProgram() && !sanitizedBuild)
+        request.memoryLimit = uint64_t{256} << 20;
     RunResult result = runProgram(request);
     removeScratchFolder(folder.string());
     EXPECT_TRUE(exitedWith(result, 0));
