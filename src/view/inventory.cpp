@@ -19,11 +19,8 @@ bool endsWith(const std::string& text, std::string_view end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// How hard a game must be for a group's things to be placed.
-enum class Difficulty { Every, MediumAndHard, HardOnly };
+}  // namespace
 
-// What a group's description says of it: the difficulty, and the name of
-// the thing without the mark (the same for the copies of one enemy).
 Difficulty groupDifficulty(const std::string& description, std::string& thing) {
     for (auto [mark, difficulty] : {std::pair{mediumMark, Difficulty::MediumAndHard},
                                     std::pair{hardMark, Difficulty::HardOnly}}) {
@@ -35,8 +32,6 @@ Difficulty groupDifficulty(const std::string& description, std::string& thing) {
     thing = description;
     return Difficulty::Every;
 }
-
-}  // namespace
 
 std::vector<InventoryRow> inventoryOf(const ViewGame& game,
                                       const std::vector<const ViewLevel*>& levels) {

@@ -7,9 +7,15 @@
 
 #include "model.h"
 
-// The game keeps copies of its enemies for its harder skills as values of
-// their own; the shipped configuration gives each copy its group, marked at
-// the end of its description: "(medium, hard)" or "(hard only)".
+// How hard a game must be for a group's things to be placed. The game keeps
+// copies of its enemies for its harder skills as values of their own; the
+// shipped configuration gives each copy its group, marked at the end of its
+// description: "(medium, hard)" or "(hard only)".
+enum class Difficulty { Every, MediumAndHard, HardOnly };
+
+// What a group's description says of it: the difficulty, and the name of
+// the thing without the mark (the same for the copies of one enemy).
+Difficulty groupDifficulty(const std::string& description, std::string& thing);
 
 // One row of an inventory: a thing (the object groups of one name) and how
 // many of it a player meets at each skill. The two lowest skills place the
