@@ -3,7 +3,9 @@
 // the configuration and colours used when no file gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,37 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
         }
     }
     removeScratchFolder(folder);
+}
+
+// With no --config, no configuration beside the game and none installed,
+// the game loads with the shipped one built into the program: the same
+// groups as config/PLANSCAN.CFG read from its file.
+TEST(LoadGame, TheBuiltInConfigurationWhereNoFileGivesOne) {
+    FixtureGame fixture;
+    fixture.episodes = {{filledLevel(4, 4, 1, 0x34)}};
+    std::string error;
+    const fs::path folder = makeScratchFolder("view-built-in", false, error);
+    ASSERT_NE(folder, "") << error;
+    ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(buildGameFiles(fixture, false), "BS1")), 0);
+    ViewGame game;
+    std::vector<int> warnings;
+    Failure failure = loadGame(folder.string(), "", "", 0, true, game, warnings);
+    removeScratchFolder(folder.string());
+    ASSERT_FALSE(failure.failed());
+    EXPECT_TRUE(game.configBuiltIn);
+    EXPECT_EQ(game.configName, "");
+    EXPECT_EQ(configurationLabel(game), "built in");
+    EXPECT_EQ(coloursLabel(game), "built in");
+    auto shipped = shapedGame(0);
+    const SymbolTables& file = *shipped->game.tables;
+    for (int group = 0; group < groupCount; group++) {
+        EXPECT_EQ(game.tables->objectGroups[group].description,
+                  file.objectGroups[group].description);
+        EXPECT_EQ(game.tables->mapGroups[group].symbol, file.mapGroups[group].symbol);
+    }
+    EXPECT_TRUE(std::equal(std::begin(file.objectValueGroups), std::end(file.objectValueGroups),
+                           std::begin(game.tables->objectValueGroups)));
+    EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace
