@@ -650,6 +650,8 @@ TEST(ViewRuns, AMapHeaderThatIsNoFileIsNamedWithItsCause) {
         SCOPED_TRACE(c.what);
         if (std::string(c.what).find("may not read") != std::string::npos && geteuid() == 0)
             continue;  // root reads every file
+        if (std::string(c.what) == "a FIFO" && testingWindowsViewProgram())
+            continue;  // Windows has no FIFO in its folders: under Wine it looks like a file
         RunRequest request;
         request.program = viewProgram;
         request.args = {"--list", "."};
