@@ -35,9 +35,7 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
     ViewGame game;
-    std::vector<int> warnings;
-    ASSERT_FALSE(
-        loadGame(folder.string(), shippedConfigPath(), "", 0, true, game, warnings).failed());
+    ASSERT_FALSE(loadGame(folder.string(), shippedConfigPath(), "", 0, true, game).failed());
     removeScratchFolder(folder.string());
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];
@@ -77,8 +75,7 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
     for (bool list : {false, true}) {
         SCOPED_TRACE(list ? "--list" : "pages");
         ViewGame game;
-        std::vector<int> warnings;
-        ASSERT_FALSE(loadGame(folder, shippedConfigPath(), "", 0, true, game, warnings).failed());
+        ASSERT_FALSE(loadGame(folder, shippedConfigPath(), "", 0, true, game).failed());
         if (!list)
             dropUnreadExtraLevels(game);
         ASSERT_EQ(game.levels.size(), list ? 3u : 2u);
@@ -109,8 +106,7 @@ TEST(LoadGame, TheBuiltInConfigurationWhereNoFileGivesOne) {
     ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(buildGameFiles(fixture, false), "BS1")), 0);
     ViewGame game;
-    std::vector<int> warnings;
-    Failure failure = loadGame(folder.string(), "", "", 0, true, game, warnings);
+    Failure failure = loadGame(folder.string(), "", "", 0, true, game);
     removeScratchFolder(folder.string());
     ASSERT_FALSE(failure.failed());
     EXPECT_TRUE(game.configBuiltIn);
@@ -126,7 +122,6 @@ TEST(LoadGame, TheBuiltInConfigurationWhereNoFileGivesOne) {
     }
     EXPECT_TRUE(std::equal(std::begin(file.objectValueGroups), std::end(file.objectValueGroups),
                            std::begin(game.tables->objectValueGroups)));
-    EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace

@@ -78,11 +78,11 @@ struct ViewGame {
 // not read is kept with its failure. Fails (fatal) with the core's failure
 // when a game file is missing or the configuration is malformed or does not
 // open; ConfigOpen naming the folder's PLANSCAN.CFG when no file gives one and
-// the built-in one cannot be read (shippedTables) while configRequired. Line
-// numbers of configuration warnings are added to warningLines.
+// the built-in one cannot be read (shippedTables) while configRequired. Each
+// warning of the configuration is said on standard error as it is read.
 Failure loadGame(const std::string& folder, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
-                 ViewGame& game, std::vector<int>& warningLines);
+                 ViewGame& game);
 
 // Leaves out the extra levels that did not read: a game may leave junk in an
 // extra slot that it never loads, so only the list shows them.

@@ -239,14 +239,10 @@ int runWithOptions(const ViewOptions& options) {
         return usageError(usage);
 
     ViewGame game;
-    std::vector<int> warningLines;
-    // The list shows no symbol, so a game without a configuration can still
-    // be listed; one that is named must load.
+    // The list shows no symbol, so it runs even where no configuration can
+    // be had, not even the built-in one; one that is named must load.
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, !options.list, game, warningLines);
-    for (int line : warningLines)
-        message(game.configName + ", line " + std::to_string(line) +
-                ": a line before the first section header is ignored");
+                               options.episode, !options.list, game);
     if (failure.failed()) {
         message(failureText(failure, options));
         return statusFailed;

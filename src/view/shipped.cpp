@@ -32,8 +32,7 @@ std::unique_ptr<SymbolTables> readShippedTables() {
                    sizeof shippedConfigText;
     written = std::fflush(output.handle) == 0 && written;
     auto tables = std::make_unique<SymbolTables>();
-    std::vector<int> warnings;
-    bool read = written && !loadConfiguration(output.temporary, *tables, warnings).failed();
+    bool read = written && !loadConfiguration(output.temporary, *tables, {}).failed();
     closeOutput(output, false);
     return read ? std::move(tables) : nullptr;
 }

@@ -32,8 +32,7 @@ struct ShapedGame {
 
 inline std::unique_ptr<ShapedGame> shapedGame(int levelCount) {
     auto result = std::make_unique<ShapedGame>();
-    std::vector<int> warnings;
-    Failure failure = loadConfiguration(shippedConfigPath(), *result->game.tables, warnings);
+    Failure failure = loadConfiguration(shippedConfigPath(), *result->game.tables, {});
     EXPECT_FALSE(failure.failed());
     result->game.configName = shippedConfigPath();
     result->game.styles = stylesFor(result->game.configName, "");
