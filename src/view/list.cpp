@@ -1,9 +1,11 @@
-// list.cpp: the --list text. One line per level found, for a person at a
-// terminal: where it is, its size and name, and how each plane read.
+// list.cpp: the --list text. For a person at a terminal: which configuration
+// and colours the run used, then one line per level found: where it is, its
+// size and name, and how each plane read.
 #include <cstdio>
 
+#include "model.h"
+#include "pagedata.h"
 #include "reachview.h"
-#include "view.h"
 
 namespace {
 
@@ -26,16 +28,10 @@ std::string printable(const std::string& name) {
 
 }  // namespace
 
-std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode) {
-    std::vector<const ViewLevel*> found;
-    for (const ViewLevel& level : game.levels)
-        if (episode == 0 || level.episode == episode)
-            found.push_back(&level);
-    return found;
-}
-
-std::string buildList(const std::vector<const ViewLevel*>& levels, GameId game) {
-    std::string text = "episode  level  size     name              map      objects  findings\n";
+std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
+    std::string text = "configuration: " + printable(configurationLabel(game)) +
+                       ", colours: " + printable(coloursLabel(game)) + "\n";
+    text += "episode  level  size     name              map      objects  findings\n";
     for (const ViewLevel* level : levels) {
         char size[24] = "-";
         if (level->width != 0 || level->height != 0 || level->mapState != PlaneState::NotRead)
@@ -43,7 +39,7 @@ std::string buildList(const std::vector<const ViewLevel*>& levels, GameId game) 
         char line[160];
         std::string findings = "-";
         if (level->readCleanly())
-            findings = std::to_string(levelFindings(levelReaches(game, *level)).size());
+            findings = std::to_string(levelFindings(levelReaches(gameIdOf(game), *level)).size());
         std::snprintf(line, sizeof line, "%7d  %5d  %-7s  %-16s  %-7s  %-7s  %8s", level->episode,
                       level->level, size, printable(level->name).c_str(),
                       stateText(level->mapState), stateText(level->objectState), findings.c_str());

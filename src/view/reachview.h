@@ -9,8 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "model.h"
 #include "reach.h"
-#include "view.h"
 
 // The game whose rules the levels are read with.
 GameId gameIdOf(const ViewGame& game);
