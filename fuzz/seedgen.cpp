@@ -371,6 +371,130 @@ void viewSeeds() {
     }
 }
 
+
+// ---------------------------------------------------------------- reach
+
+// A level as the reach target reads it: game, width, height, floor + 1,
+// then the map and the object plane.
+struct ReachSeed {
+    uint8_t game;  // GameId's order: 0 Aliens of Gold, 1 Planet Strike, 2 Wolfenstein 3-D, 3 Spear
+    unsigned width;
+    unsigned height;
+    int floor;
+    std::vector<uint16_t> map;
+    std::vector<uint16_t> objects;
+
+    ReachSeed(uint8_t g, unsigned w, unsigned h, int f, uint16_t wall)
+        : game(g), width(w), height(h), floor(f), map(size_t{w} * h, wall), objects(size_t{w} * h, 0) {}
+    size_t at(unsigned column, unsigned row) const { return size_t{row} * width + column; }
+    void room(unsigned column, unsigned row, unsigned w, unsigned h, uint16_t floorValue) {
+        for (unsigned y = row; y < row + h && y < height; y++)
+            for (unsigned x = column; x < column + w && x < width; x++)
+                map[at(x, y)] = floorValue;
+    }
+    Bytes bytes() const {
+        Bytes out{game, static_cast<uint8_t>(width), static_cast<uint8_t>(height),
+                  static_cast<uint8_t>(floor + 1)};
+        for (uint16_t word : map)
+            pushU16(out, word);
+        for (uint16_t word : objects)
+            pushU16(out, word);
+        return out;
+    }
+};
+
+uint16_t cellWordOf(unsigned column, unsigned row) {
+    return static_cast<uint16_t>(column << 8 | row);
+}
+
+// Three rooms side by side: the start's, one behind a locked door (its key
+// in the first), one behind a push wall (treasure), an exit in the second;
+// enemies at every tier, treasure, a solid object, and the game's own
+// means: triggers, teleporters, switches and barriers, bosses.
+ReachSeed roomsLevel(uint8_t game, unsigned size, int floor) {
+    const bool blake = game < 2;
+    const bool ps = game == 1;
+    ReachSeed level(game, size, size, floor, 1);
+    const unsigned third = size / 3;
+    const uint16_t floorValue = 108;
+    level.room(1, 1, third - 1, size - 2, floorValue);
+    level.room(third + 1, 1, third - 1, size - 2, floorValue + 1);
+    level.room(2 * third + 1, 1, size - 2 * third - 2, size - 2, floorValue + 2);
+    // The locked door between the first two rooms, its key in the first.
+    const unsigned doorRow = size / 2;
+    level.map[level.at(third, doorRow)] = blake ? 88 : 92;
+    if (blake)
+        level.objects[level.at(third, doorRow)] = 55;  // the red card's lock
+    level.objects[level.at(2, 2)] = blake ? 55 : 43;
+    level.objects[level.at(3, 3)] = 20;  // the player start, facing east
+    // A push wall into the third room.
+    level.objects[level.at(2 * third, doorRow)] = 98;
+    level.objects[level.at(2 * third + 2, doorRow)] = blake ? 85 : 52;
+    level.objects[level.at(2 * third + 3, doorRow + 1)] = blake ? 86 : 53;
+    // Enemies at each tier, a solid object, treasure in reach.
+    level.objects[level.at(4, 5)] = 108;
+    level.objects[level.at(5, 6)] = 144;
+    level.objects[level.at(6, 7)] = 180;
+    level.objects[level.at(third + 2, 4)] = blake ? 116 : 138;
+    level.objects[level.at(third + 3, 5)] = 24;
+    level.objects[level.at(4, size - 3)] = blake ? 87 : 54;
+    // The exit: an elevator wall in the second room's far wall, used from
+    // east or west (Planet Strike: from any side).
+    level.map[level.at(third + 1, size - 2)] = 21;
+    if (game == 2)
+        level.map[level.at(third + 2, size - 2)] = 107;  // the secret elevator's floor
+    if (blake) {
+        // A door trigger in the first room opening a door out of it.
+        level.map[level.at(third, 3)] = 89;
+        level.map[level.at(2, 4)] = 158;
+        level.objects[level.at(2, 4)] = cellWordOf(third, 3);
+        // A teleporter wall to the third room, and a card in a crate.
+        level.map[level.at(third + 1, 2)] = 32;
+        level.objects[level.at(third + 1, 2)] = cellWordOf(2 * third + 2, 2);
+        level.objects[level.at(third + 3, 3)] = 432 + 14;  // a crate with the yellow card
+        // Barriers across the second room, and the switch that works them.
+        for (unsigned x = third + 1; x < 2 * third; x++)
+            level.objects[level.at(x, size - 4)] = 174;
+        level.map[level.at(third + 2, 0)] = 45;
+        if (ps) {
+            level.objects[level.at(third + 2, 0)] = cellWordOf(third + 1, size - 4);
+            level.objects[level.at(third + 4, 6)] = 177;  // the security cube
+            level.objects[level.at(third + 5, 7)] = 486;  // a detonator
+            level.map[level.at(third + 2, 8)] = 72;       // an enemy here drops the red card
+            level.objects[level.at(third + 2, 8)] = 112;
+        } else {
+            level.objects[level.at(third + 2, 0)] = 0xF8FF;
+            level.objects[level.at(third + 3, 0)] = cellWordOf(third + 1, size - 4);
+            level.objects[level.at(2 * third + 2, size - 3)] = 177;  // a projection generator
+        }
+        level.map[level.at(2 * third + 3, size - 2)] = 157;  // a win tile
+    } else {
+        level.objects[level.at(2 * third + 4, size - 3)] = 99;       // an exit tile
+        level.objects[level.at(third + 4, 6)] = game == 3 ? 125 : 214;  // a boss dropping gold
+        if (game == 3)
+            level.objects[level.at(2 * third + 2, size - 4)] = 74;  // the Spear
+        level.map[level.at(third, size - 4)] = 94;  // the silver key's door
+    }
+    return level;
+}
+
+void reachSeeds() {
+    const char* names[] = {"aog", "ps", "wolf3d", "sod"};
+    for (uint8_t game = 0; game < 4; game++) {
+        const std::string name = names[game];
+        writeSeed("reach", name + "-64", roomsLevel(game, 64, game == 1 ? 19 : 2).bytes());
+        writeSeed("reach", name + "-24", roomsLevel(game, 24, 5).bytes());
+        writeSeed("reach", name + "-16-no-floor", roomsLevel(game, 16, -1).bytes());
+        // A corridor one cell high, and a level with no cells at all.
+        ReachSeed corridor(game, 64, 1, 0, 108);
+        corridor.objects[0] = 19;
+        corridor.objects[63] = game < 2 ? 98 : 99;
+        writeSeed("reach", name + "-64x1", corridor.bytes());
+    }
+    writeSeed("reach", "empty", Bytes{0, 0, 0, 0});
+    writeSeed("reach", "zero-wide", Bytes{2, 0, 5, 0});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -397,5 +521,6 @@ int main(int argc, char** argv) {
     configSeeds();
     runSeeds();
     viewSeeds();
+    reachSeeds();
     return failures == 0 ? 0 : 1;
 }
