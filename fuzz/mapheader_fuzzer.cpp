@@ -8,10 +8,14 @@
 // file stay 0) and the episode count agree with the reference reader;
 // the count lies in 0..6 and is 0 exactly when no valid entry follows the tag.
 // Read with each game's layout, the slots are the same entries as far as
-// the layout reads and 0 past them, and the count lies in 0 to its episodes.
+// the layout reads and 0 past them, and the count lies in 0 to its episodes;
+// both agree with a reading of the layout's own from its fields (entries
+// from the first valid one, rows of slotsPerEpisode, a row counted when one
+// of its levels holds an offset above every earlier one).
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "gamedata.h"
 #include "reference.h"
@@ -33,6 +37,36 @@ bool holdsValidEntry(const uint8_t* data, size_t size) {
             return true;
     }
     return false;
+}
+
+struct LayoutReading {
+    uint32_t slots[headerSlots] = {};
+    int episodeCount = 0;
+};
+
+LayoutReading readWithLayout(const uint8_t* data, size_t size, const GameLayout& layout) {
+    LayoutReading reading;
+    std::vector<uint32_t> entries;
+    for (size_t at = 2; size >= 6 && at <= size - 4; at += 4)
+        entries.push_back(readU32(data + at));
+    size_t first = 0;
+    while (first < entries.size() && !isValidOffset(entries[first]))
+        first++;
+    for (int slot = 0; slot < layout.headerEntries && first + static_cast<size_t>(slot) < entries.size(); slot++)
+        reading.slots[slot] = entries[first + static_cast<size_t>(slot)];
+    uint32_t highest = 0;
+    for (int row = 0; row < layout.episodes; row++) {
+        bool counted = false;
+        for (int level = 0; level < layout.levelsPerEpisode; level++) {
+            const uint32_t entry = reading.slots[row * layout.slotsPerEpisode + level];
+            if (isValidOffset(entry) && entry > highest) {
+                highest = entry;
+                counted = true;
+            }
+        }
+        reading.episodeCount += counted ? 1 : 0;
+    }
+    return reading;
 }
 
 }  // namespace
@@ -97,6 +131,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (other.slots[slot] != want)
                 fuzzFinding(game + ": slot " + std::to_string(slot) + " differs");
         }
+        const LayoutReading reading = readWithLayout(data, size, layout);
+        for (int slot = 0; slot < headerSlots; slot++)
+            if (other.slots[slot] != reading.slots[slot])
+                fuzzFinding(game + ": " + entryMismatch(slot / layout.slotsPerEpisode,
+                                                        slot % layout.slotsPerEpisode,
+                                                        other.slots[slot], reading.slots[slot]));
+        fuzzCheck(other.episodeCount == reading.episodeCount,
+                  game + ": episode count " + std::to_string(other.episodeCount) +
+                      ", the layout's reading gives " + std::to_string(reading.episodeCount));
+        for (int episode = 1; episode <= layout.episodes; episode++)
+            for (int level = 0; level < layout.levelsPerEpisode + layout.extraLevels; level++)
+                if (levelOffset(other, episode, level) !=
+                    reading.slots[(episode - 1) * layout.slotsPerEpisode + level])
+                    fuzzFinding(game + ": the offset of episode " + std::to_string(episode) +
+                                ", level " + std::to_string(level) + " is not its slot's");
     }
     return 0;
 }
