@@ -349,7 +349,7 @@ void runSeeds() {
 void viewSeeds() {
     const struct {
         const char* name;
-        uint8_t control[2];
+        uint8_t control[3];
         bool carmack;
         int episodes;
         bool shipped;
@@ -358,6 +358,8 @@ void viewSeeds() {
         {"page-episode", {0xC0, 2}, false, 6, false}, {"json", {0x01, 0}, false, 6, false},
         {"list", {0x42, 0}, true, 6, false},          {"png", {0x03, 0}, false, 1, false},
         {"png-legend", {0x1F, 0}, false, 1, false},   {"page-shipped", {0x00, 0}, false, 1, true},
+        {"check", {0x02, 0, 0x01}, false, 6, false},  {"page-check", {0x00, 0, 0x01}, true, 1, false},
+        {"png-reach", {0x0B, 0, 0x03}, false, 1, false},
     };
     for (const auto& seed : seeds) {
         if (seed.shipped && shippedConfiguration.empty())

@@ -10,6 +10,8 @@
 //   --png), bit 2 --legend with --png, bits 3-4 the cell size (1 to 4),
 //   bit 5 the data file named GAMEMAPS, bit 6 the edition BS6 (else BS1),
 //   bit 7 an episode asked for with -e, its number in control byte 1.
+// Control byte 2: bit 0 --check (in place of --list, beside the page or the
+//   images), bit 1 --reach with --png.
 //
 // Checks: the run ends with 0 or 1 and leaves no file open (a hang or a
 // crash is libFuzzer's own finding); every input is unchanged; the only
@@ -75,6 +77,13 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
             setup.arguments.push_back("--legend");
         break;
     }
+    const uint8_t reach = controlByte(2);
+    if ((reach & 1) && setup.ask == Ask::List)
+        setup.arguments = {"--check"};
+    else if (reach & 1)
+        setup.arguments.push_back("--check");
+    if ((reach & 2) && setup.ask == Ask::Png)
+        setup.arguments.push_back("--reach");
     if (flags & 0x80)
         setup.arguments.insert(setup.arguments.end(),
                                {"-e", std::to_string(1 + controlByte(1) % 6)});
