@@ -238,7 +238,7 @@ TEST(DiffTest, TextNamesBothVersionsAndTheirRelease) {
     known.releases = {"Test game 1.0"};
     EXPECT_EQ(diffText({&before, known}, {&after, {}}, diffGames(before, after)),
               "Old: old (MAPTEMP.BS6), 3 levels: the levels of Test game 1.0\n"
-              "New: new (MAPTEMP.BS6), 3 levels: no known release's levels\n"
+              "New: new (MAPTEMP.BS6), 3 levels: levels of no known release\n"
               "\n"
               "Episode 1, level 0 (Floor0): 1 map cell\n"
               "  1 Floor (area code 1) -> Wall\n"
@@ -257,7 +257,7 @@ TEST(DiffTest, JsonHoldsEveryChangedCellWithItsGroups) {
         cell = wall;
     json whole = json::parse(diffJson({&before, {}}, {&after, {}}, diffGames(before, after)));
     EXPECT_EQ(whole["old"]["title"], "old");
-    EXPECT_EQ(whole["new"]["release"], "no known release's levels");
+    EXPECT_EQ(whole["new"]["release"], "levels of no known release");
     EXPECT_TRUE(whole["differ"]);
     ASSERT_EQ(whole["levels"].size(), 3u);
     const json& first = whole["levels"][0];
@@ -367,7 +367,7 @@ TEST(ReleasesTest, NamesTheReleaseAGamesLevelsMatch) {
              mapCell(game, 1, 3, 3) = wall;
              objectCell(game, 2, 3, 3) = patrol;
          },
-         "no known release's levels"},
+         "levels of no known release"},
         {"a level of its own beside them",
          [](ViewGame& game) { game.levels.push_back(baseLevel(12, "Bonus")); },
          "the levels of Test game 1.0, and 1 level of its own"},

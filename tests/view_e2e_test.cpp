@@ -149,7 +149,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
          {"p.html", "png/e1l00.png", "png/e1l01.png"},
          ""},
         {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>"},
-        {"the list", {"--list", "game"}, {}, "episode  level  size"},
+        {"the list", {"--list", "game"}, {}, "Levels of no known release\nepisode  level  size"},
         {"the version", {"--version"}, {}, "planscan-view " PLANSCAN_VERSION "\n"},
         {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"},
     };
@@ -214,6 +214,7 @@ TEST(ViewRuns, ListShowsHowEachPlaneReads) {
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
     EXPECT_EQ(result.stdoutText,
+              "Levels of no known release\n"
               "episode  level  size     name              map      objects\n"
               "      1      0  64x64    Floor 0           ok       ok\n"
               "      1      1  64x64    Floor 1           damaged  -        its map plane is "
@@ -257,6 +258,7 @@ TEST(ViewExtraLevels, ListedAfterTheEpisodesLevels) {
     // The junk slot is listed with its failure; slots holding 0 or
     // 0xFFFFFFFF are no levels.
     EXPECT_EQ(result.stdoutText,
+              "Levels of no known release\n"
               "episode  level  size     name              map      objects\n"
               "      1      0  64x64    Floor 0           ok       ok\n"
               "      1      1  64x64    Floor 1           ok       ok\n"

@@ -92,7 +92,8 @@ windows=$scratch/windows/game
 linux=$scratch/linux/game
 mkdir -p "$windows" "$linux"
 (cd "$windows" && cmake -E tar xf "$package")
-packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT)
+packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL known-releases.tsv PLANSCAN.TXT
+  PLANSCAN-VIEW.TXT README.TXT)
 for file in "${packaged[@]}"; do
   [ -f "$windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
 done
@@ -108,7 +109,7 @@ done
 # The Linux programs read the configuration as it is in the project, with
 # LF line ends; they must list and draw as the Windows ones do with the
 # packaged one.
-cp config/PLANSCAN.CFG config/PLANSCAN.COL "$linux"
+cp config/PLANSCAN.CFG config/PLANSCAN.COL data/known-releases.tsv "$linux"
 list_demo "$windows" "$wine" ./planscan.exe
 list_demo "$linux" "$linux_build/planscan"
 draw_demo "$windows" "$wine" ./planscan-view.exe
@@ -116,7 +117,7 @@ draw_demo "$linux" "$linux_build/src/view/planscan-view"
 for file in "${packaged[@]}"; do
   rm "$windows/$file"
 done
-rm "$linux/PLANSCAN.CFG" "$linux/PLANSCAN.COL"
+rm "$linux/PLANSCAN.CFG" "$linux/PLANSCAN.COL" "$linux/known-releases.tsv"
 if ! diff -r "$linux" "$windows" >/dev/null; then
   diff -r "$linux" "$windows" | cut -c 1-300 >&2
   echo "wine-suite: the packaged programs list or draw the demo differently" >&2

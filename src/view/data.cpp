@@ -339,6 +339,7 @@ std::string pageData(const ViewGame& game, int episode) {
         {"episode", episode},
         {"episodes", episodes},
         {"source", sourceNames(game)},
+        {"release", game.release},
         {"colours",
          {{"background", colourText(backgroundColour)},
           {"unknown", colourText(unknownColour)},
@@ -370,6 +371,7 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
         {"groups",
          {{"map", groupsJson(game, Plane::Map)}, {"objects", groupsJson(game, Plane::Objects)}}},
         {"valueGroups", {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
+        {"release", game.release.empty() ? json(nullptr) : json(game.release)},
         {"levels", list},
         {"episodes", episodesJson(game, levels)},
     };

@@ -581,14 +581,19 @@ std::string diffText(const DiffSide& before, const DiffSide& after, const GameDi
     std::string text = sideLine("Old", before) + sideLine("New", after);
     unsigned same = 0;
     for (const LevelDiff& level : diff.levels) {
-        if (level.status == LevelStatus::Same)
+        if (level.status == LevelStatus::Same) {
             same++;
-        else
-            text += "\n" + levelBlock(level);
+            continue;
+        }
+        text += '\n';
+        text += levelBlock(level);
     }
+    text += '\n';
     if (same == diff.levels.size())
-        return text + "\nNo level changed: " + plural(same, "level", "levels") + " the same\n";
-    return text + "\n" + plural(same, "level", "levels") + " unchanged\n";
+        text += "No level changed: ";
+    text += plural(same, "level", "levels");
+    text += same == diff.levels.size() ? " the same\n" : " unchanged\n";
+    return text;
 }
 
 std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {

@@ -247,7 +247,7 @@ ReleaseMatch matchRelease(const ViewGame& game, const std::vector<ReleaseLevel>&
 
 std::string releaseText(const ReleaseMatch& match) {
     if (match.releases.empty())
-        return "no known release's levels";
+        return "levels of no known release";
     std::string text = "the levels of " + match.releases.front();
     for (size_t at = 1; at < match.releases.size(); at++)
         text += " or " + match.releases[at];
@@ -262,5 +262,11 @@ std::string releaseText(const ReleaseMatch& match) {
     if (match.otherLevels != 0)
         text += ", and " + std::to_string(match.otherLevels) +
                 (match.otherLevels == 1 ? " level" : " levels") + " of its own";
+    return text;
+}
+
+std::string releaseSentence(const ReleaseMatch& match) {
+    std::string text = releaseText(match);
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;
 }

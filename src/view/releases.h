@@ -71,9 +71,14 @@ struct ReleaseMatch {
 // planes as the table has them; the one with the most such levels is given.
 ReleaseMatch matchRelease(const ViewGame& game, const std::vector<ReleaseLevel>& table);
 
-// What a match says in a sentence: "the levels of Blake Stone: Aliens of
-// Gold shareware 2.0, 2.1, 3.0", "... except level 3 (Game1_Floor3)",
-// "..., and 2 levels of its own", or "no known release's levels".
+// What a match says, to go on a sentence: "the levels of Blake Stone:
+// Aliens of Gold shareware 2.0, 2.1, 3.0", "... except level 3
+// (Game1_Floor3)", "..., and 2 levels of its own", or "levels of no known
+// release".
 std::string releaseText(const ReleaseMatch& match);
+
+// The same as a sentence of its own, without the full stop: "The levels
+// of ...", "Levels of no known release".
+std::string releaseSentence(const ReleaseMatch& match);
 
 #endif

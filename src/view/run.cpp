@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "diff.h"
 #include "gamedata.h"
 #include "platform.h"
+#include "releases.h"
 #include "view.h"
 
 namespace fs = std::filesystem;
@@ -181,15 +183,11 @@ std::vector<const ViewLevel*> allLevels(const ViewGame& game) {
     return levels;
 }
 
-int runWithOptions(const ViewOptions& options) {
-    std::string usage;
-    if (!checkViewUsage(options, usage))
-        return usageError(usage);
-
-    ViewGame game;
+// Loads the game of options.gameFolder as the options ask, saying on
+// standard error what went wrong. The list shows no symbol, so a game
+// without a configuration can still be listed; one that is named must load.
+bool loadGameOf(const ViewOptions& options, ViewGame& game) {
     std::vector<int> warningLines;
-    // The list shows no symbol, so a game without a configuration can still
-    // be listed; one that is named must load.
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
                                options.episode, !options.list, game, warningLines);
     for (int line : warningLines)
@@ -197,16 +195,65 @@ int runWithOptions(const ViewOptions& options) {
                 ": a line before the first section header is ignored");
     if (failure.failed()) {
         message(failureText(failure, options));
-        return statusFailed;
+        return false;
     }
     if (options.episode > game.offeredEpisodes) {
         message(game.mapHeaderName + ": the game has " + std::to_string(game.offeredEpisodes) +
                 (game.offeredEpisodes == 1 ? " episode" : " episodes") + ", no episode " +
                 std::to_string(options.episode));
-        return statusFailed;
+        return false;
     }
+    return true;
+}
+
+// The known release the game's levels match, in game.release; a release
+// file with a line not of the form is a warning.
+ReleaseMatch lookUpRelease(ViewGame& game, const ViewOptions& options) {
+    const ReleaseTable& table = knownReleases(game.configName, options.installedConfig);
+    for (const std::string& warning : table.warnings)
+        message(warning);
+    ReleaseMatch match = matchRelease(game, table.levels);
+    game.release = releaseSentence(match);
+    return match;
+}
+
+// --diff: the game of gameFolder (the old version) against that of
+// newFolder, each read with its own configuration unless --config names one.
+int runDiff(const ViewOptions& options) {
+    ViewOptions newOptions = options;
+    newOptions.gameFolder = options.newFolder;
+    auto before = std::make_unique<ViewGame>();
+    auto after = std::make_unique<ViewGame>();
+    if (!loadGameOf(options, *before) || !loadGameOf(newOptions, *after))
+        return statusFailed;
+    dropUnreadExtraLevels(*before);
+    dropUnreadExtraLevels(*after);
+    DiffSide oldSide{before.get(), lookUpRelease(*before, options)};
+    DiffSide newSide{after.get(), lookUpRelease(*after, newOptions)};
+    bool whole = reportDamagedLevels(*before);
+    whole = reportDamagedLevels(*after) && whole;
+    GameDiff diff = diffGames(*before, *after);
+    std::string text =
+        options.json ? diffJson(oldSide, newSide, diff) : diffText(oldSide, newSide, diff);
+    if (!writeStandardOutput(text) || !whole)
+        return statusFailed;
+    return options.exitCode && diff.differ() ? statusFailed : statusDone;
+}
+
+int runWithOptions(const ViewOptions& options) {
+    std::string usage;
+    if (!checkViewUsage(options, usage))
+        return usageError(usage);
+    if (options.diff)
+        return runDiff(options);
+
+    ViewGame game;
+    if (!loadGameOf(options, game))
+        return statusFailed;
+    lookUpRelease(game, options);
     if (options.list)
-        return writeStandardOutput(buildList(allLevels(game))) ? statusDone : statusFailed;
+        return writeStandardOutput(game.release + "\n" + buildList(allLevels(game))) ? statusDone
+                                                                                     : statusFailed;
     // A colour file that stops at a bad line draws the groups after it in
     // the spread colours: a warning, as for the configuration's own.
     if (const GroupStyles& styles = stylesFor(game.configName); styles.badLine != 0)

@@ -64,6 +64,9 @@ struct ViewGame {
     int offeredEpisodes = 0;  // episodes the map header offers: 6, 3 or 1 by its name
     std::unique_ptr<SymbolTables> tables = std::make_unique<SymbolTables>();
     std::vector<ViewLevel> levels;  // by episode, then level
+    // Which known release its levels are, as a sentence without its full
+    // stop ("The levels of ...", releases.h); "" when not looked up.
+    std::string release;
 };
 
 // Finds the game files in folder (MAPHEAD.BS6, .BS3 or .BS1, then MAPTEMP or
@@ -303,7 +306,8 @@ inline constexpr int largestCellSize = 64;
 
 // What the command line asks for.
 struct ViewOptions {
-    std::string gameFolder = ".";    // where the game files are
+    std::string gameFolder = ".";    // where the game files are; with --diff, the old version's
+    std::string newFolder;           // with --diff, the new version's game folder
     std::string configPath;          // --config; empty: look it up
     int episode = 0;                 // --episode; 0 = every episode
     std::string outputPath;          // --output; empty: the default name
@@ -314,6 +318,8 @@ struct ViewOptions {
     bool json = false;               // --json
     bool help = false;               // --help
     bool version = false;            // --version
+    bool diff = false;               // --diff: compare gameFolder (old) with newFolder
+    bool exitCode = false;           // --exit-code: status 1 when the versions differ
     std::string installedConfig;     // the configuration installed with the program; "" none
 };
 

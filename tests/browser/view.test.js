@@ -663,14 +663,14 @@ test('dark mode follows the system preference', async () => {
   await page.close();
 });
 
-test('no page names a folder: the footer names the files alone', async () => {
+test('no page names a folder: the footer names the files alone, and the release of the levels', async () => {
   for (const name of ['demo.html', 'shaped.html']) {
     const html = fs.readFileSync(path.join(out, name), 'utf8');
     for (const folder of [out, path.dirname(config), env('DEMO_GAME'), '/home/', '/tmp/'])
       assert.ok(!html.includes(folder), `${name} names ${folder}`);
     const {page} = await open(name);
     const footer = await page.$eval('#source', (e) => e.textContent);
-    assert.match(footer, /^Drawn by planscan-view \S+ from MAPHEAD\.BS[13], (GAMEMAPS|MAPTEMP)\.BS[13], PLANSCAN\.CFG, PLANSCAN\.COL\.$/);
+    assert.match(footer, /^Drawn by planscan-view \S+ from MAPHEAD\.BS[13], (GAMEMAPS|MAPTEMP)\.BS[13], PLANSCAN\.CFG, PLANSCAN\.COL\. Levels of no known release\.$/);
     await page.close();
   }
 });

@@ -1429,7 +1429,8 @@
   function start() {
     document.title = data.title;
     element('title').textContent = data.title;
-    element('source').textContent = `Drawn by ${data.program} from ${data.source.join(', ')}.`;
+    element('source').textContent = `Drawn by ${data.program} from ${data.source.join(', ')}.` +
+      (data.release ? ` ${data.release}.` : '');
     wire();
     if (levels.length === 0) {
       element('level-title').textContent = 'This episode holds no level.';
