@@ -5,6 +5,7 @@
 #   bin/planscan, bin/planscan-view
 #   share/man/man1/planscan.1.gz, planscan-view.1.gz
 #   share/planscan/        every file of PLANSCAN_DATA_FILES
+#   share/planscan/<game>/ PLANSCAN.CFG, PLANSCAN.COL of each other game
 #   share/bash-completion/completions/planscan-view
 #   share/doc/planscan/    README.md, changelog.gz, copyright
 
@@ -49,6 +50,11 @@ set(installed_man_pages ${installed_docs})
 install(TARGETS planscan planscan-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${installed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PLANSCAN_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/planscan)
+foreach(game IN LISTS PLANSCAN_GAME_DATA_FOLDERS)
+  install(FILES ${PROJECT_SOURCE_DIR}/config/${game}/PLANSCAN.CFG
+    ${PROJECT_SOURCE_DIR}/config/${game}/PLANSCAN.COL
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/planscan/${game})
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/planscan-view
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${installed_changelog}

@@ -48,7 +48,26 @@ foreach(data_file IN LISTS PLANSCAN_DATA_FILES)
     VERBATIM)
   list(APPEND package_data ${data_text})
 endforeach()
-add_custom_target(package-files ALL DEPENDS ${package_manuals} ${readme_text} ${package_data})
+# Each other game's configuration and colours (PLANSCAN.CFG, PLANSCAN.COL)
+# go into a folder of the game's name beside the programs: wolf3d, sod, ps.
+set(package_game_data "")
+foreach(game IN LISTS PLANSCAN_GAME_DATA_FOLDERS)
+  set(game_texts "")
+  foreach(name PLANSCAN.CFG PLANSCAN.COL)
+    set(data_file ${PROJECT_SOURCE_DIR}/config/${game}/${name})
+    set(data_text ${CMAKE_BINARY_DIR}/package-files/${game}/${name})
+    add_custom_command(
+      OUTPUT ${data_text}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${data_file} -DOUTPUT=${data_text} -P ${package_dir}/dostext.cmake
+      DEPENDS ${data_file} ${package_dir}/dostext.cmake
+      VERBATIM)
+    list(APPEND game_texts ${data_text})
+  endforeach()
+  list(APPEND package_game_data ${game_texts})
+  install(FILES ${game_texts} DESTINATION ${game})
+endforeach()
+add_custom_target(package-files ALL DEPENDS ${package_manuals} ${readme_text} ${package_data}
+  ${package_game_data})
 
 install(TARGETS planscan planscan-view RUNTIME DESTINATION .)
 install(FILES ${package_data} ${package_manuals} ${readme_text} DESTINATION .)
