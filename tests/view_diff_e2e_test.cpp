@@ -12,6 +12,23 @@
 
 #include <nlohmann/json.hpp>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "diff.h"
 #include "gamewriter.h"
 #include "harness.h"
 #include "releases.h"
@@ -196,16 +213,12 @@ TEST(ViewDiff, UsageErrorsAndMissingGames) {
          "--exit-code tells whether the versions of --diff differ, which is not given"},
         {{"--diff", "--list", "old", "old"},
          2,
-         "--diff writes its comparison to standard output, as text or with --json; --list, "
-         "--output and --png do not go with it"},
+         "--diff writes its comparison to standard output, as text or with --json, and with "
+         "--png images of the levels changed; --list and --output do not go with it"},
         {{"--diff", "-o", "diff.html", "old", "old"},
          2,
-         "--diff writes its comparison to standard output, as text or with --json; --list, "
-         "--output and --png do not go with it"},
-        {{"--diff", "--png", "images", "old", "old"},
-         2,
-         "--diff writes its comparison to standard output, as text or with --json; --list, "
-         "--output and --png do not go with it"},
+         "--diff writes its comparison to standard output, as text or with --json, and with "
+         "--png images of the levels changed; --list and --output do not go with it"},
         {{"--diff", "old", "none"},
          1,
          "none: no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)"},
@@ -221,6 +234,93 @@ TEST(ViewDiff, UsageErrorsAndMissingGames) {
                   "planscan-view: " + c.message);
         EXPECT_EQ(result.stdoutText, "");
         expectNothingWritten(result, files);
+    }
+}
+
+// A PNG file decoded to RGB pixels; empty when it does not decode.
+Image decoded(const Bytes& png) {
+    Image image;
+    int channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()),
+                                                  &image.width, &image.height, &channels, 3);
+    if (pixels == nullptr)
+        return {};
+    image.pixels.assign(pixels, pixels + static_cast<size_t>(image.width * image.height * 3));
+    stbi_image_free(pixels);
+    return image;
+}
+
+uint32_t pixelAt(const Image& image, int x, int y) {
+    const uint8_t* pixel = &image.pixels[static_cast<size_t>((y * image.width + x) * 3)];
+    return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+}
+
+// --png with --diff: an image of each level of the new version that is not
+// the same, each pixel as the plain image of that level has it but in the
+// changed cells, which are marked.
+TEST(ViewDiff, ImagesMarkTheChangedCells) {
+    std::vector<FixtureLevel> changed = plainLevels();
+    changed[1].mapPlane[10 * 64 + 20] = 0x0F;   // changed
+    changed[1].objectPlane[5 * 64 + 5] = 0;     // removed
+    changed[2].objectPlane[7 * 64 + 7] = 0x90;  // added
+    changed.push_back(plainLevels()[0]);        // a level of its own
+    FileSet files;
+    putGame(files, "old", plainLevels(), true);
+    putGame(files, "new", changed, true);
+    RunResult plain = runView({"--png", "plain", "--cell-size", "12", "new"}, files);
+    ASSERT_TRUE(exitedWith(plain, 0));
+    RunResult result =
+        runView({"--diff", "--png", "marked", "--cell-size", "12", "old", "new"}, files);
+    ASSERT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "");
+    std::vector<std::string> images;
+    for (const auto& [name, bytes] : result.files)
+        if (name.rfind("marked/", 0) == 0)
+            images.push_back(name);
+    EXPECT_EQ(images, (std::vector<std::string>{"marked/e1l01.png", "marked/e1l02.png",
+                                                "marked/e1l03.png"}));
+    struct Mark {
+        const char* image;
+        int column;
+        int row;
+        uint32_t colour;
+    };
+    const Mark marks[] = {
+        {"e1l01.png", 20, 10, changedMarkColour},
+        {"e1l01.png", 5, 5, removedMarkColour},
+        {"e1l02.png", 7, 7, addedMarkColour},
+    };
+    const int s = 12;
+    const int top = titleHeight(s);
+    for (const char* name : {"e1l01.png", "e1l02.png", "e1l03.png"}) {
+        SCOPED_TRACE(name);
+        Image image = decoded(result.files["marked/" + std::string(name)]);
+        Image expected = decoded(plain.files["plain/" + std::string(name)]);
+        ASSERT_EQ(image.width, expected.width);
+        ASSERT_EQ(image.height, expected.height);
+        int differing = 0;
+        for (int y = 0; y < image.height; y++)
+            for (int x = 0; x < image.width; x++) {
+                if (pixelAt(image, x, y) == pixelAt(expected, x, y))
+                    continue;
+                bool inMark = false;
+                for (const Mark& mark : marks)
+                    inMark = inMark || (name == std::string(mark.image) && x / s == mark.column &&
+                                        (y - top) / s == mark.row && y >= top);
+                EXPECT_TRUE(inMark) << "pixel " << x << ", " << y << " differs";
+                differing++;
+            }
+        for (const Mark& mark : marks) {
+            if (name != std::string(mark.image))
+                continue;
+            int x = mark.column * s;
+            int y = top + mark.row * s;
+            EXPECT_EQ(pixelAt(image, x, y), mark.colour);                  // the outline
+            EXPECT_EQ(pixelAt(image, x + s - 1, y + s / 2), mark.colour);  // its right side
+            EXPECT_EQ(pixelAt(image, x + s / 2, y + s / 2) == mark.colour,
+                      mark.colour == removedMarkColour);  // the cross of a removed object
+        }
+        EXPECT_EQ(differing == 0, name == std::string("e1l03.png"));
     }
 }
 

@@ -606,3 +606,55 @@ std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDi
     };
     return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
+
+std::vector<MarkedCell> markedCells(const LevelDiff& diff) {
+    std::map<std::pair<unsigned, unsigned>, MarkedCell> cells;  // by row, then column
+    for (const CellChange& change : diff.cells) {
+        if (change.renumbered)
+            continue;
+        CellMark mark = CellMark::Changed;
+        if (change.plane == Plane::Objects && change.oldValue == 0)
+            mark = CellMark::Added;
+        else if (change.plane == Plane::Objects && change.newValue == 0)
+            mark = CellMark::Removed;
+        auto [found, added] = cells.try_emplace({change.row, change.column},
+                                                MarkedCell{change.column, change.row, mark});
+        if (!added)
+            found->second.mark = CellMark::Changed;  // both planes changed
+    }
+    std::vector<MarkedCell> list;
+    for (const auto& [at, cell] : cells)
+        list.push_back(cell);
+    return list;
+}
+
+void markCells(Image& image, const std::vector<MarkedCell>& cells, const Drawing& drawing) {
+    const int s = drawing.cellSize;
+    const int top = drawing.title ? titleHeight(s) : 0;
+    const int width = std::max(1, s / 6);
+    auto put = [&](int x, int y, uint32_t colour) {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+            return;
+        uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                        static_cast<size_t>(x)) *
+                                       3];
+        pixel[0] = static_cast<uint8_t>(colour >> 16);
+        pixel[1] = static_cast<uint8_t>(colour >> 8);
+        pixel[2] = static_cast<uint8_t>(colour);
+    };
+    for (const MarkedCell& cell : cells) {
+        uint32_t colour = cell.mark == CellMark::Added     ? addedMarkColour
+                          : cell.mark == CellMark::Removed ? removedMarkColour
+                                                           : changedMarkColour;
+        int x0 = static_cast<int>(cell.column) * s;
+        int y0 = top + static_cast<int>(cell.row) * s;
+        for (int dy = 0; dy < s; dy++)
+            for (int dx = 0; dx < s; dx++) {
+                bool edge = dx < width || dy < width || dx >= s - width || dy >= s - width;
+                bool cross =
+                    cell.mark == CellMark::Removed && s >= 6 && (dx == dy || dx == s - 1 - dy);
+                if (edge || cross)
+                    put(x0 + dx, y0 + dy, colour);
+            }
+    }
+}

@@ -114,6 +114,32 @@ struct GameDiff {
 // whose area codes were renumbered not counted) or its size did.
 GameDiff diffGames(const ViewGame& before, const ViewGame& after);
 
+// What a changed cell of the new version is, as an image marks it.
+enum class CellMark {
+    Added,    // an object where the old version had none, the map cell as it was
+    Removed,  // no object where the old version had one, the map cell as it was
+    Changed,  // any other change (area codes renumbered as a whole are none)
+};
+
+// Colours of the marks: clear on the walls, floors and markers of a plan.
+inline constexpr uint32_t addedMarkColour = 0x00C853;
+inline constexpr uint32_t removedMarkColour = 0xFF1744;
+inline constexpr uint32_t changedMarkColour = 0xFFB300;
+
+// The cells of a level compared cell by cell (changed or replaced in place),
+// by position, with their mark; row after row.
+struct MarkedCell {
+    unsigned column = 0;
+    unsigned row = 0;
+    CellMark mark = CellMark::Changed;
+};
+std::vector<MarkedCell> markedCells(const LevelDiff& diff);
+
+// Marks the cells on an image of the new version drawn as drawing says: an
+// outline max(1, s / 6) pixels wide in the mark's colour inside the cell,
+// and for a removed object, from 6 pixels a cell, a cross as well.
+void markCells(Image& image, const std::vector<MarkedCell>& cells, const Drawing& drawing);
+
 // What the two versions are, beside the comparison.
 struct DiffSide {
     const ViewGame* game = nullptr;

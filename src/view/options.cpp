@@ -50,7 +50,8 @@ const char* const helpText =
     "  -j, --json           the levels and groups as JSON on standard output\n"
     "      --diff           compare two versions of a game, level by level: what\n"
     "                       changed, as text on standard output (with --json, as\n"
-    "                       JSON)\n"
+    "                       JSON; with --png, images of the new version of each\n"
+    "                       level changed, its changed cells marked)\n"
     "      --exit-code      with --diff, exit with status 1 when they differ\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
@@ -133,11 +134,10 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
 bool checkCombination(const ViewOptions& options, std::string& error) {
     if (options.exitCode && !options.diff)
         error = "--exit-code tells whether the versions of --diff differ, which is not given";
-    else if (options.diff &&
-             (options.list || !options.outputPath.empty() || !options.pngFolder.empty()))
+    else if (options.diff && (options.list || !options.outputPath.empty()))
         error =
-            "--diff writes its comparison to standard output, as text or with --json; "
-            "--list, --output and --png do not go with it";
+            "--diff writes its comparison to standard output, as text or with --json, and "
+            "with --png images of the levels changed; --list and --output do not go with it";
     else if (options.list && options.json)
         error = "--list and --json both write to standard output; choose one";
     else if (options.json && options.outputPath == "-")

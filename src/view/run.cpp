@@ -132,31 +132,64 @@ bool imagesFit(const ViewGame& game, int cellSize) {
     return true;
 }
 
-bool writeImages(const ViewGame& game, const ViewOptions& options,
-                 const std::vector<std::string>& inputs) {
-    if (!imagesFit(game, options.cellSize))
-        return false;
+bool makeImageFolder(const std::string& folder) {
     std::error_code made;
-    fs::create_directories(options.pngFolder, made);
-    if (made || !fs::is_directory(options.pngFolder)) {
-        message(options.pngFolder + ": the folder for the images cannot be made" +
+    fs::create_directories(folder, made);
+    if (made || !fs::is_directory(folder)) {
+        message(folder + ": the folder for the images cannot be made" +
                 (made ? " (" + made.message() + ")" : std::string()));
         return false;
     }
+    return true;
+}
+
+bool writeImage(const Image& image, const std::string& path,
+                const std::vector<std::string>& inputs) {
+    std::string bytes;
+    if (!encodePng(image, bytes)) {
+        message(path + ": the image cannot be encoded");
+        return false;
+    }
+    std::string error;
+    if (!writeWholeFile(path, bytes, inputs, error)) {
+        message(error);
+        return false;
+    }
+    return true;
+}
+
+bool writeImages(const ViewGame& game, const ViewOptions& options,
+                 const std::vector<std::string>& inputs) {
+    if (!imagesFit(game, options.cellSize) || !makeImageFolder(options.pngFolder))
+        return false;
     for (const ViewLevel& level : game.levels) {
         if (!level.readCleanly())
             continue;  // named on standard error already
-        std::string bytes;
-        std::string path = joinPath(options.pngFolder, pngName(level));
-        if (!encodePng(drawLevel(game, level, options.cellSize, options.legend), bytes)) {
-            message(path + ": the image cannot be encoded");
+        if (!writeImage(drawLevel(game, level, options.cellSize, options.legend),
+                        joinPath(options.pngFolder, pngName(level)), inputs))
             return false;
-        }
-        std::string error;
-        if (!writeWholeFile(path, bytes, inputs, error)) {
-            message(error);
+    }
+    return true;
+}
+
+// --diff --png: an image of the new version of each level changed, replaced
+// or added, its changed cells marked (not those of an added level, or of
+// one whose size changed: every cell of them is new).
+bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOptions& options,
+                     const std::vector<std::string>& inputs) {
+    if (!imagesFit(after, options.cellSize) || !makeImageFolder(options.pngFolder))
+        return false;
+    Drawing drawing;
+    drawing.cellSize = options.cellSize;
+    drawing.legend = options.legend;
+    for (const LevelDiff& level : diff.levels) {
+        if (level.status != LevelStatus::Changed && level.status != LevelStatus::Replaced &&
+            level.status != LevelStatus::Added)
+            continue;
+        Image image = drawLevel(after, *level.after, drawing);
+        markCells(image, markedCells(level), drawing);
+        if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs))
             return false;
-        }
     }
     return true;
 }
@@ -235,7 +268,14 @@ int runDiff(const ViewOptions& options) {
     GameDiff diff = diffGames(*before, *after);
     std::string text =
         options.json ? diffJson(oldSide, newSide, diff) : diffText(oldSide, newSide, diff);
-    if (!writeStandardOutput(text) || !whole)
+    if (!writeStandardOutput(text))
+        return statusFailed;
+    const std::vector<std::string> inputs = {before->mapHeaderName, before->mapDataName,
+                                             before->configName,    after->mapHeaderName,
+                                             after->mapDataName,    after->configName};
+    if (!options.pngFolder.empty() && !writeDiffImages(*after, diff, options, inputs))
+        return statusFailed;
+    if (!whole)
         return statusFailed;
     return options.exitCode && diff.differ() ? statusFailed : statusDone;
 }
