@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 build=${PLANSCAN_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DPLANSCAN_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j4 --target planscan-view planscan_benchgame planscan_pngpaired \
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target planscan-view planscan_benchgame planscan_pngpaired \
   planscan_paired >/dev/null
 build=$(cd "$build" && pwd)
 view=$build/src/view/planscan-view

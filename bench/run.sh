@@ -11,6 +11,6 @@ cd "$(dirname "$0")/.."
 build=${PLANSCAN_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DPLANSCAN_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j4 --target planscan planscan_bench planscan_expandcount \
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target planscan planscan_bench planscan_expandcount \
   planscan_benchgame planscan_baseline planscan_floor planscan_expandpaired planscan_paired planscan_nothing >/dev/null
 "$build/bench/planscan_bench" "$@"

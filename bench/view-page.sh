@@ -8,12 +8,14 @@
 # With a revision (a commit, a branch), the same page is measured a second
 # time with that revision's script and style sheet (src/view/page) in place
 # of today's, the two loaded in turn: a before and after on one busy machine.
+# The revision must time its first level with User Timing entries, as today's
+# page does (the page script in several files and after).
 # The build directory is build-bench unless PLANSCAN_BENCH_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PLANSCAN_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLANSCAN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j4 --target planscan-view shaped_game >/dev/null
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target planscan-view shaped_game >/dev/null
 work="$build/view-bench"
 rm -rf "$work"
 mkdir -p "$work"
@@ -21,7 +23,10 @@ mkdir -p "$work"
 mkdir -p "$work/pages"
 "$build/src/view/planscan-view" -c config/PLANSCAN.CFG -o "$work/pages/aog.html" "$work/game"
 if [ $# -ge 2 ]; then
-    git show "$2:src/view/page/page.js" >"$work/before.js"
+    # That revision's script files, joined as the build joins them.
+    mkdir -p "$work/before-page"
+    git archive "$2" src/view/page | tar -x -C "$work/before-page" --strip-components=3
+    cmake -DPAGE_DIR="$work/before-page" -DOUTPUT="$work/before.h" -DSCRIPT="$work/before.js" -P src/view/embed.cmake
     git show "$2:src/view/page/page.css" >"$work/before.css"
     # The page holds one <style> and, last, the script: both replaced whole.
     node -e '

@@ -20,7 +20,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   CXX="${CXX:-clang++}" cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug \
     -DPLANSCAN_BUILD_FUZZERS=ON -DPLANSCAN_FUZZ_COVERAGE=ON -DPLANSCAN_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build_dir" -j4 --target replay_plane replay_mapheader replay_level \
+cmake --build "$build_dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target replay_plane replay_mapheader replay_level \
   replay_config replay_run replay_view >/dev/null
 
 profdata="$(command -v llvm-profdata || command -v llvm-profdata-14)"

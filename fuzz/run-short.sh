@@ -21,7 +21,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANSCAN_BUILD_FUZZERS=ON -DPLANSCAN_BUILD_TESTS=OFF \
     >/dev/null
 fi
-cmake --build "$build_dir" -j"$(nproc)" --target fuzz_seeds \
+cmake --build "$build_dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_seeds \
   fuzz_plane fuzz_mapheader fuzz_level fuzz_config fuzz_run fuzz_view >/dev/null
 
 fuzz_dir="$build_dir/fuzz"

@@ -38,24 +38,6 @@ constexpr bool sanitizedBuild = false;
 const char* const noLimitUnderSanitizer =
     "a program built with AddressSanitizer cannot run under a memory limit";
 
-// A file of the test's own outside the scratch directory (which the runner
-// reads back whole), removed when the test ends.
-struct LargeFile {
-    std::string path;
-    explicit LargeFile(const std::string& purpose) {
-        path = (fs::temp_directory_path() / ("planscan-" + purpose + "-XXXXXX")).string();
-        int descriptor = mkstemp(path.data());
-        if (descriptor < 0)
-            path.clear();
-        else
-            close(descriptor);
-    }
-    ~LargeFile() {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-};
-
 FileSet gameFiles() {
     return oneEpisodeFiles({filledLevel(8, 8, 1, 0, "FIRST")}, false, "BS1");
 }
@@ -124,7 +106,7 @@ TEST(InputsOfAnySize, AConfigurationLargerThanTheMemoryOfTheRun) {
         GTEST_SKIP() << "the memory limit is set with setrlimit, which Wine does not pass on";
     if (sanitizedBuild)
         GTEST_SKIP() << noLimitUnderSanitizer;
-    LargeFile config("config");
+    ScratchFile config("config");
     ASSERT_FALSE(config.path.empty());
     ASSERT_TRUE(writePaddedConfig(config.path, wallConfigText, 4 * memoryLimit));
     checkUnderLimit(config.path);
@@ -135,7 +117,7 @@ TEST(InputsOfAnySize, AConfigurationEndedByCtrlZBeforeAHugeHole) {
         GTEST_SKIP() << "the memory limit is set with setrlimit, which Wine does not pass on";
     if (sanitizedBuild)
         GTEST_SKIP() << noLimitUnderSanitizer;
-    LargeFile config("config-hole");
+    ScratchFile config("config-hole");
     ASSERT_FALSE(config.path.empty());
     ASSERT_TRUE(writeConfigBeforeHole(config.path, wallConfigText, off_t{4} << 30));
     checkUnderLimit(config.path);
@@ -148,7 +130,7 @@ TEST(InputsOfAnySize, ASparseTerabyteMapHeader) {
     if (testingWindowsProgram() || testingWindowsViewProgram())
         GTEST_SKIP() << "the Windows programs read the holes of a sparse file as zeros, "
                         "which takes minutes for a terabyte";
-    LargeFile header("header");
+    ScratchFile header("header");
     ASSERT_FALSE(header.path.empty());
     ASSERT_EQ(truncate(header.path.c_str(), off_t{1} << 40), 0);
     FileSet files = gameFiles();

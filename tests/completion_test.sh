@@ -48,6 +48,9 @@ else
 fi
 # shellcheck disable=SC1090
 source "$completion"
+# compopt works only while bash completes for real: the completion's calls
+# are recorded instead, as the options it asks for.
+compopt() { options_asked+=" $*"; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -57,8 +60,10 @@ touch aog.html my.cfg
 
 # The completions of a line, sorted, on one line. bash splits the line into
 # words at blanks and at "=" (COMP_WORDBREAKS), and completes the last word.
+# With "as shown", in the order bash shows them: its own sort unless the
+# completion asked for "-o nosort".
 complete_line() {
-  local line=$1 part
+  local line=$1 order=${2:-sorted} part
   local -a parts words=()
   read -ra parts <<<"$line"
   for part in "${parts[@]}"; do
@@ -75,10 +80,15 @@ complete_line() {
   COMP_LINE=$line
   COMP_POINT=${#line}
   COMPREPLY=()
+  options_asked=""
   local function
   function=$(complete -p planscan-view | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
   "$function" planscan-view "${words[COMP_CWORD]}" "${words[COMP_CWORD - 1]}" 2>/dev/null
-  printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//'
+  if [ "$order" = "as shown" ] && [[ $options_asked == *"-o nosort"* ]]; then
+    printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | tr '\n' ' ' | sed 's/ $//'
+  else
+    printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//'
+  fi
 }
 
 # line | the completions expected
@@ -109,15 +119,29 @@ cases=(
   "planscan-view -- -|-odd"
   "planscan-view --version |"
 )
+# line | the completions in the order bash shows them
+shown=(
+  "planscan-view --cell-size |$(echo {1..64})"
+  "planscan-view --cell-size 1|1 10 11 12 13 14 15 16 17 18 19"
+  "planscan-view --cell-size=|$(echo {1..64})"
+  "planscan-view -e |1 2 3 4 5 6"
+)
 failures=0
-for case in "${cases[@]}"; do
+check() {
+  local order=$1 case=$2 line expected got
   line=${case%%|*}
   expected=${case#*|}
-  got=$(complete_line "$line")
+  got=$(complete_line "$line" "$order")
   if [ "$got" != "$expected" ]; then
-    echo "completion_test: '$line' completes to '$got', not '$expected'"
+    echo "completion_test: '$line' completes to '$got' ($order), not '$expected'"
     failures=$((failures + 1))
   fi
+}
+for case in "${cases[@]}"; do
+  check sorted "$case"
+done
+for case in "${shown[@]}"; do
+  check "as shown" "$case"
 done
 if [ -n "$program" ]; then
   # The option column of the help: "  -c, --config FILE", "      --legend".
@@ -130,5 +154,5 @@ if [ -n "$program" ]; then
     failures=$((failures + 1))
   fi
 fi
-echo "completion_test: ${#cases[@]} lines, $failures wrong"
+echo "completion_test: $((${#cases[@]} + ${#shown[@]})) lines, $failures wrong"
 [ "$failures" -eq 0 ]

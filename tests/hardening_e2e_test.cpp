@@ -81,28 +81,17 @@ FileSet renamed(FileSet files, const std::string& from, const std::string& to) {
 // Each test makes its own and removes it at its end.
 struct HugeHeader {
     static constexpr off_t hugeSize = off_t{3} << 30;
-    std::string path;
+    ScratchFile file{"huge"};
+    std::string path;     // file's, once it has its size; "" when it has not
     blkcnt_t blocks = 0;  // as made: none where the file system keeps holes
     HugeHeader() {
-        std::string pattern = (fs::temp_directory_path() / "planscan-huge-XXXXXX").string();
-        int descriptor = mkstemp(pattern.data());
-        if (descriptor < 0)
-            return;
         struct stat status;
-        if (ftruncate(descriptor, hugeSize) == 0 && fstat(descriptor, &status) == 0) {
-            path = pattern;
+        if (!file.path.empty() && truncate(file.path.c_str(), hugeSize) == 0 &&
+            stat(file.path.c_str(), &status) == 0) {
+            path = file.path;
             blocks = status.st_blocks;
         }
-        close(descriptor);
-        if (path.empty())
-            std::remove(pattern.c_str());
     }
-    ~HugeHeader() {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-    HugeHeader(const HugeHeader&) = delete;
-    HugeHeader& operator=(const HugeHeader&) = delete;
 };
 
 // True when the huge header is still as made: its size, and its blocks (a
@@ -132,20 +121,20 @@ std::string written(int level) {
 // ---------------------------------------------------------------- cases
 
 struct Case {
-    const char* what;
-    FileSet files;    // the inputs, in the scratch directory
-    Links symlinks;   // name -> target
-    Links hardLinks;  // name -> one of files
-    Strings fifos;
-    Strings args;
-    std::string stdinFile;   // "" for an empty standard input
-    std::string stdoutFile;  // "" for a pipe
-    bool stdoutClosed;
-    int status;
-    std::string console;  // standard output, when it is a pipe
-    std::string errors;   // standard error
-    Strings outputs;      // the regular files the run leaves beside its inputs
-    FileSet outputBytes;  // some of them, with their exact content
+    const char* what = "";
+    FileSet files = {};    // the inputs, in the scratch directory
+    Links symlinks = {};   // name -> target
+    Links hardLinks = {};  // name -> one of files
+    Strings fifos = {};
+    Strings args = {};
+    std::string stdinFile = {};   // "" for an empty standard input
+    std::string stdoutFile = {};  // "" for a pipe
+    bool stdoutClosed = false;
+    int status = 0;
+    std::string console = {};  // standard output, when it is a pipe
+    std::string errors = {};   // standard error
+    Strings outputs = {};      // the regular files the run leaves beside its inputs
+    FileSet outputBytes = {};  // some of them, with their exact content
 };
 
 std::vector<Case> cases(const std::string& hugeHeaderPath) {
@@ -157,230 +146,118 @@ std::vector<Case> cases(const std::string& hugeHeaderPath) {
     const std::string countStart = crlf("\nBlake Stone AOG:  Episode 1\n\n");
     return {
         // An output name that leads to an input is not opened.
-        {"a map file is a symbolic link to the map data file",
-         game,
-         {{"PSCN1.L00", "MAPTEMP.BS1"}},
-         {},
-         {},
-         allCounted,
-         "",
-         "",
-         false,
-         1,
-         head(allLevels) + progressStart(1, 0) + "Error opening file: PSCN1.L00\n",
-         "",
-         {"PSCN1.COU", "PSCN1.LEG"},
-         {}},
-        {"the legend is a hard link to the configuration",
-         game,
-         {},
-         {{"PSCN1.LEG", "PLANSCAN.CFG"}},
-         {},
-         first,
-         "",
-         "",
-         false,
-         1,
-         head(level0) + written(0) + "Unable to create legend file.\n",
-         "",
-         {"PSCN1.L00"},
-         {}},
-        {"the configuration is named as the legend",
-         renamed(game, "PLANSCAN.CFG", "PSCN1.LEG"),
-         {},
-         {},
-         {},
-         {"/G1", "/L0", "/FCPSCN1.LEG"},
-         "",
-         "",
-         false,
-         1,
-         head(level0) + written(0) + "Unable to create legend file.\n",
-         "",
-         {"PSCN1.L00"},
-         {}},
-        {"the count file is a hard link to the map header",
-         game,
-         {},
-         {{"PSCN1.COU", "MAPHEAD.BS1"}},
-         {},
-         firstCounted,
-         "",
-         "",
-         false,
-         1,
-         head(level0) + written(0) + "Error opening PSCN1.COU\n",
-         "",
-         {"PSCN1.L00", "PSCN1.LEG"},
-         {}},
+        {.what = "a map file is a symbolic link to the map data file",
+         .files = game,
+         .symlinks = {{"PSCN1.L00", "MAPTEMP.BS1"}},
+         .args = allCounted,
+         .status = 1,
+         .console = head(allLevels) + progressStart(1, 0) + "Error opening file: PSCN1.L00\n",
+         .outputs = {"PSCN1.COU", "PSCN1.LEG"}},
+        {.what = "the legend is a hard link to the configuration",
+         .files = game,
+         .hardLinks = {{"PSCN1.LEG", "PLANSCAN.CFG"}},
+         .args = first,
+         .status = 1,
+         .console = head(level0) + written(0) + "Unable to create legend file.\n",
+         .outputs = {"PSCN1.L00"}},
+        {.what = "the configuration is named as the legend",
+         .files = renamed(game, "PLANSCAN.CFG", "PSCN1.LEG"),
+         .args = {"/G1", "/L0", "/FCPSCN1.LEG"},
+         .status = 1,
+         .console = head(level0) + written(0) + "Unable to create legend file.\n",
+         .outputs = {"PSCN1.L00"}},
+        {.what = "the count file is a hard link to the map header",
+         .files = game,
+         .hardLinks = {{"PSCN1.COU", "MAPHEAD.BS1"}},
+         .args = firstCounted,
+         .status = 1,
+         .console = head(level0) + written(0) + "Error opening PSCN1.COU\n",
+         .outputs = {"PSCN1.L00", "PSCN1.LEG"}},
 
         // A FIFO never makes the run wait: as an input it is taken as a
         // directory would be, as an output name it is not opened.
-        {"the map header is a FIFO",
-         without(game, "MAPHEAD.BS1"),
-         {},
-         {},
-         {"MAPHEAD.BS1"},
-         first,
-         "",
-         "",
-         false,
-         1,
-         bannerText + "No map offsets found\n",
-         "",
-         {},
-         {}},
-        {"the map data file is a FIFO",
-         without(game, "MAPTEMP.BS1"),
-         {},
-         {},
-         {"MAPTEMP.BS1"},
-         all,
-         "",
-         "",
-         false,
-         1,
-         head(allLevels) + progressStart(1, 0) + "Error reading file: MAPTEMP.BS1\n",
-         "",
-         {"PSCN1.LEG"},
-         {}},
-        {"the configuration is a FIFO",
-         without(game, "PLANSCAN.CFG"),
-         {},
-         {},
-         {"PLANSCAN.CFG"},
-         first,
-         "",
-         "",
-         false,
-         1,
-         bannerText + "Error reading PLANSCAN.CFG\n",
-         "",
-         {},
-         {}},
-        {"a map file name is a FIFO",
-         game,
-         {},
-         {},
-         {"PSCN1.L01"},
-         all,
-         "",
-         "",
-         false,
-         1,
-         head(allLevels) + written(0) + progressStart(1, 1) + "Error opening file: PSCN1.L01\n",
-         "",
-         {"PSCN1.L00", "PSCN1.LEG"},
-         {}},
+        {.what = "the map header is a FIFO",
+         .files = without(game, "MAPHEAD.BS1"),
+         .fifos = {"MAPHEAD.BS1"},
+         .args = first,
+         .status = 1,
+         .console = bannerText + "No map offsets found\n"},
+        {.what = "the map data file is a FIFO",
+         .files = without(game, "MAPTEMP.BS1"),
+         .fifos = {"MAPTEMP.BS1"},
+         .args = all,
+         .status = 1,
+         .console = head(allLevels) + progressStart(1, 0) + "Error reading file: MAPTEMP.BS1\n",
+         .outputs = {"PSCN1.LEG"}},
+        {.what = "the configuration is a FIFO",
+         .files = without(game, "PLANSCAN.CFG"),
+         .fifos = {"PLANSCAN.CFG"},
+         .args = first,
+         .status = 1,
+         .console = bannerText + "Error reading PLANSCAN.CFG\n"},
+        {.what = "a map file name is a FIFO",
+         .files = game,
+         .fifos = {"PSCN1.L01"},
+         .args = all,
+         .status = 1,
+         .console =
+             head(allLevels) + written(0) + progressStart(1, 1) + "Error opening file: PSCN1.L01\n",
+         .outputs = {"PSCN1.L00", "PSCN1.LEG"}},
 
         // A device is never read without end.
-        {"the configuration is a link to /dev/zero",
-         without(game, "PLANSCAN.CFG"),
-         {{"PLANSCAN.CFG", "/dev/zero"}},
-         {},
-         {},
-         first,
-         "",
-         "",
-         false,
-         1,
-         bannerText + "Error reading PLANSCAN.CFG\n",
-         "",
-         {},
-         {}},
-        {"the map header is a link to /dev/zero",
-         without(game, "MAPHEAD.BS1"),
-         {{"MAPHEAD.BS1", "/dev/zero"}},
-         {},
-         {},
-         first,
-         "",
-         "",
-         false,
-         1,
-         bannerText + "No map offsets found\n",
-         "",
-         {},
-         {}},
+        {.what = "the configuration is a link to /dev/zero",
+         .files = without(game, "PLANSCAN.CFG"),
+         .symlinks = {{"PLANSCAN.CFG", "/dev/zero"}},
+         .args = first,
+         .status = 1,
+         .console = bannerText + "Error reading PLANSCAN.CFG\n"},
+        {.what = "the map header is a link to /dev/zero",
+         .files = without(game, "MAPHEAD.BS1"),
+         .symlinks = {{"MAPHEAD.BS1", "/dev/zero"}},
+         .args = first,
+         .status = 1,
+         .console = bannerText + "No map offsets found\n"},
 
         // Gigabytes of empty entries are read in large pieces.
-        {"the map header is 3 GiB of zeros",
-         without(game, "MAPHEAD.BS1"),
-         {{"MAPHEAD.BS1", hugeHeaderPath}},
-         {},
-         {},
-         first,
-         "",
-         "",
-         false,
-         1,
-         bannerText + "No map offsets found\n",
-         "",
-         {},
-         {}},
-        {"the levels come after 273 KiB of empty entries",
-         gameAfterEmptyEntries(),
-         {},
-         {},
-         {},
-         first,
-         "",
-         "",
-         false,
-         0,
-         head(level0) + written(0),
-         "",
-         {"PSCN1.L00", "PSCN1.LEG"},
-         {}},
+        {.what = "the map header is 3 GiB of zeros",
+         .files = without(game, "MAPHEAD.BS1"),
+         .symlinks = {{"MAPHEAD.BS1", hugeHeaderPath}},
+         .args = first,
+         .status = 1,
+         .console = bannerText + "No map offsets found\n"},
+        {.what = "the levels come after 273 KiB of empty entries",
+         .files = gameAfterEmptyEntries(),
+         .args = first,
+         .status = 0,
+         .console = head(level0) + written(0),
+         .outputs = {"PSCN1.L00", "PSCN1.LEG"}},
 
         // A closed standard output is the null device: no file of the run
         // takes its place, and writing to it is no error.
-        {"standard output is closed",
-         gameWithBrokenLevel1(),
-         {},
-         {},
-         {},
-         firstCounted,
-         "",
-         "",
-         true,
-         1,
-         "",
-         "",
-         {"PSCN1.COU", "PSCN1.L00"},
-         {{"PSCN1.COU", asBytes(countStart)}}},
+        {.what = "standard output is closed",
+         .files = gameWithBrokenLevel1(),
+         .args = firstCounted,
+         .stdoutClosed = true,
+         .status = 1,
+         .outputs = {"PSCN1.COU", "PSCN1.L00"},
+         .outputBytes = {{"PSCN1.COU", asBytes(countStart)}}},
 
         // Lost console text is never success; the files are written all the same.
-        {"standard output is a full device",
-         game,
-         {},
-         {},
-         {},
-         allCounted,
-         "",
-         "/dev/full",
-         false,
-         1,
-         "",
-         "planscan: error writing to standard output\n",
-         {"PSCN1.COU", "PSCN1.L00", "PSCN1.L01", "PSCN1.LEG"},
-         {}},
+        {.what = "standard output is a full device",
+         .files = game,
+         .args = allCounted,
+         .stdoutFile = "/dev/full",
+         .status = 1,
+         .errors = "planscan: error writing to standard output\n",
+         .outputs = {"PSCN1.COU", "PSCN1.L00", "PSCN1.L01", "PSCN1.LEG"}},
 
         // An answer line without end ends the input.
-        {"standard input never ends its line",
-         game,
-         {},
-         {},
-         {},
-         {"/G1"},
-         "/dev/zero",
-         "",
-         false,
-         0,
-         bannerText + "Found episodes: 1\n\n" + episodeLine + levelPrompt + "\n",
-         "",
-         {},
-         {}},
+        {.what = "standard input never ends its line",
+         .files = game,
+         .args = {"/G1"},
+         .stdinFile = "/dev/zero",
+         .status = 0,
+         .console = bannerText + "Found episodes: 1\n\n" + episodeLine + levelPrompt + "\n"},
     };
 }
 

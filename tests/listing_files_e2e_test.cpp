@@ -87,18 +87,7 @@ TEST(FileSet, MapOnlyFileCannotBeOpened) {
                                                 "Error opening file: PSCN1L00.T1B\n"));
     EXPECT_EQ(newFileNames(result, request.files),
               (std::vector<std::string>{"PSCN1.COU", "PSCN1.LEG", "PSCN1L00.T1A"}));
-    EXPECT_TRUE(fileIs(result, "PSCN1L00.T1A",
-                       crlf("\n"
-                            "Skip (Episode 1, Level 0)\n"
-                            "\n"
-                            "   0123\n"
-                            "\n"
-                            "00 .... 00\n"
-                            "01 .E.. 01\n"
-                            "02 ..E. 02\n"
-                            "03 ..E. 03\n"
-                            "\n"
-                            "   0123\n")));
+    EXPECT_TRUE(fileIs(result, "PSCN1L00.T1A", skipLevelMap));
     EXPECT_TRUE(fileIs(result, "PSCN1.LEG", configLegend));
     // Both levels are counted, although level 1 got no map files.
     EXPECT_TRUE(fileIs(

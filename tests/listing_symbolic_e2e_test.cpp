@@ -252,18 +252,7 @@ TEST(SkipRun, MapTypeZero) {
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_TRUE(sameText(result.stdoutText,
                          allLevelsConsole(" Filename = PSCN1.L00", " Filename = PSCN1.L01")));
-    EXPECT_TRUE(fileIs(result, "PSCN1.L00",
-                       crlf("\n"
-                            "Skip (Episode 1, Level 0)\n"
-                            "\n"
-                            "   0123\n"
-                            "\n"
-                            "00 .... 00\n"
-                            "01 .E.. 01\n"
-                            "02 ..E. 02\n"
-                            "03 ..E. 03\n"
-                            "\n"
-                            "   0123\n")));
+    EXPECT_TRUE(fileIs(result, "PSCN1.L00", skipLevelMap));
     EXPECT_TRUE(fileIs(result, "PSCN1.L01",
                        crlf("\n"
                             "Next (Episode 1, Level 1)\n"

@@ -150,7 +150,11 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
          ""},
         {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>"},
         {"the list", {"--list", "game"}, {}, "Levels of no known release\nepisode  level  size"},
-        {"the version", {"--version"}, {}, "planscan-view " PLANSCAN_VERSION "\n"},
+        {"the version, then the licence",
+         {"--version"},
+         {},
+         "planscan-view " PLANSCAN_VERSION
+         "\nCopyright (c) 2026-2027 the PLANSCAN developers. MIT licence"},
         {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"},
     };
     FileSet files = gameIn(shapedLevels(2));

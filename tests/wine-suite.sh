@@ -17,7 +17,9 @@ linux_build=$(realpath "${1:-build/default}")
 windows_build=$(realpath "${2:-build/windows}")
 program=$windows_build/planscan.exe
 view_program=$windows_build/src/view/planscan-view.exe
-package=$(ls -t "$windows_build"/planscan-*-windows-x64.zip 2>/dev/null | head -n 1 || true)
+# The zip of this build's version, not whichever an earlier version left.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_build/CMakeCache.txt" 2>/dev/null || true)
+package=${version:+$windows_build/planscan-$version-windows-x64.zip}
 for needed in "$program" "$view_program" "$linux_build/planscan" "$linux_build/src/view/planscan-view" \
     "$linux_build/demo-game/MAPHEAD.BS3" "$package"; do
   if [ ! -f "$needed" ]; then
@@ -67,7 +69,7 @@ echo "wine-suite: Wine prefix ready in $(( $(date +%s) - started )) s"
 # hangs under Wine fails after two minutes rather than holding the run.
 started=$(date +%s)
 PLANSCAN_TEST_PROGRAM=$program PLANSCAN_TEST_VIEW_PROGRAM=$view_program PLANSCAN_TEST_LAUNCHER=$wine \
-  ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "$(nproc)" \
+  ctest --test-dir "$linux_build" --output-on-failure --no-tests=error -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
   --timeout 120 --exclude-regex '^browser\.' </dev/null
 echo "wine-suite: the suite under Wine took $(( $(date +%s) - started )) s"
 
@@ -93,19 +95,24 @@ linux=$scratch/linux/game
 mkdir -p "$windows" "$linux"
 (cd "$windows" && cmake -E tar xf "$package")
 packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL known-releases.tsv PLANSCAN.TXT
-  PLANSCAN-VIEW.TXT README.TXT)
+  PLANSCAN-VIEW.TXT README.TXT LICENSE.TXT)
+# The other games' configurations, each in a folder of the game's name.
+game_folders=(wolf3d sod ps)
+for game in "${game_folders[@]}"; do
+  packaged+=("$game/PLANSCAN.CFG" "$game/PLANSCAN.COL")
+done
 for file in "${packaged[@]}"; do
   [ -f "$windows/$file" ] || { echo "wine-suite: the package lacks $file" >&2; exit 1; }
 done
 # Every text file of the package has CR LF line ends (no line ends in LF
 # alone): the programs are the only files that are not text.
-for file in "$windows"/*; do
+while IFS= read -r -d '' file; do
   case "${file,,}" in *.exe) continue ;; esac
   if LC_ALL=C grep -q -v $'\r$' "$file"; then
-    echo "wine-suite: $(basename "$file") in the package has a line that does not end in CR LF" >&2
+    echo "wine-suite: ${file#"$windows"/} in the package has a line that does not end in CR LF" >&2
     exit 1
   fi
-done
+done < <(find "$windows" -type f -print0)
 # The Linux programs read the configuration as it is in the project, with
 # LF line ends; they must list and draw as the Windows ones do with the
 # packaged one.
@@ -116,6 +123,9 @@ draw_demo "$windows" "$wine" ./planscan-view.exe
 draw_demo "$linux" "$linux_build/src/view/planscan-view"
 for file in "${packaged[@]}"; do
   rm "$windows/$file"
+done
+for game in "${game_folders[@]}"; do
+  rmdir "$windows/$game"
 done
 rm "$linux/PLANSCAN.CFG" "$linux/PLANSCAN.COL" "$linux/known-releases.tsv"
 if ! diff -r "$linux" "$windows" >/dev/null; then

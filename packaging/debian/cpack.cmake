@@ -26,15 +26,15 @@ plain-text listings of its levels: symbolic maps with one or two
 characters a cell, full and partial hex dumps of the map and object
 planes, a count table of every value and a legend of the symbols.
 
-planscan-view draws the same levels: one HTML page per episode that opens
-in a browser with no server, PNG images, a list or JSON. The game's files
+planscan-view draws the same levels: one HTML page of the whole game that
+opens in a browser with no server, PNG images, a list or JSON. The game's files
 are only read, never changed.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # "games" is for the games themselves, in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps works out the dependencies from the programs: planscan is
-# linked statically and needs none, planscan-view the C library.
+# linked statically and needs none, planscan-view the C library and zlib.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PLANSCAN_STRIP ${CMAKE_STRIP})

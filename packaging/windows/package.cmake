@@ -1,10 +1,12 @@
 # package.cmake: the Windows package, a zip to unpack into a game's folder:
-# planscan.exe, planscan-view.exe, PLANSCAN.CFG, the manuals as text
-# (PLANSCAN.TXT, PLANSCAN-VIEW.TXT) and a short read-me (README.TXT), side by
-# side. `cmake --build <build> --target package` (or the package preset)
+# planscan.exe, planscan-view.exe, PLANSCAN.CFG, PLANSCAN.COL, the manuals
+# as text (PLANSCAN.TXT, PLANSCAN-VIEW.TXT), a short read-me (README.TXT) and
+# the licence with the notices of the libraries built in (LICENSE.TXT), side
+# by side. `cmake --build <build> --target package` (or the package preset)
 # writes it into the build folder.
 set(package_dir ${CMAKE_CURRENT_LIST_DIR})
 set(readme_text ${CMAKE_BINARY_DIR}/package-files/README.TXT)
+set(license_text ${CMAKE_BINARY_DIR}/package-files/LICENSE.TXT)
 
 # The manuals are rendered where groff is found (Debian: groff-base), from
 # the pages with their version filled in (packaging/manpages.cmake). Every
@@ -37,6 +39,14 @@ add_custom_command(
     -P ${package_dir}/dostext.cmake
   DEPENDS ${package_dir}/README.TXT ${package_dir}/dostext.cmake
   VERBATIM)
+# zlib is linked statically and stb's and nlohmann-json's code compiled in:
+# their notices go with the program, after its own licence.
+add_custom_command(
+  OUTPUT ${license_text}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/LICENSE -DAPPEND=${package_dir}/NOTICES.TXT
+    -DOUTPUT=${license_text} -P ${package_dir}/dostext.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${package_dir}/NOTICES.TXT ${package_dir}/dostext.cmake
+  VERBATIM)
 set(package_data "")
 foreach(data_file IN LISTS PLANSCAN_DATA_FILES)
   get_filename_component(name ${data_file} NAME)
@@ -66,11 +76,11 @@ foreach(game IN LISTS PLANSCAN_GAME_DATA_FOLDERS)
   list(APPEND package_game_data ${game_texts})
   install(FILES ${game_texts} DESTINATION ${game})
 endforeach()
-add_custom_target(package-files ALL DEPENDS ${package_manuals} ${readme_text} ${package_data}
-  ${package_game_data})
+add_custom_target(package-files ALL DEPENDS ${package_manuals} ${readme_text} ${license_text}
+  ${package_data} ${package_game_data})
 
 install(TARGETS planscan planscan-view RUNTIME DESTINATION .)
-install(FILES ${package_data} ${package_manuals} ${readme_text} DESTINATION .)
+install(FILES ${package_data} ${package_manuals} ${readme_text} ${license_text} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME planscan)

@@ -1,7 +1,11 @@
-# embed.cmake: turns the page template (page.html, page.css, page.js) into a
-# C++ header of three byte arrays, so that the program carries its page.
+# embed.cmake: turns the page template (page.html, page.css and the script
+# files page.html names) into a C++ header of three byte arrays, so that the
+# program carries its page. The script files are joined, in the order of
+# page.html's <script src> lines, into one script of one scope; those lines
+# become the one line the program replaces with it.
 #
-#   cmake -DPAGE_DIR=<src/view/page> -DOUTPUT=<pagetemplate.h> -P embed.cmake
+#   cmake -DPAGE_DIR=<src/view/page> -DOUTPUT=<pagetemplate.h> [-DSCRIPT=<page.js>] -P embed.cmake
+# With SCRIPT, the joined script is written there too (for the benchmark).
 foreach(name PAGE_DIR OUTPUT)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "embed.cmake: ${name} is not set")
@@ -9,8 +13,36 @@ foreach(name PAGE_DIR OUTPUT)
 endforeach()
 
 file(READ ${PAGE_DIR}/page.html html)
-file(READ ${PAGE_DIR}/page.js script)
 file(READ ${PAGE_DIR}/page.css style)
+
+# The script files, in the page's order; every script file of the folder is
+# one of them.
+set(script_line_pattern "<script src=\"([a-z]+)\\.js\"></script>\n")
+string(REGEX MATCHALL "${script_line_pattern}" script_lines "${html}")
+set(script_names "")
+foreach(line IN LISTS script_lines)
+  string(REGEX REPLACE "${script_line_pattern}" "\\1.js" name "${line}")
+  list(APPEND script_names ${name})
+endforeach()
+if(NOT script_names)
+  message(FATAL_ERROR "embed.cmake: page.html names no script file")
+endif()
+file(GLOB present RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*.js)
+foreach(name IN LISTS present)
+  list(FIND script_names ${name} named)
+  if(named EQUAL -1)
+    message(FATAL_ERROR "embed.cmake: page.html does not name the script file ${name}")
+  endif()
+endforeach()
+list(JOIN script_names ", " joined_names)
+set(script "// The page's script, joined from ${joined_names} (src/view/page).\n'use strict';\n(function () {\n")
+foreach(name IN LISTS script_names)
+  file(READ ${PAGE_DIR}/${name} part)
+  string(APPEND script "\n${part}")
+endforeach()
+string(APPEND script "})();\n")
+# The script lines, one after another, become the line the program replaces.
+string(REGEX REPLACE "(${script_line_pattern})+" "<script src=\"page.js\"></script>\n" html "${html}")
 
 # The program replaces these lines of the template; without them the page
 # would come out without its style, script or data.
@@ -30,16 +62,20 @@ string(TOLOWER "${style}" lower_style)
 string(FIND "${lower_script}" "</script" at_script)
 string(FIND "${lower_style}" "</style" at_style)
 if(NOT at_script EQUAL -1 OR NOT at_style EQUAL -1)
-  message(FATAL_ERROR "embed.cmake: page.js or page.css holds an end tag of its element")
+  message(FATAL_ERROR "embed.cmake: a script file or page.css holds an end tag of its element")
+endif()
+if(DEFINED SCRIPT)
+  file(WRITE ${SCRIPT} "${script}")
 endif()
 
 set(header "// Made by src/view/embed.cmake from src/view/page; do not edit.\n")
 string(APPEND header "#ifndef PLANSCAN_PAGETEMPLATE_H\n#define PLANSCAN_PAGETEMPLATE_H\n")
-foreach(part html:pageHtml:page.html css:pageCss:page.css js:pageJs:page.js)
+foreach(part html:pageHtml:page.html style:pageCss:page.css script:pageJs:page.js)
   string(REPLACE ":" ";" fields ${part})
+  list(GET fields 0 variable)
   list(GET fields 1 symbol)
   list(GET fields 2 file)
-  file(READ ${PAGE_DIR}/${file} bytes HEX)
+  string(HEX "${${variable}}" bytes)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${bytes}")
   string(REGEX REPLACE "(('[^']*',){24})" "\\1\n" bytes "${bytes}")
   string(APPEND header "// ${file}, without a closing NUL\ninline constexpr char ${symbol}[] = {\n${bytes}};\n")

@@ -20,6 +20,16 @@ constexpr int statusDone = 0;
 constexpr int statusFailed = 1;
 constexpr int statusUsage = 2;
 
+// The version alone on the first line, as scripts compare it; then the
+// licence and where its text and the built-in libraries' notices are.
+constexpr const char* viewVersionText =
+    "planscan-view " PLANSCAN_VERSION
+    "\n"
+    "Copyright (c) 2026-2027 the PLANSCAN developers. MIT licence; no warranty.\n"
+    "Its licence and the notices of the code built into it (stb_easy_font and\n"
+    "nlohmann-json; zlib on Windows) are in the copyright file installed with it,\n"
+    "LICENSE.TXT in the Windows package.\n";
+
 // ---------------------------------------------------------------- messages
 
 void message(const std::string& text) {
@@ -331,7 +341,6 @@ int runView(int argc, char** argv, const std::string& installedConfig) {
     if (options.help)
         return writeStandardOutput(viewHelpText()) ? statusDone : statusFailed;
     if (options.version)
-        return writeStandardOutput("planscan-view " PLANSCAN_VERSION "\n") ? statusDone
-                                                                           : statusFailed;
+        return writeStandardOutput(viewVersionText) ? statusDone : statusFailed;
     return runWithOptions(options);
 }

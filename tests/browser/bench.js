@@ -80,7 +80,15 @@ function heavySwitches(rounds, fresh) {
     for (const name of pages) {
       const figure = figures.get(name);
       const {page} = await openPage(browser, path.join(folder, name));
-      const timings = await page.evaluate(() => window.planscan.timings);
+      // The page's own User Timing entries.
+      const timings = await page.evaluate(() => {
+        const time = (name, field) => performance.getEntriesByName(name)[0][field];
+        return {
+          firstDraw: time('planscan: first level drawn', 'startTime'),
+          firstLevel: time('planscan: first level', 'duration'),
+          firstPanels: time('planscan: first panels', 'duration'),
+        };
+      });
       figure.firstDraws.push(timings.firstDraw);
       figure.firstLevels.push(timings.firstLevel);
       figure.firstPanels.push(timings.firstPanels);

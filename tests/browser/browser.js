@@ -62,8 +62,10 @@ async function launch() {
 }
 
 // Opens a page file and records what it logs and what it asks the network for.
-async function openPage(browser, file, hash = '') {
+// A viewport other than the browser's (a phone's) may be given.
+async function openPage(browser, file, hash = '', viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const record = {console: [], errors: [], requests: []};
   page.on('console', (message) => record.console.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => record.errors.push(String(error)));
@@ -72,8 +74,8 @@ async function openPage(browser, file, hash = '') {
   await page.goto(url + hash, {waitUntil: 'load'});
   try {
     // Drawn, and the panels filled in after the plan.
-    await page.waitForFunction(() => window.planscan && window.planscan.timings.firstDraw !== null &&
-      window.planscan.timings.firstPanels !== null, {timeout: 10000});
+    await page.waitForFunction(() => window.planscan &&
+      performance.getEntriesByName('planscan: first panels').length > 0, {timeout: 10000});
   } catch {
     throw new Error(`${file} did not draw: ${[...record.errors, ...record.console].join('; ')}`);
   }

@@ -1,4 +1,4 @@
-// lint.js: ESLint over the page's script and these tests, with the rules of
+// lint.js: ESLint over the page's script files and these tests, with the rules of
 // eslint.config.js. Exits 77 (skipped) when the node packages are missing.
 'use strict';
 
@@ -15,7 +15,7 @@ try {
 (async () => {
   const root = path.join(__dirname, '..', '..');
   const eslint = new ESLint({cwd: root, overrideConfigFile: path.join(__dirname, 'eslint.config.js')});
-  const results = await eslint.lintFiles(['src/view/page/page.js', 'tests/browser/*.js']);
+  const results = await eslint.lintFiles(['src/view/page/*.js', 'tests/browser/*.js']);
   const formatter = await eslint.loadFormatter('stylish');
   const text = formatter.format(results);
   if (text) console.log(text);

@@ -92,8 +92,8 @@ after(async () => {
 
 // ---------------------------------------------------------------- helpers
 
-async function open(name, hash = '') {
-  const opened = await openPage(browser, path.join(out, name), hash);
+async function open(name, hash = '', viewport = null) {
+  const opened = await openPage(browser, path.join(out, name), hash, viewport);
   return opened;
 }
 
@@ -825,5 +825,238 @@ test('the inventory: each level\'s and its episode\'s things at each skill, as t
   assert.match(copied.split('\n')[1], /^Symbol\tThing\tEasy\tMedium\tHard$/);
   await page.$eval('#inventory', (e) => e.scrollIntoView());
   await shot(page, 'inventory');
+  await page.close();
+});
+
+// ---------------------------------------------------------------- as a new user meets the page
+
+// A printed sheet's image, decoded: its pixels and width. The sheet draws
+// 16 pixels a cell below a ruler of 29 and right of one of 45 (print.js).
+const printed = {cell: 16, top: 29, left: 45};
+async function printedSheet(page, index) {
+  return page.evaluate(async (index) => {
+    window.dispatchEvent(new Event('beforeprint'));
+    const image = document.querySelectorAll('#print-levels img')[index];
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return {width: canvas.width, pixels: Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data)};
+  }, index);
+}
+
+test('printing: the sheets letter the markers as the screen does', async () => {
+  const {page} = await open('demo.html');
+  const level = fixtures.demoJson.levels[0];
+  const sheet = await printedSheet(page, 0);
+  assert.equal(sheet.width, printed.left + level.width * printed.cell);
+  const groups = fixtures.demoJson.groups.objects;
+  const groupOf = (value) => groups.find((group) => group.group === fixtures.demoJson.valueGroups.objects[value]);
+  // The pixels of a cell near its symbol's ink, far from its marker's colour.
+  const rgb = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  const lettered = (x, y, group) => {
+    const [ink, colour] = [rgb(group.ink), rgb(group.colour)];
+    const near = (pixel, to) => pixel.reduce((sum, c, k) => sum + Math.abs(c - to[k]), 0) < 60;
+    let count = 0;
+    for (let row = 0; row < printed.cell; row++)
+      for (let column = 0; column < printed.cell; column++) {
+        const at = ((printed.top + y * printed.cell + row) * sheet.width + printed.left + x * printed.cell + column) * 4;
+        const pixel = sheet.pixels.slice(at, at + 3);
+        if (near(pixel, ink) && !near(pixel, colour)) count++;
+      }
+    return count;
+  };
+  // The demo's Bio-Tech (an enemy), its red card (a key) and an item.
+  const cells = level.objects.map((value, i) => ({value, x: i % level.width, y: Math.floor(i / level.width)}));
+  const item = cells.find(({value}) => value !== 0 && value <= 0x1ff && groupOf(value).marker === 'item' &&
+    groupOf(value) !== groupOf(0x37) && groupOf(value).symbol.trim() !== '');
+  assert.ok(item, 'the demo level holds an item');
+  assert.equal(groupOf(0x77).marker, 'enemy');
+  for (const {x, y, what} of [{x: 11, y: 2, what: 'Bio-Tech'}, {x: 19, y: 3, what: 'red card'}, {...item, what: 'item'}]) {
+    const group = groupOf(level.objects[y * level.width + x]);
+    assert.ok(lettered(x, y, group) >= 4, `the ${what} at ${x},${y} is lettered ${group.symbol}`);
+  }
+  // The symbols switch holds for print too.
+  await toggle(page, 'symbols');
+  const plain = await printedSheet(page, 0);
+  sheet.pixels = plain.pixels;
+  assert.equal(lettered(19, 3, groupOf(0x37)), 0, 'no letter with symbols switched off');
+  await page.close();
+});
+
+test('fit: the first view is what f gives, on a wide window and on a phone, its rulers unclipped', async () => {
+  for (const viewport of [null, {width: 390, height: 844, deviceScaleFactor: 1, isMobile: true}]) {
+    const {page} = await open('shaped.html', '', viewport);
+    const what = viewport ? 'on a phone' : 'at 1400 x 1000';
+    const zoom = await page.evaluate(() => window.planscan.state.zoom);
+    const fits = await page.evaluate(() => {
+      const stage = document.getElementById('stage');
+      return stage.scrollWidth <= stage.clientWidth && stage.scrollHeight <= stage.clientHeight;
+    });
+    assert.ok(fits, `the whole level in the stage ${what}, at ${zoom} px`);
+    assert.ok(await cellOnScreen(page, 63, 63), `the last cell on screen ${what}`);
+    await page.evaluate(() => window.planscan.setZoom(48));
+    await page.keyboard.press('f');
+    assert.equal(await page.evaluate(() => window.planscan.state.zoom), zoom, `f ${what}`);
+    await page.keyboard.press('-');
+    assert.ok(await page.evaluate(() => window.planscan.state.zoom) < zoom, 'the zoom steps still');
+    await page.keyboard.press('f');
+    if (viewport) {
+      assert.ok(zoom <= 4, `a phone fits 64 cells at ${zoom} px`);
+      // The first column's and the first row's labels begin inside their rulers.
+      const edgeInk = await page.evaluate(() => {
+        const inked = (id, x, y, w, h) => {
+          const data = document.getElementById(id).getContext('2d').getImageData(x, y, w, h).data;
+          for (let i = 3; i < data.length; i += 4) if (data[i] > 60) return true;
+          return false;
+        };
+        const top = document.getElementById('ruler-top');
+        const left = document.getElementById('ruler-left');
+        return {column: inked('ruler-top', 0, 0, 1, top.height), row: inked('ruler-left', 0, 0, left.width, 1)};
+      });
+      assert.deepEqual(edgeInk, {column: false, row: false});
+      await shot(page, 'phone-fit');
+    }
+    await page.close();
+  }
+});
+
+test('search: one plane with m: or o:, a legend symbol, and Escape clears', async () => {
+  const {page} = await open('shaped.html');
+  const json = fixtures.shapedJson;
+  const level = json.levels[0];
+  const count = (test) => level.map.reduce((n, value, i) => n + (test(value, level.objects[i]) ? 1 : 0), 0);
+  const find = async (text) => {
+    await page.click('#search', {count: 3});
+    await page.keyboard.press('Backspace');
+    await page.type('#search', text);
+    await page.keyboard.press('Enter');
+    return page.$eval('#search-count', (e) => e.textContent);
+  };
+  const cells = (n) => `${n} ${n === 1 ? 'cell' : 'cells'} on this level`;
+  // 77: a map value and the Bio-Tech's object value on this level.
+  const value = 0x77;
+  const onMap = count((map) => map === value);
+  const onObjects = count((map, object) => object === value);
+  assert.ok(onMap > 0 && onObjects > 0, 'the value is on both planes');
+  assert.equal(await find('77'), cells(count((map, object) => map === value || object === value)));
+  assert.equal(await find('o:77'), cells(onObjects));
+  assert.equal(await find('m:77'), cells(onMap));
+  // A symbol of the legend: every cell of the groups it stands for.
+  const symbolGroups = new Set(json.groups.objects.filter((group) => group.symbol === '$').map((group) => group.group));
+  assert.ok(symbolGroups.size > 0);
+  const treasure = count((map, object) => object !== 0 && object <= 0x1ff && symbolGroups.has(json.valueGroups.objects[object]));
+  assert.ok(treasure > 0, 'the level holds treasure');
+  assert.equal(await find('$'), cells(treasure));
+  // Escape, on the plan (where a search leaves the focus) or in the field.
+  const dimmed = markOf(0, 'wall');
+  assert.ok(await overlayAlpha(page, dimmed.x, dimmed.y) > 100);
+  await page.keyboard.press('Escape');
+  const cleared = () => page.evaluate(() => ({
+    count: document.getElementById('search-count').textContent,
+    field: document.getElementById('search').value,
+    results: document.getElementById('search-results').hidden,
+  }));
+  assert.deepEqual(await cleared(), {count: '', field: '', results: true});
+  assert.equal(await overlayAlpha(page, dimmed.x, dimmed.y), 0, 'nothing dimmed');
+  await find('door');
+  await page.focus('#search');
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await cleared(), {count: '', field: '', results: true});
+  await page.close();
+});
+
+test('keys: ? shows them, Escape closes; a focused legend row is ringed', async () => {
+  const {page} = await open('shaped.html');
+  assert.equal(await page.$eval('#keys', (e) => e.open), false);
+  await page.keyboard.press('?');
+  assert.equal(await page.$eval('#keys', (e) => e.open), true);
+  const keys = await page.$$eval('#keys kbd', (all) => all.map((k) => k.textContent));
+  for (const key of ['n', 'p', 'f', '/', '+', '-', 'Home', 'End', 'Escape', '?', 'm:', 'o:'])
+    assert.ok(keys.includes(key), `the sheet names ${key}`);
+  await shot(page, 'keys');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#keys', (e) => e.open), false);
+  await page.click('#keys-button');
+  assert.equal(await page.$eval('#keys', (e) => e.open), true);
+  await page.click('#keys-close');
+  assert.equal(await page.$eval('#keys', (e) => e.open), false);
+
+  const row = '#legend tbody tr[data-plane]';
+  const ring = () => page.$eval(row, (tr) => {
+    const style = getComputedStyle(tr);
+    return {style: style.outlineStyle, width: parseFloat(style.outlineWidth)};
+  });
+  assert.equal((await ring()).style, 'none', 'no ring before');
+  await page.focus(row);
+  const focused = await ring();
+  assert.ok(focused.style === 'solid' && focused.width >= 2, `a ring of ${JSON.stringify(focused)}`);
+  await page.close();
+});
+
+test('words: data words by one name, hex values said so, the levels counted, no empty legend', async () => {
+  const {page} = await open('shaped.html');
+  const label = await page.$eval('#show-codes', (box) => box.parentElement.textContent.trim());
+  assert.equal(label, 'data words');
+  assert.equal(await page.$eval('#data-words-title', (e) => e.textContent.replace(/ \(\d+\)$/, '')), 'Data words');
+  const legendAbove = await page.$eval('#legend tr[data-plane="objects"][data-group="above"]', (tr) => tr.cells[2].textContent);
+  assert.equal(legendAbove, 'data words (above 1ff)');
+  assert.equal(await page.$eval('#counts-map th', (th) => th.textContent), 'Value (hex)');
+  assert.equal(await page.$eval('#inventory-episode-title', (e) => e.textContent), 'Episode 1: 4 levels counted');
+  await page.close();
+
+  // A damaged game: the levels that did not read are not counted, and
+  // their legend shows no headings over nothing.
+  const {levels} = fixtures.damaged;
+  const damagedIndex = levels.findIndex((level) => level.failure);
+  const {page: damaged} = await open('damaged.html');
+  const read = levels.filter((level) => !level.failure).length;
+  assert.equal(await damaged.$eval('#inventory-episode-title', (e) => e.textContent),
+    `Episode 1: ${read} of ${levels.length} levels counted (a damaged level cannot be read)`);
+  await chooseLevel(damaged, damagedIndex);
+  const legend = await damaged.evaluate(() => ({
+    headings: [...document.querySelectorAll('#legend th')].filter((th) => th.offsetParent !== null).length,
+    note: document.getElementById('legend-empty').hidden ? null : document.getElementById('legend-empty').textContent,
+  }));
+  assert.deepEqual(legend, {headings: 0, note: 'This level did not read: nothing to show.'});
+  await chooseLevel(damaged, 0);
+  assert.ok(await damaged.$eval('#legend', (table) => !table.hidden && table.offsetParent !== null), 'a level that read has its legend');
+  await damaged.close();
+});
+
+test('a level 0 cells wide or high draws nothing and breaks nothing, first or not', async () => {
+  // The demo's page with its first level made 0 cells wide and its second
+  // 0 cells high, as a game may hold them.
+  const html = fs.readFileSync(path.join(out, 'demo.html'), 'utf8');
+  const marker = /(<script type="application\/json" id="planscan-data">)(.*?)(<\/script>)/s;
+  const data = JSON.parse(html.match(marker)[2]);
+  const empty = Buffer.from([]).toString('base64');
+  Object.assign(data.levels[0], {width: 0, map: empty, objects: empty, inventory: []});
+  Object.assign(data.levels[1], {height: 0, map: empty, objects: empty, inventory: []});
+  fs.writeFileSync(path.join(out, 'flat.html'),
+    html.replace(marker, (_, open, __, close) => open + JSON.stringify(data).replace(/</g, '\\u003c') + close));
+  const {page, record} = await open('flat.html');
+  const panels = () => page.evaluate(() => ({
+    title: document.getElementById('level-title').textContent,
+    legend: document.getElementById('legend-empty').textContent,
+    problems: document.getElementById('problems-title').textContent,
+    inventory: document.getElementById('inventory-episode-title').textContent,
+    plan: document.getElementById('plan').width,
+  }));
+  assert.deepEqual(await panels(), {title: `Level ${data.levels[0].level}: ${data.levels[0].name}`,
+    legend: 'This level has no cells.', problems: 'Problems (0)',
+    inventory: `Episode 1: ${data.levels.length} levels counted`, plan: 0});
+  await page.keyboard.press('n');
+  assert.equal((await panels()).title, `Level ${data.levels[1].level}: ${data.levels[1].name}`);
+  await page.keyboard.press('f');
+  await page.keyboard.press('n');
+  assert.ok((await panels()).plan > 0, 'the next level is drawn');
+  await page.keyboard.press('Home');
+  await page.type('#search', 'wall');
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+  assert.deepEqual(record.errors, []);
   await page.close();
 });

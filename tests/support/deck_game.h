@@ -143,6 +143,21 @@ inline FixtureLevel skipLevel() {
                       0x204, 0x205, 0x002, 0x203});
 }
 
+// skipLevel as map type 0 and file A of map type 1 draw it with one
+// character a cell: the data words' runs hide the enemies they cover.
+inline const std::string skipLevelMap = crlf(
+    "\n"
+    "Skip (Episode 1, Level 0)\n"
+    "\n"
+    "   0123\n"
+    "\n"
+    "00 .... 00\n"
+    "01 .E.. 01\n"
+    "02 ..E. 02\n"
+    "03 ..E. 03\n"
+    "\n"
+    "   0123\n");
+
 // Starts with an enemy: a run left open by the level before must not cover it.
 inline FixtureLevel nextLevel() {
     return makeLevel(2, 1, "Next", {0x002, 0x002}, {0x002, 0x000});

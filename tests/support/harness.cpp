@@ -42,6 +42,24 @@ void removeScratchFolder(const std::string& path) {
     fs::remove_all(path, ignored);
 }
 
+ScratchFile::ScratchFile(const std::string& purpose) {
+    std::error_code failure;
+    std::string base = fs::temp_directory_path(failure).string();
+    if (failure)
+        base = "/tmp";
+    std::string pattern = base + "/planscan-" + purpose + "-XXXXXX";
+    int descriptor = mkstemp(pattern.data());
+    if (descriptor < 0)
+        return;
+    close(descriptor);
+    path = pattern;
+}
+
+ScratchFile::~ScratchFile() {
+    if (!path.empty())
+        std::remove(path.c_str());
+}
+
 std::optional<std::string> readWholeFile(const std::string& path) {
     std::ifstream stream(path, std::ios::binary);
     if (!stream)

@@ -20,6 +20,17 @@ std::string makeScratchFolder(const std::string& purpose, bool inMemory, std::st
 // Removes the folder and everything in it; a path of "" is left alone.
 void removeScratchFolder(const std::string& path);
 
+// A file of a test's own, made empty as planscan-<purpose>-XXXXXX in the
+// temp folder (outside any scratch folder, which the runner reads back
+// whole) and removed when the guard goes. path is "" when none could be made.
+struct ScratchFile {
+    std::string path;
+    explicit ScratchFile(const std::string& purpose);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+};
+
 // The whole content of a file, or nothing when it does not open.
 std::optional<std::string> readWholeFile(const std::string& path);
 

@@ -1,0 +1,21 @@
+// text.js: numbers, cells and levels as the page writes them.
+'use strict';
+
+const hex = (value) => value.toString(16);
+const hex2 = (value) => value.toString(16).padStart(2, '0');
+const decimal2 = (value) => String(value).padStart(2, '0');
+const position = (x, y) => `column ${hex2(x)} (${x}), row ${hex2(y)} (${y})`;
+
+function escapeHtml(text) {
+  return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+}
+
+// Levels 11 to 14 are the episode's extra levels (a secret floor and the like).
+function levelLabel(level) {
+  return `${level.level}${level.extra ? ' (extra level)' : ''}${level.failure ? ' (damaged)' : ''}: ${level.name}`;
+}
+
+// A page of several episodes names the episode with the level.
+function levelHeading(level) {
+  return game.severalEpisodes ? `Episode ${level.episode}, level ${levelLabel(level)}` : `Level ${levelLabel(level)}`;
+}
