@@ -289,13 +289,27 @@ TEST(ReleasesTest, DigestsAreSha256OfLittleEndianWords) {
     // "abcd" as two words.
     EXPECT_EQ(planeSha256({0x6261, 0x6463}),
               "88d4266fd4e6338d13b845fcf289579d209c897823b9217da3e161936f031589");
-    // The test vector of 448 bits: "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq".
-    const std::string text = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
-    std::vector<uint16_t> words;
-    for (size_t at = 0; at < text.size(); at += 2)
-        words.push_back(static_cast<uint16_t>(text[at] | text[at + 1] << 8));
-    EXPECT_EQ(planeSha256(words),
-              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    // The standard vectors of FIPS 180-4's examples: two blocks where the
+    // padding makes the second, two blocks of message, and a million bytes.
+    struct Case {
+        std::string text;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrl"
+         "mnopqrsmnopqrstnopqrstu",
+         "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
+        {std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint16_t> words;
+        for (size_t at = 0; at < c.text.size(); at += 2)
+            words.push_back(static_cast<uint16_t>(c.text[at] | c.text[at + 1] << 8));
+        EXPECT_EQ(planeSha256(words), c.digest) << c.text.substr(0, 16);
+    }
 }
 
 TEST(ReleasesTest, TheBuiltInTableHoldsTheSharewareReleases) {

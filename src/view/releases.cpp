@@ -1,11 +1,14 @@
 // releases.cpp: the known releases' table, read from its text, and the
-// look-up of a game's levels in it. The digests come from libgcrypt.
+// look-up of a game's levels in it, by SHA-256 (FIPS 180-4). The digest is
+// computed here: Debian's one SHA-256 library built for MinGW-w64 is
+// libgcrypt, under the LGPL, which the Windows program, linked statically
+// and carrying only permissive notices, could not take in as it is; the
+// standard test vectors check this one (tests/diff_test.cpp).
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <sstream>
-
-#include <gcrypt.h>
 
 #include "gamedata.h"
 #include "platform.h"
@@ -13,6 +16,75 @@
 #include "releasetable.h"
 
 namespace {
+
+// ---------------------------------------------------------------- SHA-256
+
+constexpr uint32_t roundConstants[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+uint32_t rotateRight(uint32_t word, int bits) {
+    return word >> bits | word << (32 - bits);
+}
+
+// One 64-byte block into the state.
+void compressBlock(std::array<uint32_t, 8>& state, const uint8_t* block) {
+    uint32_t schedule[64];
+    for (int t = 0; t < 16; t++)
+        schedule[t] = static_cast<uint32_t>(block[4 * t]) << 24 |
+                      static_cast<uint32_t>(block[4 * t + 1]) << 16 |
+                      static_cast<uint32_t>(block[4 * t + 2]) << 8 | block[4 * t + 3];
+    for (int t = 16; t < 64; t++) {
+        uint32_t s0 = rotateRight(schedule[t - 15], 7) ^ rotateRight(schedule[t - 15], 18) ^
+                      schedule[t - 15] >> 3;
+        uint32_t s1 = rotateRight(schedule[t - 2], 17) ^ rotateRight(schedule[t - 2], 19) ^
+                      schedule[t - 2] >> 10;
+        schedule[t] = schedule[t - 16] + s0 + schedule[t - 7] + s1;
+    }
+    std::array<uint32_t, 8> w = state;  // a to h
+    for (int t = 0; t < 64; t++) {
+        uint32_t sum1 = rotateRight(w[4], 6) ^ rotateRight(w[4], 11) ^ rotateRight(w[4], 25);
+        uint32_t choice = (w[4] & w[5]) ^ (~w[4] & w[6]);
+        uint32_t first = w[7] + sum1 + choice + roundConstants[t] + schedule[t];
+        uint32_t sum0 = rotateRight(w[0], 2) ^ rotateRight(w[0], 13) ^ rotateRight(w[0], 22);
+        uint32_t majority = (w[0] & w[1]) ^ (w[0] & w[2]) ^ (w[1] & w[2]);
+        w = {first + sum0 + majority, w[0], w[1], w[2], w[3] + first, w[4], w[5], w[6]};
+    }
+    for (size_t i = 0; i < state.size(); i++)
+        state[i] += w[i];
+}
+
+// The digest of the bytes: the message, a 1 bit, zeros, and its length in
+// bits as a 64-bit big-endian number, block by block.
+std::array<uint8_t, 32> sha256(const std::vector<uint8_t>& message) {
+    std::array<uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                     0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    size_t whole = message.size() / 64 * 64;
+    for (size_t at = 0; at < whole; at += 64)
+        compressBlock(state, message.data() + at);
+    std::vector<uint8_t> tail(message.begin() + static_cast<std::ptrdiff_t>(whole), message.end());
+    tail.push_back(0x80);
+    while (tail.size() % 64 != 56)
+        tail.push_back(0);
+    uint64_t bits = static_cast<uint64_t>(message.size()) * 8;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        tail.push_back(static_cast<uint8_t>(bits >> shift));
+    for (size_t at = 0; at < tail.size(); at += 64)
+        compressBlock(state, tail.data() + at);
+    std::array<uint8_t, 32> digest;
+    for (size_t i = 0; i < digest.size(); i++)
+        digest[i] = static_cast<uint8_t>(state[i / 4] >> (24 - 8 * (i % 4)));
+    return digest;
+}
+
+// ---------------------------------------------------------------- the table
 
 constexpr size_t fieldCount = 8;
 constexpr size_t digestDigits = 64;
@@ -169,23 +241,14 @@ const ReleaseTable& knownReleases(const std::string& configPath,
 }
 
 std::string planeSha256(const std::vector<uint16_t>& cells) {
-    static const bool ready = [] {
-        gcry_check_version(nullptr);
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-        return true;
-    }();
-    (void)ready;
-    std::vector<unsigned char> bytes;
+    std::vector<uint8_t> bytes;
     bytes.reserve(cells.size() * 2);
     for (uint16_t cell : cells) {
-        bytes.push_back(static_cast<unsigned char>(cell & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(cell >> 8));
+        bytes.push_back(static_cast<uint8_t>(cell & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(cell >> 8));
     }
-    unsigned char digest[32];
-    gcry_md_hash_buffer(GCRY_MD_SHA256, digest, bytes.data(), bytes.size());
     std::string text;
-    for (unsigned char byte : digest) {
+    for (uint8_t byte : sha256(bytes)) {
         char pair[3];
         std::snprintf(pair, sizeof pair, "%02x", byte);
         text += pair;
