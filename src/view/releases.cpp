@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "gamedata.h"
 #include "platform.h"
@@ -129,15 +130,17 @@ bool parseLine(const std::string& line, ReleaseLevel& level) {
     return true;
 }
 
-void addLevel(std::vector<ReleaseLevel>& table, ReleaseLevel level) {
-    auto same = std::find_if(table.begin(), table.end(), [&](const ReleaseLevel& known) {
-        return known.game == level.game && known.release == level.release &&
-               known.slot == level.slot;
-    });
-    if (same != table.end())
-        *same = std::move(level);
-    else
+using LevelKey = std::tuple<std::string, std::string, int>;  // game, release, slot
+
+// Adds a level to the table, or replaces the one of its key; index holds
+// where each key's level is.
+void addLevel(std::vector<ReleaseLevel>& table, std::map<LevelKey, size_t>& index,
+              ReleaseLevel level) {
+    auto [found, added] = index.try_emplace({level.game, level.release, level.slot}, table.size());
+    if (added)
         table.push_back(std::move(level));
+    else
+        table[found->second] = std::move(level);
 }
 
 // The table's file in the folder of path, added to table; a malformed line
@@ -201,6 +204,9 @@ std::string slotText(int slot, bool withEpisode) {
 }  // namespace
 
 int parseReleaseTable(const std::string& text, std::vector<ReleaseLevel>& table) {
+    std::map<LevelKey, size_t> index;
+    for (size_t at = 0; at < table.size(); at++)
+        index[{table[at].game, table[at].release, table[at].slot}] = at;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); number++) {
@@ -211,7 +217,7 @@ int parseReleaseTable(const std::string& text, std::vector<ReleaseLevel>& table)
         ReleaseLevel level;
         if (!parseLine(line, level))
             return number;
-        addLevel(table, std::move(level));
+        addLevel(table, index, std::move(level));
     }
     return 0;
 }
