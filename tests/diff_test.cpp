@@ -133,6 +133,15 @@ TEST(DiffTest, FindsWhatChangedAndSaysItByGroup) {
           "  inventory (easy, medium, hard):", "    Charge unit: 1 -> none",
           "    Sector Patrol: 2, 2, 2 -> 1, 3, 3"},
          true},
+        {"a data word added and a map value above 1ff",
+         [](ViewGame&, ViewGame& after) {
+             objectCell(after, 1, 30, 30) = 0x1234;
+             mapCell(after, 1, 0, 5) = 0x2A0;
+         },
+         {LevelStatus::Same, LevelStatus::Changed, LevelStatus::Same},
+         {"Episode 1, level 1 (Floor1): 1 map cell, 1 object cell",
+          "  1 Wall -> Value with no group (2a0)", "  objects added: 1 x Data word (1234)"},
+         true},
         {"an object of no meaning removed",
          [](ViewGame&, ViewGame& after) { objectCell(after, 1, 20, 20) = 0; },
          {LevelStatus::Same, LevelStatus::Changed, LevelStatus::Same},

@@ -123,7 +123,7 @@ std::string mapLabel(const Words& words, uint16_t value) {
 
 std::string objectLabel(const Words& words, uint16_t value) {
     if (value >= valueCount)
-        return "Code word (" + hex(value) + ")";
+        return "Data word (" + hex(value) + ")";
     return words.objectLabels[value];
 }
 
