@@ -121,8 +121,10 @@ void loadBenchConfiguration() {
     std::string path = scratch.string();
     std::string text = benchConfiguration();
     writeFileBytes(path, Bytes(text.begin(), text.end()));
-    std::vector<int> warningLines;
-    if (loadConfiguration(path, benchTables, warningLines).failed() || !warningLines.empty()) {
+    int warningCount = 0;
+    const ConfigWarnings countWarnings = {[](void* context, int) { ++*static_cast<int*>(context); },
+                                          &warningCount};
+    if (loadConfiguration(path, benchTables, countWarnings).failed() || warningCount != 0) {
         std::fprintf(stderr, "the benchmark configuration does not load cleanly\n");
         std::abort();
     }

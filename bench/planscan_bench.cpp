@@ -13,7 +13,6 @@
 
 #include "benchdata.h"
 #include "config.h"
-#include "counttable.h"
 #include "gamedata.h"
 #include "listing.h"
 #include "summary.h"
@@ -121,25 +120,24 @@ void countPlaneBenchmark(benchmark::State& state) {
     }
 }
 
-// One table of eleven counted levels, written to memory.
-void countTableBenchmark(benchmark::State& state, bool objects) {
+// The two tables (map and object values) of eleven counted levels, written
+// to memory.
+void countTablesBenchmark(benchmark::State& state) {
     std::vector<FixtureLevel>& levels = benchLevels();
     static EpisodeWalk walk;
-    static ValueCounts counts;
     for (int level = 0; level < levelsPerEpisode; level++) {
         loadBenchLevel(levels[size_t(level)]);
         tallyLevel(walk, level, benchLevelData);
         walk.counted[level] = true;
     }
-    fillCounts(counts, walk, objects ? walk.objectCounts : walk.mapCounts);
     TextFile file;
-    if (openTextFile(file, "/dev/null", RunInputs{}) != 0) {
+    if (openTextFile(file, "/dev/null", {}) != 0) {
         state.SkipWithError("cannot open /dev/null");
         return;
     }
     size_t tableBytes = 0;
     for (auto _ : state) {
-        writeCountTable(file, counts);
+        writeCountTables(file, walk);
         tableBytes += file.pending.size();
         file.pending.clear();
     }
@@ -149,8 +147,7 @@ void countTableBenchmark(benchmark::State& state, bool objects) {
 
 void registerCounts() {
     benchmark::RegisterBenchmark("count/planes", countPlaneBenchmark);
-    benchmark::RegisterBenchmark("count/table/map", countTableBenchmark, false);
-    benchmark::RegisterBenchmark("count/table/objects", countTableBenchmark, true);
+    benchmark::RegisterBenchmark("count/tables", countTablesBenchmark);
 }
 
 }  // namespace

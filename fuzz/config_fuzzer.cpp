@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     beginConsole();
     const int descriptorsBefore = openDescriptorCount();
     std::vector<int> warningLines;
-    Failure failure = loadConfiguration(configPath, symbolTables, warningLines);
+    Failure failure = loadConfiguration(configPath, symbolTables, warningsInto(warningLines));
     std::string console = takeConsole();
     fuzzCheck(console.empty(), "loading printed to the console", console);
     console = configurationOutcome(configPath, warningLines, failure).console;

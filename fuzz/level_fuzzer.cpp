@@ -117,10 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         Game game;
         game.header.rlewTag = tag;
-        if (level < levelsPerEpisode)
-            game.header.levelOffsets[episode - 1][level] = offset;
-        else
-            game.header.extraOffsets[episode - 1][level - levelsPerEpisode] = offset;
+        game.header.slots[slotOf(planscanLayout, episode, level)] = offset;
         game.dataFile = {dataPath, carmack ? CarmackRlew : RlewOnly};
         failure = readLevel(game, episode, level, levelData);
     }

@@ -7,6 +7,8 @@
 // tag, all 66 offsets of the table and the extra slots (entries not in the
 // file stay 0) and the episode count agree with the reference reader;
 // the count lies in 0..6 and is 0 exactly when no valid entry follows the tag.
+// Read with each game's layout, the slots are the same entries as far as
+// the layout reads and 0 past them, and the count lies in 0 to its episodes.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(file != nullptr, "harness: fmemopen failed");
 
     MapHeader header{};
-    readMapHeader(file, header);
+    readMapHeader(file, planscanLayout, header);
     const int count = header.episodeCount;
     std::fclose(file);
 
@@ -63,17 +65,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzCheck(header.rlewTag == expected.tag, "wrong RLEW tag");
     for (int row = 0; row < maxEpisodes; row++)
         for (int level = 0; level < levelsPerEpisode; level++) {
-            uint32_t got = header.levelOffsets[row][level];
+            uint32_t got = levelOffset(header, row + 1, level);
             uint32_t want = expected.offsets[static_cast<size_t>(row)][static_cast<size_t>(level)];
             if (got != want)
                 fuzzFinding(entryMismatch(row, level, got, want));
         }
     for (int row = 0; row < maxEpisodes; row++)
         for (int extra = 0; extra < extraLevels; extra++) {
-            uint32_t got = header.extraOffsets[row][extra];
+            uint32_t got = levelOffset(header, row + 1, levelsPerEpisode + extra);
             uint32_t want = expected.extras[static_cast<size_t>(row)][static_cast<size_t>(extra)];
             if (got != want)
                 fuzzFinding(entryMismatch(row, levelsPerEpisode + extra, got, want));
         }
+    for (const GameLayout& layout : gameLayouts()) {
+        std::FILE* again = fmemopen(bytes.get(), size, "rb");
+        fuzzCheck(again != nullptr, "harness: fmemopen failed");
+        MapHeader other{};
+        readMapHeader(again, layout, other);
+        std::fclose(again);
+        const std::string game = layout.key;
+        fuzzCheck(other.episodeCount >= 0 && other.episodeCount <= layout.episodes,
+                  game + ": episode count " + std::to_string(other.episodeCount));
+        fuzzCheck((other.episodeCount == 0) == (count == 0),
+                  game + ": the episode count is 0 for one layout only");
+        fuzzCheck(other.rlewTag == header.rlewTag, game + ": another RLEW tag");
+        const int shared = std::min(layout.headerEntries, planscanLayout.headerEntries);
+        for (int slot = 0; slot < headerSlots; slot++) {
+            uint32_t want = slot < shared ? header.slots[slot] : 0;
+            if (slot >= shared && slot < layout.headerEntries)
+                continue;  // read by this layout alone: no other reading to compare with
+            if (other.slots[slot] != want)
+                fuzzFinding(game + ": slot " + std::to_string(slot) + " differs");
+        }
+    }
     return 0;
 }

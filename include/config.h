@@ -47,17 +47,26 @@ struct SymbolTables {
     uint16_t objectValueGroups[valueCount];  // object value -> object group number
 };
 
+// Where the loader hands each warning, the moment it finds it: warn is
+// called with context and the number of the line (counted from 1), in file
+// order. The loader keeps none of them, so a file of millions of stray lines
+// costs no memory. With no warn, warnings are dropped.
+struct ConfigWarnings {
+    void (*warn)(void* context, int lineNumber) = nullptr;
+    void* context = nullptr;
+};
+
 // ---------------------------------------------------------------- operations
 
 // Loads the file at path into tables; every group not defined there keeps
 // its defaults ('?', "??", type 0, 'N', no text), every value not listed
-// belongs to group 0. A line outside every section is a warning: its number
-// is added to warningLines, in file order, and loading goes on. Fails (fatal)
-// with ConfigOpen, ConfigRead, or ConfigLine for a malformed line (the tables
-// then hold what came before it). identity, when given, is set to the file's
-// identity once it has opened.
-Failure loadConfiguration(const std::string& path, SymbolTables& tables,
-                          std::vector<int>& warningLines, FileIdentity* identity = nullptr);
+// belongs to group 0. A line outside every section is a warning, handed to
+// warnings as it is read, and loading goes on. Fails (fatal) with ConfigOpen,
+// ConfigRead, or ConfigLine for a malformed line (the tables then hold what
+// came before it; the warnings of the lines before it have been handed on).
+// identity, when given, is set to the file's identity once it has opened.
+Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigWarnings warnings,
+                          FileIdentity* identity = nullptr);
 
 // The configuration to use when none is named: PLANSCAN.CFG in folder ("" for
 // the current directory) by its exact name, then in any case, then

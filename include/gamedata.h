@@ -5,24 +5,32 @@
 #ifndef PLANSCAN_GAMEDATA_H
 #define PLANSCAN_GAMEDATA_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "failure.h"
 #include "platform.h"
 
 // ---------------------------------------------------------------- constants
 
+// Aliens of Gold's layout, the one planscan reads: levels 0 to 10 of six
+// episodes, each episode 15 slots of the map header (levels 0 to 10, then
+// four extra levels, 11 to 14: a secret floor and the like, that only
+// planscan-view shows). gameLayouts() holds every game's.
 inline constexpr int levelsPerEpisode = 11;  // levels 0 to 10
-// The map header keeps 15 slots an episode: levels 0 to 10, then four extra
-// levels (11 to 14, a secret floor and the like) that only planscan-view shows.
 inline constexpr int slotsPerEpisode = 15;
 inline constexpr int extraLevels = slotsPerEpisode - levelsPerEpisode;
 inline constexpr int maxEpisodes = 6;
 inline constexpr int planeCells = 4096;  // 64 x 64 cells of a plane
 inline constexpr int levelNameBytes = 16;
+// The map header has room for 100 level offsets after its tag.
+inline constexpr int headerSlots = 100;
 
 // The games of the engine family whose map files planscan-view reads. Their
 // map header and map data file share one format; they differ in the names of
@@ -41,40 +49,97 @@ enum DataFormat : int16_t {
     CarmackRlew = 1,  // GAMEMAPS.*: Carmack over RLEW
 };
 
+// ---------------------------------------------------------------- game layouts
+
+// One name of a game's map header, MAPHEAD.<extension>, and the episodes a
+// release of that name offers.
+struct HeaderName {
+    const char* extension;  // e.g. "BS6"
+    int episodes;           // 1 to the layout's episodes
+};
+
+// One name of a game's map data file, <stem>.<the header's extension>, and
+// how the planes of a file of that name are stored.
+struct DataFileName {
+    const char* stem;  // "MAPTEMP" or "GAMEMAPS"
+    DataFormat format;
+};
+
+// How a game of the engine family lays out its map files: the names to look
+// for, and how the header's slots make episodes and levels. Slot s is the
+// s-th entry of the header counted from its first valid one; level l of
+// episode e is slot slotsPerEpisode (e - 1) + l.
+struct GameLayout {
+    GameId game;
+    const char* key;            // for the command line and folder names: "aog", "ps", ...
+    const char* name;           // for people, e.g. "Blake Stone: Aliens of Gold"
+    HeaderName headerNames[4];  // in lookup order; the unused ones have no extension
+    int headerNameCount;
+    DataFileName dataFiles[2];  // in lookup order
+    int dataFileCount;
+    int episodes;  // rows of slots read
+    int slotsPerEpisode;
+    int levelsPerEpisode;  // levels 0 to levelsPerEpisode - 1 make the episode
+    int extraLevels;       // the levels after them that only planscan-view shows
+    int headerEntries;     // entries read from the first valid one, at most headerSlots
+};
+
+// Every game of the engine family, Aliens of Gold first, each once. Its
+// Aliens of Gold row reads as far as episode 6's extra levels (90 entries).
+std::span<const GameLayout> gameLayouts();
+
+// The layout of the game with that key, or nullptr when no game has it.
+const GameLayout* findGameLayout(std::string_view key);
+
+// Aliens of Gold as planscan reads it: the row of gameLayouts() but for the
+// entries read, 86 (as far as episode 6, level 10), so the count and the
+// messages never see episode 6's extra levels.
+extern const GameLayout planscanLayout;
+
 // ---------------------------------------------------------------- map header
 
-// Row e - 1 holds episode e, column l level l; 0 or 0xFFFFFFFF mark no level.
-using LevelOffsetTable = uint32_t[maxEpisodes][levelsPerEpisode];
-
 struct MapHeader {
-    LevelOffsetTable levelOffsets;  // entries the file does not supply are 0
-    uint16_t rlewTag;               // marker word of RLEW runs
-    std::string mapHeaderName;      // the file opened, as on disk, e.g. MAPHEAD.BS6
-    int mapHeaderVariant;           // 6, 3 or 1; 0 before a header is found
-    int episodeCount;               // rows holding an offset above every earlier one
-
-    // Slots 11 to 14 of each episode, filled by the same read as the table:
-    // row e - 1, column x is level 11 + x of episode e. Never part of the
-    // table or of episodeCount. The read stops where the table ends, so
-    // episode 6's extra slots are never read and stay 0, as does every slot
-    // the file does not supply. Only planscan-view shows these levels.
-    uint32_t extraOffsets[maxEpisodes][extraLevels];
+    // The layout the header was read with: the game whose header was found.
+    const GameLayout* layout = &planscanLayout;
+    // Slot s, counted from the first valid entry; those the read does not
+    // reach or the file does not supply are 0. Read through levelOffset.
+    uint32_t slots[headerSlots] = {};
+    uint16_t rlewTag = 0;       // marker word of RLEW runs
+    std::string mapHeaderName;  // the file opened, as on disk, e.g. MAPHEAD.BS6
+    int mapHeaderVariant = 0;   // episodes its name offers (6, 3 or 1); 0 before one is found
+    int episodeCount = 0;       // rows holding an offset above every earlier one
 };
 
 // True when the offset names a level: neither 0 nor 0xFFFFFFFF.
 bool isValidOffset(uint32_t offset);
 
-// The offset of level (0..14) of episode (1..6): the table's entry for 0..10,
-// the extra slot for 11..14.
+// The slot of level l of episode e in the header's layout; -1 when the
+// layout has no such level (episode out of 1..episodes, level out of 0 to
+// levels + extra levels - 1).
+int slotOf(const GameLayout& layout, int episode, int level);
+
+// The offset of level (0..14 for Aliens of Gold) of episode (1..6): the
+// entry of its slot, 0 when the layout has no such level.
 uint32_t levelOffset(const MapHeader& header, int episode, int level);
 
 // Finds MAPHEAD.BS6, .BS3 or .BS1 in folder ("" for the current directory;
-// each name exact first, then in any case) and loads it into header; names
-// are given with the folder in front. Fails (fatal) with NoMapHeader when
-// none opens, NoMapOffsets when the one found holds no valid offset.
-// identity, when given, is set to the identity of the file opened.
+// each name exact first, then in any case) and loads it into header as
+// planscanLayout reads it; names are given with the folder in front. Fails
+// (fatal) with NoMapHeader when none opens, NoMapOffsets when the one found
+// holds no valid offset. identity, when given, is set to the identity of the
+// file opened.
 Failure findMapHeader(const std::string& folder, MapHeader& header,
                       FileIdentity* identity = nullptr);
+
+// findMapHeader for the game of layout: its header names in their order.
+// NoMapHeader names MAPHEAD. with the layout's extensions, a ? where they
+// differ (MAPHEAD.BS?).
+Failure findGameMapHeader(const std::string& folder, const GameLayout& layout, MapHeader& header,
+                          FileIdentity* identity = nullptr);
+
+// The layouts of gameLayouts() whose map header (any of its names, exact or
+// in any case) opens in folder, in the table's order. Reads no header.
+std::vector<const GameLayout*> layoutsInFolder(const std::string& folder);
 
 // Looks in folder (as findMapHeader does: exact name, then any case) for the
 // map header of another game of the same engine family: MAPHEAD.WL1, .WL3,
@@ -85,11 +150,13 @@ Failure findMapHeader(const std::string& folder, MapHeader& header,
 std::string findOtherMapHeader(const std::string& folder, std::string& gameName);
 
 // Reads a map header from a file positioned at its first byte: the tag, then,
-// leading empty entries skipped, the slots 15 (e - 1) + l of episode e, level
-// l, as far as the table needs (86 entries). Levels 0 to 10 go in the table,
-// the extra slots in extraOffsets. Sets every field but the name and the
-// variant; never fails (a short file gives fewer entries, an empty one none).
-void readMapHeader(std::FILE* file, MapHeader& header);
+// leading empty entries skipped, layout.headerEntries entries into the slots
+// (planscanLayout: 86). A row of slots counts towards episodeCount when one
+// of its levels 0 to levelsPerEpisode - 1 holds an offset above every valid
+// one of the rows' levels before it; extra levels never count. Sets every
+// field but the name and the variant; never fails (a short file gives fewer
+// entries, an empty one none).
+void readMapHeader(std::FILE* file, const GameLayout& layout, MapHeader& header);
 
 // ---------------------------------------------------------------- data file
 
@@ -99,8 +166,9 @@ struct DataFile {
     DataFormat dataFormat;  // from its name: RlewOnly for MAPTEMP, else CarmackRlew
 };
 
-// Finds MAPTEMP, then GAMEMAPS, with the header's extension in folder (each
-// exact first, then in any case). Fails (fatal) with NoDataFile. identity,
+// Finds the data file names of the header's layout (Aliens of Gold: MAPTEMP,
+// then GAMEMAPS) with the header's extension in folder (each exact first,
+// then in any case). Fails (fatal) with NoDataFile. identity,
 // when given, is set to the identity of the file found. opened, when given,
 // gets the file found, still open, for the caller to close (nullptr on
 // failure); otherwise it is closed.
@@ -158,19 +226,27 @@ struct RunInputs {
     FileIdentity config;
 };
 
+// The inputs as a list, for openTextFile and openOutput.
+inline std::array<FileIdentity, 3> inputList(const RunInputs& inputs) {
+    return {inputs.mapHeader, inputs.dataFile, inputs.config};
+}
+
 // A game as a run has opened it: its map header, its map data file (held
 // open from its lookup, or the first level read, until the Game ends) and
 // the identities of the files read.
 struct Game {
     MapHeader header{};
     DataFile dataFile{};
-    OpenDataFile dataOpen;
+    OpenDataFile dataHandle;
     RunInputs inputs{};
 };
 
 // Finds the map header and then the data file in folder into game, as
 // findMapHeader and findDataFile do, with their failures.
 Failure openGame(const std::string& folder, Game& game);
+
+// openGame for the game of layout, its header found by findGameMapHeader.
+Failure openGame(const std::string& folder, const GameLayout& layout, Game& game);
 
 // Reads level (0..14) of episode (1..6) of game into levelData; the caller
 // has checked the offset with isValidOffset. The data file, unless openGame

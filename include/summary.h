@@ -14,6 +14,8 @@
 #include "failure.h"
 #include "gamedata.h"
 
+struct TextFile;
+
 // ---------------------------------------------------------------- the count
 
 // One walk over the levels of an episode: which of them the count takes, and
@@ -39,6 +41,15 @@ void startEpisodeWalk(EpisodeWalk& walk, const MapHeader& header, int episode, b
 // takes the level, its counts (of its width x height cells) are kept; the
 // extra levels 11 to 14 are never counted.
 Failure readWalkLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData);
+
+// Keeps the counts of both planes of levelData (its width x height cells) as
+// level (0..10) of walk, as readWalkLevel does for a level the count takes.
+void tallyLevel(EpisodeWalk& walk, int level, const LevelData& levelData);
+
+// Writes the two tables of the count file (the map values, then the object
+// values, each with its title) for the levels of walk that the count takes,
+// whose counts walk must keep. Uses static tables of about 12 KiB.
+void writeCountTables(TextFile& file, const EpisodeWalk& walk);
 
 // The count file of an episode: PSCN<episode>.COU.
 std::string countFileName(int episode);

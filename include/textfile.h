@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 
-#include "gamedata.h"  // RunInputs
 #include "platform.h"
 
 struct TextFile {
@@ -21,14 +21,15 @@ struct TextFile {
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();  // writes what is pending and closes a file left open
+    ~TextFile();  // abandons a file not closed: an earlier file of the name stays
 };
 
 // Opens the named file to be written under a temporary name beside it
 // (openOutput). Returns 0, or 1 when it cannot be opened: also when it is a
 // directory, a FIFO, a socket, a file the user may not write or the same
-// file as one of inputs.
-int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs);
+// file as one of inputs (the files the run reads, those not opened yet left
+// empty).
+int openTextFile(TextFile& file, const std::string& name, std::span<const FileIdentity> inputs);
 
 // Appends bytes as they stand; no line-end translation.
 void writeBytes(TextFile& file, const char* bytes, size_t byteCount);
@@ -37,7 +38,10 @@ void writeRepeated(TextFile& file, char c, size_t count);
 // Appends text, each "\n" in it as CR LF.
 void writeText(TextFile& file, const char* text);
 
-// Appends printf-style text, each "\n" in the result as CR LF.
+// Appends printf-style text, each "\n" in the result as CR LF. The result is
+// cut after its first 511 bytes (for short lines: headings and the like);
+// longer text goes through writeText or writeBytes. Nothing is appended
+// when the format fails.
 void writeFormat(TextFile& file, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))

@@ -105,7 +105,7 @@ protected:
     // The load as planscan's console shows it.
     static CallOutcome loadFile(const std::string& name) {
         std::vector<int> warningLines;
-        Failure failure = loadConfiguration(name, symbolTables, warningLines);
+        Failure failure = loadConfiguration(name, symbolTables, warningsInto(warningLines));
         return configurationOutcome(name, warningLines, failure);
     }
 

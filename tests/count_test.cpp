@@ -34,9 +34,10 @@ TEST(EpisodeWalk, CountsALevelOnlyAboveTheLastOneCounted) {
             auto walk = std::make_unique<EpisodeWalk>();
             walk->held[0] = true;  // a walk left from an earlier episode
             for (size_t level = 0; level < c.offsets.size(); level++)
-                header->levelOffsets[episode - 1][level] = c.offsets[level];
+                header->slots[slotOf(planscanLayout, episode, static_cast<int>(level))] =
+                    c.offsets[level];
             // Another episode's row must not matter.
-            header->levelOffsets[episode == 1 ? 1 : 0][0] = 50;
+            header->slots[slotOf(planscanLayout, episode == 1 ? 2 : 1, 0)] = 50;
             startEpisodeWalk(*walk, *header, episode, true);
             std::string counted;
             for (int level = 0; level < levelsPerEpisode; level++) {

@@ -65,8 +65,7 @@ ViewGame baseGame(const std::string& title) {
     game.mapDataName = title + "/MAPTEMP.BS6";
     game.configName = (sourceDir / "config" / "PLANSCAN.CFG").string();
     game.offeredEpisodes = 6;
-    std::vector<int> warnings;
-    EXPECT_FALSE(loadConfiguration(game.configName, *game.tables, warnings).failed());
+    EXPECT_FALSE(loadConfiguration(game.configName, *game.tables, {}).failed());
     for (int level = 0; level < 3; level++)
         game.levels.push_back(baseLevel(level, "Floor" + std::to_string(level)));
     return game;

@@ -35,7 +35,7 @@ protected:
         dataFile.dataFormat = game.carmack ? CarmackRlew : RlewOnly;
         for (int e = 0; e < maxEpisodes; ++e)
             for (int l = 0; l < levelsPerEpisode; ++l)
-                header.levelOffsets[e][l] = game.offsets[headerSlot(e + 1, l)];
+                header.slots[slotOf(planscanLayout, e + 1, l)] = game.offsets[headerSlot(e + 1, l)];
     }
 
     // Each read opens the data file afresh, as a new run would.

@@ -155,7 +155,7 @@ TEST(MapHeaderReading, TableOfHeaders) {
         std::FILE* file = fileOf(c.file);
         ASSERT_NE(file, nullptr);
         MapHeader header{};
-        readMapHeader(file, header);
+        readMapHeader(file, planscanLayout, header);
         std::fclose(file);
         EXPECT_EQ(header.episodeCount, c.episodeCount);
         EXPECT_EQ(header.rlewTag, c.expectedTag);
@@ -165,13 +165,102 @@ TEST(MapHeaderReading, TableOfHeaders) {
                 uint32_t expected = index < c.slots.size() ? c.slots[index] : 0;
                 EXPECT_EQ(levelOffset(header, e + 1, l), expected)
                     << "episode " << e + 1 << ", level " << l;
-                if (l < levelsPerEpisode)
-                    EXPECT_EQ(header.levelOffsets[e][l], expected);
-                else
-                    EXPECT_EQ(header.extraOffsets[e][l - levelsPerEpisode], expected);
             }
         }
+        for (size_t slot = 0; slot < headerSlots; ++slot)
+            EXPECT_EQ(header.slots[slot], slot < c.slots.size() ? c.slots[slot] : 0)
+                << "slot " << slot;
     }
+}
+
+// ---------------------------------------------------------------- the layouts of the games
+
+// Each game's header read from 100 rising entries: where a level's slot is,
+// how far the read goes, and how many rows count. Aliens of Gold as the
+// view reads it takes episode 6's extra levels (entries 86 to 89); as
+// planscan reads it, they stay 0.
+TEST(MapHeaderReading, LayoutsOfTheGames) {
+    struct LayoutCase {
+        const char* what;
+        const GameLayout* layout;
+        int episodeCount;
+        int lastLevel;                        // of the last episode, extra levels included
+        std::vector<size_t> levelSlots;       // slot of (episode, level) in the order below
+        std::vector<std::pair<int, int>> at;  // (episode, level)
+        size_t entriesRead;
+    };
+    const LayoutCase cases[] = {
+        {.what = "Aliens of Gold, as planscan-view reads it",
+         .layout = findGameLayout("aog"),
+         .episodeCount = 6,
+         .lastLevel = 14,
+         .levelSlots = {0, 11, 15, 85, 86, 89},
+         .at = {{1, 0}, {1, 11}, {2, 0}, {6, 10}, {6, 11}, {6, 14}},
+         .entriesRead = 90},
+        {.what = "Aliens of Gold, as planscan reads it",
+         .layout = &planscanLayout,
+         .episodeCount = 6,
+         .lastLevel = 10,
+         .levelSlots = {0, 11, 15, 85},
+         .at = {{1, 0}, {1, 11}, {2, 0}, {6, 10}},
+         .entriesRead = 86},
+        {.what = "Planet Strike: floors 0 to 19, secret floors 20 to 23",
+         .layout = findGameLayout("ps"),
+         .episodeCount = 1,
+         .lastLevel = 23,
+         .levelSlots = {0, 19, 20, 23},
+         .at = {{1, 0}, {1, 19}, {1, 20}, {1, 23}},
+         .entriesRead = 24},
+        {.what = "Wolfenstein 3-D: ten slots an episode",
+         .layout = findGameLayout("wolf3d"),
+         .episodeCount = 6,
+         .lastLevel = 9,
+         .levelSlots = {0, 9, 10, 59},
+         .at = {{1, 0}, {1, 9}, {2, 0}, {6, 9}},
+         .entriesRead = 60},
+        {.what = "Spear of Destiny: one episode of 21 levels",
+         .layout = findGameLayout("sod"),
+         .episodeCount = 1,
+         .lastLevel = 20,
+         .levelSlots = {0, 18, 20},
+         .at = {{1, 0}, {1, 18}, {1, 20}},
+         .entriesRead = 21},
+    };
+    const std::vector<uint32_t> entries = rising(100);
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.layout, nullptr);
+        std::FILE* file = fileOf(mapHeaderBytes(0xABCD, entries));
+        ASSERT_NE(file, nullptr);
+        MapHeader header{};
+        readMapHeader(file, *c.layout, header);
+        std::fclose(file);
+        EXPECT_EQ(header.episodeCount, c.episodeCount);
+        for (size_t i = 0; i < c.at.size(); ++i) {
+            auto [episode, level] = c.at[i];
+            EXPECT_EQ(levelOffset(header, episode, level), entries[c.levelSlots[i]])
+                << "episode " << episode << ", level " << level;
+        }
+        const int episodes = c.layout->episodes;
+        EXPECT_EQ(levelOffset(header, episodes, c.lastLevel + 1), 0u) << "past the last level";
+        EXPECT_EQ(levelOffset(header, episodes + 1, 0), 0u) << "past the last episode";
+        EXPECT_EQ(levelOffset(header, 0, 0), 0u);
+        for (size_t slot = 0; slot < headerSlots; ++slot)
+            EXPECT_EQ(header.slots[slot], slot < c.entriesRead ? entries[slot] : 0u)
+                << "slot " << slot;
+    }
+}
+
+// Every game's row once, found by its key; Aliens of Gold first.
+TEST(MapHeaderReading, LayoutKeys) {
+    std::vector<std::string> keys;
+    for (const GameLayout& layout : gameLayouts()) {
+        keys.push_back(layout.key);
+        EXPECT_EQ(findGameLayout(layout.key), &layout);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"aog", "ps", "wolf3d", "sod"}));
+    EXPECT_EQ(findGameLayout("AOG"), nullptr);
+    EXPECT_EQ(findGameLayout(""), nullptr);
 }
 
 TEST(MapHeaderReading, ValidOffsets) {

@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(fs::exists(shippedConfigPath())) << shippedConfigPath();
         std::vector<int> warningLines;
         const std::string path = shippedConfigPath().string();
-        Failure failure = loadConfiguration(path, symbolTables, warningLines);
+        Failure failure = loadConfiguration(path, symbolTables, warningsInto(warningLines));
         outcome = configurationOutcome(path, warningLines, failure);
     }
     static CallOutcome outcome;

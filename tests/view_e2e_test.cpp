@@ -112,9 +112,7 @@ TEST(ViewJson, RoundTripsAgainstTheReaders) {
                       std::vector<uint16_t>(level->objectPlane, level->objectPlane + cells));
         }
         auto tables = std::make_unique<SymbolTables>();
-        std::vector<int> warnings;
-        ASSERT_FALSE(
-            loadConfiguration((folder / "PLANSCAN.CFG").string(), *tables, warnings).failed());
+        ASSERT_FALSE(loadConfiguration((folder / "PLANSCAN.CFG").string(), *tables, {}).failed());
         EXPECT_EQ(
             whole["valueGroups"]["map"].get<std::vector<uint16_t>>(),
             std::vector<uint16_t>(tables->mapValueGroups, tables->mapValueGroups + valueCount));

@@ -152,16 +152,15 @@ protected:
 
     // Loads the Aliens of Gold configuration, or fails the test.
     static void loadAog(SymbolTables& tables) {
-        std::vector<int> warningLines;
         ASSERT_FALSE(
-            loadConfiguration((configFolder() / "PLANSCAN.CFG").string(), tables, warningLines)
-                .failed());
+            loadConfiguration((configFolder() / "PLANSCAN.CFG").string(), tables, {}).failed());
     }
 
     // Loads the game's configuration, or fails the test.
     void load(SymbolTables& tables) const {
         std::vector<int> warningLines;
-        Failure failure = loadConfiguration(configPath().string(), tables, warningLines);
+        Failure failure =
+            loadConfiguration(configPath().string(), tables, warningsInto(warningLines));
         CallOutcome outcome = configurationOutcome(configPath().string(), warningLines, failure);
         ASSERT_FALSE(outcome.endStatus.has_value()) << outcome.console;
         ASSERT_EQ(outcome.console, "") << configPath();

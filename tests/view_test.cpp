@@ -194,9 +194,8 @@ struct ShapedGame {
 
 std::unique_ptr<ShapedGame> shapedGame(int levelCount) {
     auto result = std::make_unique<ShapedGame>();
-    std::vector<int> warnings;
     Failure failure = loadConfiguration((sourceDir / "config" / "PLANSCAN.CFG").string(),
-                                        *result->game.tables, warnings);
+                                        *result->game.tables, {});
     EXPECT_FALSE(failure.failed());
     result->game.configName = (sourceDir / "config" / "PLANSCAN.CFG").string();
     result->game.title = "shaped";
@@ -232,9 +231,8 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
     ViewGame game;
-    std::vector<int> warnings;
     ASSERT_FALSE(loadGame(folder.string(), (sourceDir / "config" / "PLANSCAN.CFG").string(), "", 0,
-                          true, game, warnings)
+                          true, game)
                      .failed());
     removeScratchFolder(folder.string());
     ASSERT_EQ(game.levels.size(), 3u);
@@ -275,10 +273,9 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
     for (bool list : {false, true}) {
         SCOPED_TRACE(list ? "--list" : "pages");
         ViewGame game;
-        std::vector<int> warnings;
-        ASSERT_FALSE(loadGame(folder, (sourceDir / "config" / "PLANSCAN.CFG").string(), "", 0, true,
-                              game, warnings)
-                         .failed());
+        ASSERT_FALSE(
+            loadGame(folder, (sourceDir / "config" / "PLANSCAN.CFG").string(), "", 0, true, game)
+                .failed());
         if (!list)
             dropUnreadExtraLevels(game);
         ASSERT_EQ(game.levels.size(), list ? 3u : 2u);

@@ -16,9 +16,9 @@ namespace {
 
 // ---------------------------------------------------------------- constants
 
-constexpr char endOfFileMark = 0x1A;      // Ctrl-Z: the file ends there
-constexpr size_t configPieceLimit = 253;  // characters of one line read
-constexpr size_t readBytes = 64 * 1024;   // the file is read in pieces of this size
+constexpr char endOfFileMark = 0x1A;          // Ctrl-Z: the file ends there
+constexpr size_t configPieceLimit = 253;      // characters of one line read
+constexpr size_t readPieceBytes = 64 * 1024;  // the file is read in pieces of this size
 
 // The record of a value that has no group: what no line defines.
 const GroupRecord noGroup{'?', {'?', '?'}, 0, 'N', {}};
@@ -122,9 +122,9 @@ Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
     // Reads go straight into the window, without a stream buffer between.
     std::setvbuf(reader.file, nullptr, _IONBF, 0);
     // Room for a whole piece, with its line end, beyond the last line kept.
-    reader.window.resize(readBytes + 2 * (configPieceLimit + 2));
+    reader.window.resize(readPieceBytes + 2 * (configPieceLimit + 2));
     reader.text = reader.window.data();
-    fillWindow(reader, readBytes);
+    fillWindow(reader, readPieceBytes);
     if (reader.readFailed)
         return fileFailure(FailureKind::ConfigRead, reader.path, true);
     return {};
@@ -304,8 +304,8 @@ void resetSymbolTables(SymbolTables& tables) {
 
 // ---------------------------------------------------------------- operations
 
-Failure loadConfiguration(const std::string& path, SymbolTables& tables,
-                          std::vector<int>& warningLines, FileIdentity* identity) {
+Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigWarnings warnings,
+                          FileIdentity* identity) {
     resetSymbolTables(tables);
     ConfigReader reader;
     reader.path = path;
@@ -317,7 +317,8 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables,
     std::string_view line;
     while (readSignificantLine(reader, line)) {
         if (line[0] != '[') {
-            warningLines.push_back(reader.lineNumber);
+            if (warnings.warn)
+                warnings.warn(warnings.context, reader.lineNumber);
             continue;
         }
         if (Failure failure = enterSection(reader, line, tables); failure.failed())

@@ -1,4 +1,8 @@
 // main.cpp: the planscan command.
+#include <cstdio>
+#include <exception>
+#include <new>
+
 #include "driver.h"
 #include "platform.h"
 
@@ -7,8 +11,36 @@
 #define PLANSCAN_INSTALLED_CONFIG ""
 #endif
 
+namespace {
+
+// What ends a run that the code cannot carry on: said on the console after
+// what the run printed, with no allocation. By then every output being
+// written has been given up (an earlier file of its name stays), and the
+// terminal is as it was (the help's pause throws nothing while it is raw).
+int stopped(const char* cause, const char* detail = nullptr) {
+    std::fflush(stdout);
+    std::fputs("planscan: ", stderr);
+    std::fputs(cause, stderr);
+    if (detail) {
+        std::fputs(": ", stderr);
+        std::fputs(detail, stderr);
+    }
+    std::fputs("\n", stderr);
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     openClosedStandardStreams();
     preparePlatformConsole();
-    return runPlanscan(argc, argv, PLANSCAN_INSTALLED_CONFIG);
+    try {
+        return runPlanscan(argc, argv, PLANSCAN_INSTALLED_CONFIG);
+    } catch (const std::bad_alloc&) {
+        return stopped("out of memory, the run was stopped");
+    } catch (const std::exception& error) {
+        return stopped("the run was stopped by an unexpected error", error.what());
+    } catch (...) {
+        return stopped("the run was stopped by an unexpected error");
+    }
 }

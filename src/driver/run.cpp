@@ -198,7 +198,7 @@ Failure writeLevels(Game& game) {
          level++) {
         std::printf("Creating map for Episode %d, Level %2d...", options.episode, level);
         LevelFileNames names = nameLevelFiles(options.episode, level, settings.mapType);
-        if (!isValidOffset(game.header.levelOffsets[options.episode - 1][level])) {
+        if (!isValidOffset(levelOffset(game.header, options.episode, level))) {
             std::printf("Invalid file offset.");
         } else {
             Failure failure = writeLevel(game, level, names);
@@ -215,20 +215,21 @@ Failure writeLevels(Game& game) {
     return {};
 }
 
+// Prints a warning of the configuration at the path context points to.
+void printWarning(void* context, int lineNumber) {
+    const std::string& path = *static_cast<const std::string*>(context);
+    std::string message = warningMessage(path, lineNumber);
+    std::fwrite(message.data(), 1, message.size(), stdout);
+}
+
 // Loads the configuration, printing each warning as the file is read.
 Failure loadSymbols(const std::string& installedConfig, RunInputs& inputs) {
     if (options.configPath.empty())
         options.configPath = findConfiguration("", installedConfig);
     if (options.configPath.empty())
         options.configPath = "PLANSCAN.CFG";  // none: named as it was looked for
-    std::vector<int> warningLines;
-    Failure failure =
-        loadConfiguration(options.configPath, symbolTables, warningLines, &inputs.config);
-    for (int line : warningLines) {
-        std::string message = warningMessage(options.configPath, line);
-        std::fwrite(message.data(), 1, message.size(), stdout);
-    }
-    return failure;
+    return loadConfiguration(options.configPath, symbolTables, {printWarning, &options.configPath},
+                             &inputs.config);
 }
 
 // The steps from the map header on; returns the exit status.
@@ -246,7 +247,7 @@ int runSteps(const std::string& installedConfig) {
         return 0;
     std::printf("\n");
     if (Failure failure = findDataFile("", game.header, game.dataFile, &game.inputs.dataFile,
-                                       &game.dataOpen.handle);
+                                       &game.dataHandle.handle);
         failure.failed())
         return endWithFailure(failure);
     if (options.formatOverride >= 0)
@@ -296,8 +297,7 @@ std::string failureMessage(const Failure& failure) {
     switch (failure.kind) {
     case FailureKind::None: return {};
     case FailureKind::NoMapHeader:
-        return formatted("Unable to locate %s%s6, %s%s3, or %s%s1\n", "MAPHEAD", ".BS", "MAPHEAD",
-                         ".BS", "MAPHEAD", ".BS");
+        return "Unable to locate MAPHEAD.BS6, MAPHEAD.BS3, or MAPHEAD.BS1\n";
     case FailureKind::NoMapOffsets: return "No map offsets found\n";
     case FailureKind::NoDataFile: return "Unable to open Blake Stone AOG map data file.\n";
     case FailureKind::DataFileOpen:

@@ -14,10 +14,28 @@ namespace {
 constexpr uint8_t nearTag = 0xA7;
 constexpr uint8_t farTag = 0xA8;
 constexpr size_t planeCellCount = planeCells;
-constexpr size_t shortRun = 32;  // cells of a run written in one go
-// Longest Carmack output: tokens are read while fewer than carmackLength / 2
-// (at most 32767) words are out, and the last one may copy 255 more.
-constexpr int maxCarmackWords = 32766 + 255;
+
+// fillRun writes a run of up to shortRun cells as shortRun cells, in stores
+// of four, when the plane has that room behind the run's first cell.
+constexpr size_t shortRun = 32;
+static_assert(shortRun % 4 == 0, "a short run is written in whole stores of four cells");
+static_assert(shortRun <= planeCellCount, "a short run fits the plane");
+
+// The words a Carmack stream is expanded to: carmackLength / 2, at most
+// 65535 / 2. Tokens are read while fewer are out.
+constexpr size_t longestCarmackTarget = 0xFFFF / 2;
+// The words one copy token appends: its count byte.
+constexpr size_t longestCopy = 0xFF;
+// copyBack moves a copy of up to copyStoreWords words clear of its source
+// as copyStoreWords words, one 8-byte store, whatever its count.
+constexpr size_t copyStoreWords = 4;
+static_assert(copyStoreWords * 2 == sizeof(uint64_t), "a short copy is one 8-byte move");
+
+// Longest Carmack output: the last token read starts below the target and
+// may copy longestCopy words.
+constexpr size_t maxCarmackWords = (longestCarmackTarget - 1) + longestCopy;
+static_assert(maxCarmackWords >= (longestCarmackTarget - 1) + copyStoreWords,
+              "a short copy's store past its words stays inside the output");
 
 // ---------------------------------------------------------------- state
 
@@ -151,13 +169,14 @@ void storeU16(uint8_t* bytes, uint16_t word) {
 // them, which the format relies on for runs. Most copies are of two or three
 // words clear of the words they write: those go as four words in one move,
 // whose last words land past the copy, where the following tokens write and
-// nothing reads before them, never past the buffer (produced is below 32767
-// here). No memcpy of variable size:
+// nothing reads before them, never past the buffer (produced is below
+// longestCarmackTarget here: maxCarmackWords leaves copyStoreWords of room).
+// No memcpy of variable size:
 // it becomes a string move whose start-up outweighs a short copy.
 void copyBack(uint8_t* output, size_t produced, size_t distance, size_t count) {
     uint8_t* to = output + 2 * produced;
     const uint8_t* from = to - 2 * distance;
-    if (count <= 4 && count <= distance) {
+    if (count <= copyStoreWords && count <= distance) {
         uint64_t four;
         std::memcpy(&four, from, sizeof four);
         std::memcpy(to, &four, sizeof four);
@@ -215,8 +234,8 @@ int expandCarmack(const uint8_t* bytes, size_t byteCount, size_t wordTarget,
                 return 1;
             distance = produced - source;
         }
-        // produced < wordTarget <= 32767 here, so a copy of up to 255 words
-        // stays inside the buffer.
+        // produced < wordTarget <= longestCarmackTarget here, so a copy of
+        // up to longestCopy words stays inside the buffer.
         copyBack(output, produced, distance, count);
         produced += count;
     }

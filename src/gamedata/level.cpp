@@ -144,22 +144,37 @@ OpenDataFile::~OpenDataFile() {
         headOwner = nullptr;
 }
 
+namespace {
+
+Failure openDataFileOf(const std::string& folder, Game& game) {
+    return findDataFile(folder, game.header, game.dataFile, &game.inputs.dataFile,
+                        &game.dataHandle.handle);
+}
+
+}  // namespace
+
 Failure openGame(const std::string& folder, Game& game) {
     if (Failure failure = findMapHeader(folder, game.header, &game.inputs.mapHeader);
         failure.failed())
         return failure;
-    return findDataFile(folder, game.header, game.dataFile, &game.inputs.dataFile,
-                        &game.dataOpen.handle);
+    return openDataFileOf(folder, game);
+}
+
+Failure openGame(const std::string& folder, const GameLayout& layout, Game& game) {
+    if (Failure failure = findGameMapHeader(folder, layout, game.header, &game.inputs.mapHeader);
+        failure.failed())
+        return failure;
+    return openDataFileOf(folder, game);
 }
 
 Failure readLevel(Game& game, int episode, int level, LevelData& levelData) {
-    OpenDataFile& dataOpen = game.dataOpen;
-    if (!dataOpen.handle) {
-        dataOpen.handle = openInput(game.dataFile.dataPath);
-        dataOpen.headRead = false;
+    OpenDataFile& dataHandle = game.dataHandle;
+    if (!dataHandle.handle) {
+        dataHandle.handle = openInput(game.dataFile.dataPath);
+        dataHandle.headRead = false;
     }
-    if (!dataOpen.handle)
+    if (!dataHandle.handle)
         return fileFailure(FailureKind::DataFileOpen, game.dataFile.dataPath);
-    return readLevelFrom(dataOpen, game.header, game.dataFile,
+    return readLevelFrom(dataHandle, game.header, game.dataFile,
                          levelOffset(game.header, episode, level), levelData);
 }

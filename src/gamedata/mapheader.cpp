@@ -1,5 +1,5 @@
-// mapheader.cpp: finding the map header file and loading the RLEW tag and the
-// level-offset table from it.
+// mapheader.cpp: the layouts of the games, finding a game's map header file
+// and loading the RLEW tag and the level slots from it.
 #include <cstdio>
 #include <cstring>
 
@@ -108,16 +108,132 @@ bool firstValidEntry(EntryReader& reader, uint32_t& entry) {
     }
 }
 
-void clearHeader(MapHeader& header) {
-    for (auto& row : header.levelOffsets)
-        for (auto& entry : row)
-            entry = 0;
-    for (auto& row : header.extraOffsets)
-        for (auto& entry : row)
-            entry = 0;
+void clearHeader(MapHeader& header, const GameLayout& layout) {
+    header.layout = &layout;
+    for (auto& slot : header.slots)
+        slot = 0;
     header.rlewTag = 0;
     header.episodeCount = 0;
 }
+
+// A row counts as an episode only when it holds an offset above every valid
+// offset before it, so repeated or backward rows do not count. Only the
+// rows' levels take part, never their extra levels.
+int countEpisodes(const MapHeader& header) {
+    const GameLayout& layout = *header.layout;
+    int count = 0;
+    uint32_t highest = 0;
+    for (int episode = 1; episode <= layout.episodes; episode++) {
+        bool marked = false;
+        for (int level = 0; level < layout.levelsPerEpisode; level++) {
+            uint32_t entry = levelOffset(header, episode, level);
+            if (isValidOffset(entry) && entry > highest) {
+                marked = true;
+                highest = entry;
+            }
+        }
+        if (marked)
+            count++;
+    }
+    return count;
+}
+
+// MAPHEAD. and the layout's header extensions, a ? where they differ: the
+// name a failure gives when none of them is found.
+std::string headerNamePattern(const GameLayout& layout) {
+    std::string extension = layout.headerNames[0].extension;
+    for (int name = 1; name < layout.headerNameCount; name++)
+        for (size_t at = 0; at < extension.size(); at++)
+            if (layout.headerNames[name].extension[at] != extension[at])
+                extension[at] = '?';
+    return "MAPHEAD." + extension;
+}
+
+// ---------------------------------------------------------------- the games
+
+constexpr GameLayout aliensOfGold = {
+    .game = GameId::AliensOfGold,
+    .key = "aog",
+    .name = "Blake Stone: Aliens of Gold",
+    .headerNames = {{"BS6", 6}, {"BS3", 3}, {"BS1", 1}},
+    .headerNameCount = 3,
+    .dataFiles = {{"MAPTEMP", RlewOnly}, {"GAMEMAPS", CarmackRlew}},
+    .dataFileCount = 2,
+    .episodes = maxEpisodes,
+    .slotsPerEpisode = slotsPerEpisode,
+    .levelsPerEpisode = levelsPerEpisode,
+    .extraLevels = extraLevels,
+    // As far as episode 6's extra levels: the community's six-episode games
+    // fill exactly these 90 slots.
+    .headerEntries = maxEpisodes * slotsPerEpisode,
+};
+
+constexpr GameLayout layouts[] = {
+    aliensOfGold,
+    {
+        .game = GameId::PlanetStrike,
+        .key = "ps",
+        .name = "Blake Stone: Planet Strike",
+        .headerNames = {{"VSI", 1}},
+        .headerNameCount = 1,
+        .dataFiles = {{"MAPTEMP", RlewOnly}},
+        .dataFileCount = 1,
+        .episodes = 1,
+        .slotsPerEpisode = 25,
+        .levelsPerEpisode = 20,  // floors 0 to 19, those with statistics
+        .extraLevels = 4,        // the secret floors 20 to 23
+        .headerEntries = 24,     // the 25th slot is never played
+    },
+    {
+        .game = GameId::Wolfenstein3D,
+        .key = "wolf3d",
+        .name = "Wolfenstein 3-D",
+        .headerNames = {{"WL6", 6}, {"WL3", 3}, {"WL1", 1}},
+        .headerNameCount = 3,
+        // MAPTEMP in release 1.0 only, GAMEMAPS from 1.1 on.
+        .dataFiles = {{"MAPTEMP", RlewOnly}, {"GAMEMAPS", CarmackRlew}},
+        .dataFileCount = 2,
+        .episodes = 6,
+        .slotsPerEpisode = 10,
+        .levelsPerEpisode = 10,  // eight floors, the boss level, the secret level
+        .extraLevels = 0,
+        .headerEntries = 60,
+    },
+    {
+        .game = GameId::SpearOfDestiny,
+        .key = "sod",
+        .name = "Spear of Destiny",
+        // The mission packs SD2 and SD3 run on the same game; the demo SDM
+        // holds slots 0 and 1 only.
+        .headerNames = {{"SOD", 1}, {"SD2", 1}, {"SD3", 1}, {"SDM", 1}},
+        .headerNameCount = 4,
+        .dataFiles = {{"GAMEMAPS", CarmackRlew}},
+        .dataFileCount = 1,
+        .episodes = 1,
+        .slotsPerEpisode = 21,
+        .levelsPerEpisode = 21,  // played in order, the secret levels 18 and 19 among them
+        .extraLevels = 0,
+        .headerEntries = 21,
+    },
+};
+
+static_assert(layouts[0].game == GameId::AliensOfGold, "Aliens of Gold's row comes first");
+
+// Each layout's levels fit its slots, and its slots the header.
+constexpr bool fitsHeader(const GameLayout& layout) {
+    return layout.levelsPerEpisode + layout.extraLevels <= layout.slotsPerEpisode &&
+           layout.headerEntries <= layout.episodes * layout.slotsPerEpisode &&
+           layout.headerEntries <= headerSlots && layout.headerNameCount >= 1 &&
+           layout.dataFileCount >= 1;
+}
+// A layout that reads another number of entries.
+constexpr GameLayout withEntries(GameLayout layout, int entries) {
+    layout.headerEntries = entries;
+    return layout;
+}
+
+static_assert(fitsHeader(layouts[0]) && fitsHeader(layouts[1]) && fitsHeader(layouts[2]) &&
+              fitsHeader(layouts[3]));
 
 }  // namespace
 
@@ -127,14 +243,34 @@ bool isValidOffset(uint32_t offset) {
     return offset != 0 && offset != 0xFFFFFFFFu;
 }
 
-uint32_t levelOffset(const MapHeader& header, int episode, int level) {
-    if (level < levelsPerEpisode)
-        return header.levelOffsets[episode - 1][level];
-    return header.extraOffsets[episode - 1][level - levelsPerEpisode];
+int slotOf(const GameLayout& layout, int episode, int level) {
+    if (episode < 1 || episode > layout.episodes || level < 0 ||
+        level >= layout.levelsPerEpisode + layout.extraLevels)
+        return -1;
+    return layout.slotsPerEpisode * (episode - 1) + level;
 }
 
-void readMapHeader(std::FILE* file, MapHeader& header) {
-    clearHeader(header);
+uint32_t levelOffset(const MapHeader& header, int episode, int level) {
+    int slot = slotOf(*header.layout, episode, level);
+    return slot < 0 ? 0 : header.slots[slot];
+}
+
+std::span<const GameLayout> gameLayouts() {
+    return layouts;
+}
+
+const GameLayout* findGameLayout(std::string_view key) {
+    for (const GameLayout& layout : layouts)
+        if (key == layout.key)
+            return &layout;
+    return nullptr;
+}
+
+constexpr GameLayout planscanLayout =
+    withEntries(aliensOfGold, (maxEpisodes - 1) * slotsPerEpisode + levelsPerEpisode);  // 86
+
+void readMapHeader(std::FILE* file, const GameLayout& layout, MapHeader& header) {
+    clearHeader(header, layout);
     static EntryReader reader;  // 256 KiB: kept off the stack
     reader.file = file;
     reader.pieceSize = reader.at = 0;
@@ -146,61 +282,59 @@ void readMapHeader(std::FILE* file, MapHeader& header) {
     uint32_t entry;
     if (!firstValidEntry(reader, entry))
         return;
-
-    // A row counts as an episode only when it holds an offset above every
-    // valid offset before it, so repeated or backward rows do not count.
-    uint32_t highest = 0;
-    bool haveEntry = true;  // the first valid entry is already read
-    for (int row = 0; row < maxEpisodes; row++) {
-        bool marked = false;
-        for (int level = 0; level < levelsPerEpisode; level++) {
-            if (!haveEntry && !readEntry(reader, entry)) {
-                if (marked)
-                    header.episodeCount++;
-                return;
-            }
-            haveEntry = false;
-            header.levelOffsets[row][level] = entry;
-            if (isValidOffset(entry) && entry > highest) {
-                marked = true;
-                highest = entry;
-            }
-        }
-        if (marked)
-            header.episodeCount++;
-        // The game's extra levels follow each episode's eleven: they are kept
-        // aside, and the last episode's are beyond what the table needs.
-        if (row + 1 == maxEpisodes)
+    // Entries in file order as far as the layout reads; one the file does
+    // not hold whole stays 0 and ends the filling.
+    header.slots[0] = entry;
+    for (int slot = 1; slot < layout.headerEntries; slot++)
+        if (!readEntry(reader, header.slots[slot]))
             break;
-        for (int extra = 0; extra < extraLevels; extra++)
-            if (!readEntry(reader, header.extraOffsets[row][extra]))
-                return;
-    }
+    header.episodeCount = countEpisodes(header);
 }
 
-Failure findMapHeader(const std::string& folder, MapHeader& header, FileIdentity* identity) {
-    clearHeader(header);
+Failure findGameMapHeader(const std::string& folder, const GameLayout& layout, MapHeader& header,
+                          FileIdentity* identity) {
+    clearHeader(header, layout);
     header.mapHeaderName.clear();
     header.mapHeaderVariant = 0;
-    static const char digits[] = {'6', '3', '1'};
-    for (char digit : digits) {
+    for (int name = 0; name < layout.headerNameCount; name++) {
+        const HeaderName& headerName = layout.headerNames[name];
         std::string opened;
-        std::FILE* file =
-            openIgnoringCase(folder, std::string("MAPHEAD.BS") + digit, opened, identity);
+        std::FILE* file = openIgnoringCase(folder, std::string("MAPHEAD.") + headerName.extension,
+                                           opened, identity);
         if (!file)
             continue;
         // Read in large pieces of its own: a stream buffer would only cost
         // a call to size it.
         std::setvbuf(file, nullptr, _IONBF, 0);
-        readMapHeader(file, header);
+        readMapHeader(file, layout, header);
         std::fclose(file);
         header.mapHeaderName = opened;
-        header.mapHeaderVariant = digit - '0';
+        header.mapHeaderVariant = headerName.episodes;
         if (header.episodeCount == 0)
             return fileFailure(FailureKind::NoMapOffsets, opened, true);
         return {};
     }
-    return fileFailure(FailureKind::NoMapHeader, joinPath(folder, "MAPHEAD.BS?"), true);
+    return fileFailure(FailureKind::NoMapHeader, joinPath(folder, headerNamePattern(layout)), true);
+}
+
+Failure findMapHeader(const std::string& folder, MapHeader& header, FileIdentity* identity) {
+    return findGameMapHeader(folder, planscanLayout, header, identity);
+}
+
+std::vector<const GameLayout*> layoutsInFolder(const std::string& folder) {
+    std::vector<const GameLayout*> found;
+    for (const GameLayout& layout : layouts)
+        for (int name = 0; name < layout.headerNameCount; name++) {
+            std::string opened;
+            std::FILE* file = openIgnoringCase(
+                folder, std::string("MAPHEAD.") + layout.headerNames[name].extension, opened);
+            if (!file)
+                continue;
+            std::fclose(file);
+            found.push_back(&layout);
+            break;
+        }
+    return found;
 }
 
 std::string findOtherMapHeader(const std::string& folder, std::string& gameName) {
@@ -233,27 +367,26 @@ std::string findOtherMapHeader(const std::string& folder, std::string& gameName)
 }
 
 Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,
-                     FileIdentity* identity, std::FILE** keep) {
-    if (keep)
-        *keep = nullptr;
+                     FileIdentity* identity, std::FILE** opened) {
+    if (opened)
+        *opened = nullptr;
     const std::string& name = header.mapHeaderName;
     std::string extension = name.substr(name.rfind('.'));
-    static const struct {
-        const char* stem;
-        DataFormat format;
-    } kinds[] = {{"MAPTEMP", RlewOnly}, {"GAMEMAPS", CarmackRlew}};
-    for (const auto& kind : kinds) {
-        std::string opened;
-        std::FILE* file = openIgnoringCase(folder, kind.stem + extension, opened, identity);
+    const GameLayout& layout = *header.layout;
+    for (int kind = 0; kind < layout.dataFileCount; kind++) {
+        const DataFileName& dataName = layout.dataFiles[kind];
+        std::string found;
+        std::FILE* file = openIgnoringCase(folder, dataName.stem + extension, found, identity);
         if (!file)
             continue;
-        if (keep)
-            *keep = file;
+        if (opened)
+            *opened = file;
         else
             std::fclose(file);
-        dataFile.dataPath = opened;
-        dataFile.dataFormat = kind.format;
+        dataFile.dataPath = found;
+        dataFile.dataFormat = dataName.format;
         return {};
     }
-    return fileFailure(FailureKind::NoDataFile, joinPath(folder, "MAPTEMP" + extension), true);
+    return fileFailure(FailureKind::NoDataFile,
+                       joinPath(folder, layout.dataFiles[0].stem + extension), true);
 }

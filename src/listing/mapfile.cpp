@@ -80,7 +80,7 @@ Failure writeFramedFile(MapView view, const std::string& fileName, const RunInpu
                         const PageFrame& frame, const LevelData& levelData,
                         const ListingRules& rules) {
     TextFile file;
-    if (openTextFile(file, fileName, inputs) != 0)
+    if (openTextFile(file, fileName, inputList(inputs)) != 0)
         return fileFailure(FailureKind::MapFileOpen, fileName);
     writeBytes(file, frame.top.data(), frame.top.size());
     writeMapBody(view, file, levelData, rules);

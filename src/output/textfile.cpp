@@ -26,19 +26,19 @@ void afterAppend(TextFile& file) {
 }  // namespace
 
 TextFile::~TextFile() {
-    if (output.descriptor >= 0) {
-        writePending(*this);
-        closeOutput(output, !failed);
-    }
+    // Only a file given up on gets here open (closeTextFile closes every
+    // other): an exception unwinding through its writer. Its temporary goes,
+    // and an earlier file of its name stays.
+    if (output.descriptor >= 0)
+        closeOutput(output, false);
 }
 
-int openTextFile(TextFile& file, const std::string& name, const RunInputs& inputs) {
-    const FileIdentity inputFiles[] = {inputs.mapHeader, inputs.dataFile, inputs.config};
+int openTextFile(TextFile& file, const std::string& name, std::span<const FileIdentity> inputs) {
     file.pending.clear();
     file.failed = false;
     // The file gets only large writes of its own: straight to the file, with
     // no stream (and no buffer) between.
-    if (openOutput(file.output, name, inputFiles, nullptr, OutputAccess::Descriptor) !=
+    if (openOutput(file.output, name, inputs, nullptr, OutputAccess::Descriptor) !=
         OutputRefusal::None)
         return 1;
     file.pending.reserve(flushThreshold + 4096);

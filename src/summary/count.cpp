@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "counttable.h"
+#include "summary.h"
+#include "textfile.h"
 
 namespace {
 
@@ -14,6 +15,13 @@ namespace {
 constexpr size_t tableLineBytes = 96;
 
 // ---------------------------------------------------------------- state
+
+// One table: the counts of the values 0 to 511 of one plane kind over the
+// counted levels of an episode.
+struct ValueCounts {
+    uint16_t levelCounts[levelsPerEpisode][valueCount];  // value v in level l: [l][v]
+    uint16_t valueTotals[valueCount];                    // value v in all counted levels
+};
 
 // The table being written: large, so not on the stack.
 ValueCounts passCounts;
@@ -29,85 +37,9 @@ void tallyCells(const uint16_t* plane, size_t cellCount, uint16_t (&counts)[valu
     std::memcpy(counts, tally, sizeof counts);
 }
 
-// Reads and keeps the counts of every level of the walk that the count
-// takes and the walk does not hold yet. Stops at the first level that cannot
-// be read.
-Failure gatherLevels(Game& game, EpisodeWalk& walk, LevelData& levelData) {
-    for (int level = 0; level < levelsPerEpisode; level++) {
-        if (!walk.counted[level] || walk.held[level])
-            continue;
-        Failure failure = readLevel(game, walk.episode, level, levelData);
-        if (failure.failed())
-            return failure;
-        tallyLevel(walk, level, levelData);
-    }
-    return {};
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- operations
-
-void startEpisodeWalk(EpisodeWalk& walk, const MapHeader& header, int episode, bool tallying) {
-    walk.episode = episode;
-    walk.tallying = tallying;
-    uint32_t highest = 0;
-    for (int level = 0; level < levelsPerEpisode; level++) {
-        walk.held[level] = false;
-        uint32_t offset = header.levelOffsets[episode - 1][level];
-        walk.counted[level] = isValidOffset(offset) && offset > highest;
-        if (walk.counted[level])
-            highest = offset;
-    }
-}
-
-Failure readWalkLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData) {
-    Failure failure = readLevel(game, walk.episode, level, levelData);
-    if (!failure.failed() && walk.tallying && level < levelsPerEpisode && walk.counted[level])
-        tallyLevel(walk, level, levelData);
-    return failure;
-}
-
-std::string countFileName(int episode) {
-    return "PSCN" + std::to_string(episode) + ".COU";
-}
-
-std::vector<Failure> writeCountFile(Game& game, EpisodeWalk& walk, LevelData& levelData) {
-    const std::string countName = countFileName(walk.episode);
-    std::vector<Failure> failures;
-    TextFile file;
-    if (openTextFile(file, countName, game.inputs) != 0) {
-        failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
-        return failures;
-    }
-    writeFormat(file, "\nBlake Stone AOG:  Episode %d\n\n", walk.episode);
-    // Both tables count the same levels, so each level is read (at most)
-    // once, for both.
-    Failure failure = gatherLevels(game, walk, levelData);
-    if (!failure.failed()) {
-        writeText(file, "\nMap data\n\n");
-        fillCounts(passCounts, walk, walk.mapCounts);
-        writeCountTable(file, passCounts);
-        writeText(file, "\nObject data\n\n");
-        fillCounts(passCounts, walk, walk.objectCounts);
-        writeCountTable(file, passCounts);
-    }
-    if (failure.failed())
-        failures.push_back(failure);
-    // The file keeps what was written before a level that failed. After a
-    // plane that could not be read nothing more is reported: that ends the run.
-    if (closeTextFile(file) != 0 && !failure.fatal)
-        failures.push_back(fileFailure(FailureKind::CountFileWrite, countName, true));
-    return failures;
-}
-
-void tallyLevel(EpisodeWalk& walk, int level, const LevelData& levelData) {
-    const size_t cellCount = size_t{levelData.header.width} * levelData.header.height;
-    tallyCells(levelData.mapPlane, cellCount, walk.mapCounts[level]);
-    tallyCells(levelData.objectPlane, cellCount, walk.objectCounts[level]);
-    walk.held[level] = true;
-}
-
+// Fills counts from levelRows (the walk's map or object counts) for the
+// levels of walk that the count takes, whose counts must be kept; 0 for the
+// other levels.
 void fillCounts(ValueCounts& counts, const EpisodeWalk& walk,
                 const uint16_t (&levelRows)[levelsPerEpisode][valueCount]) {
     // No total exceeds 11 x 4096, so the sums fit in 16 bits.
@@ -125,6 +57,7 @@ void fillCounts(ValueCounts& counts, const EpisodeWalk& walk,
     std::memcpy(counts.valueTotals, totals, sizeof totals);
 }
 
+// Writes the heading, the rule and a line per value that occurs.
 void writeCountTable(TextFile& file, const ValueCounts& counts) {
     static_assert(levelsPerEpisode == 11, "the heading names levels 0 to 10");
     writeText(file,
@@ -153,4 +86,86 @@ void writeCountTable(TextFile& file, const ValueCounts& counts) {
         out = putLineEnd(out);
         writeBytes(file, line, static_cast<size_t>(out - line));
     }
+}
+
+// Reads and keeps the counts of every level of the walk that the count
+// takes and the walk does not hold yet. Stops at the first level that cannot
+// be read.
+Failure gatherLevels(Game& game, EpisodeWalk& walk, LevelData& levelData) {
+    for (int level = 0; level < levelsPerEpisode; level++) {
+        if (!walk.counted[level] || walk.held[level])
+            continue;
+        Failure failure = readLevel(game, walk.episode, level, levelData);
+        if (failure.failed())
+            return failure;
+        tallyLevel(walk, level, levelData);
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+void startEpisodeWalk(EpisodeWalk& walk, const MapHeader& header, int episode, bool tallying) {
+    walk.episode = episode;
+    walk.tallying = tallying;
+    uint32_t highest = 0;
+    for (int level = 0; level < levelsPerEpisode; level++) {
+        walk.held[level] = false;
+        uint32_t offset = levelOffset(header, episode, level);
+        walk.counted[level] = isValidOffset(offset) && offset > highest;
+        if (walk.counted[level])
+            highest = offset;
+    }
+}
+
+Failure readWalkLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData) {
+    Failure failure = readLevel(game, walk.episode, level, levelData);
+    if (!failure.failed() && walk.tallying && level < levelsPerEpisode && walk.counted[level])
+        tallyLevel(walk, level, levelData);
+    return failure;
+}
+
+std::string countFileName(int episode) {
+    return outputFileName(episode, ".COU");
+}
+
+std::vector<Failure> writeCountFile(Game& game, EpisodeWalk& walk, LevelData& levelData) {
+    const std::string countName = countFileName(walk.episode);
+    std::vector<Failure> failures;
+    TextFile file;
+    if (openTextFile(file, countName, inputList(game.inputs)) != 0) {
+        failures.push_back(fileFailure(FailureKind::CountFileOpen, countName));
+        return failures;
+    }
+    writeFormat(file, "\nBlake Stone AOG:  Episode %d\n\n", walk.episode);
+    // Both tables count the same levels, so each level is read (at most)
+    // once, for both.
+    Failure failure = gatherLevels(game, walk, levelData);
+    if (!failure.failed())
+        writeCountTables(file, walk);
+    if (failure.failed())
+        failures.push_back(failure);
+    // The file keeps what was written before a level that failed. After a
+    // plane that could not be read nothing more is reported: that ends the run.
+    if (closeTextFile(file) != 0 && !failure.fatal)
+        failures.push_back(fileFailure(FailureKind::CountFileWrite, countName, true));
+    return failures;
+}
+
+void tallyLevel(EpisodeWalk& walk, int level, const LevelData& levelData) {
+    const size_t cellCount = size_t{levelData.header.width} * levelData.header.height;
+    tallyCells(levelData.mapPlane, cellCount, walk.mapCounts[level]);
+    tallyCells(levelData.objectPlane, cellCount, walk.objectCounts[level]);
+    walk.held[level] = true;
+}
+
+void writeCountTables(TextFile& file, const EpisodeWalk& walk) {
+    writeText(file, "\nMap data\n\n");
+    fillCounts(passCounts, walk, walk.mapCounts);
+    writeCountTable(file, passCounts);
+    writeText(file, "\nObject data\n\n");
+    fillCounts(passCounts, walk, walk.objectCounts);
+    writeCountTable(file, passCounts);
 }

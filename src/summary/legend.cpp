@@ -89,7 +89,7 @@ Failure writeLegend(const SymbolTables& tables, int episode, bool twoChar,
 
     const std::string name = outputFileName(episode, ".LEG");
     TextFile file;
-    if (openTextFile(file, name, inputs) != 0)
+    if (openTextFile(file, name, inputList(inputs)) != 0)
         return fileFailure(FailureKind::LegendFileCreate, name, true);
     writeFormat(file, "\n%20sMap Legend for Blake Stone AOG Episode %d\n", " ", episode);
     writeText(file, "\nSYM             DESCRIPTION            ");

@@ -2,6 +2,7 @@
 // planscan does, loads the configuration and reads every level of the
 // episodes asked for through the core, recording for each level how its
 // planes read and the numbers planscan's count table gives for it.
+#include <cstdio>
 #include <filesystem>
 
 #include "gamedata.h"
@@ -92,7 +93,7 @@ void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
     auto walk = std::make_unique<EpisodeWalk>();
     startEpisodeWalk(*walk, game.header, episode, true);
     for (int level = 0; level < levelsPerEpisode; level++) {
-        if (!isValidOffset(game.header.levelOffsets[episode - 1][level]))
+        if (!isValidOffset(levelOffset(game.header, episode, level)))
             continue;
         ViewLevel view = readViewLevel(game, *walk, level, *levelData);
         if (walk->held[level]) {
@@ -103,6 +104,16 @@ void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
         levels.push_back(std::move(view));
     }
     readExtraLevels(game, *walk, levels);
+}
+
+// Says on standard error that a line of the configuration at the path
+// context points to is ignored.
+void printWarning(void* context, int lineNumber) {
+    const std::string& path = *static_cast<const std::string*>(context);
+    std::fprintf(stderr,
+                 "planscan-view: %s, line %d: a line before the first section header is "
+                 "ignored\n",
+                 path.c_str(), lineNumber);
 }
 
 std::string folderTitle(const std::string& folder) {
@@ -125,9 +136,10 @@ void dropUnreadExtraLevels(ViewGame& game) {
 
 Failure loadGame(const std::string& folder, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
-                 ViewGame& game, std::vector<int>& warningLines) {
+                 ViewGame& game) {
     auto opened = std::make_unique<Game>();
-    if (Failure failure = openGame(folder, *opened); failure.failed())
+    // Aliens of Gold as far as episode 6's extra levels.
+    if (Failure failure = openGame(folder, gameLayouts().front(), *opened); failure.failed())
         return failure;
     game.configName = configPath;
     if (game.configName.empty())
@@ -135,7 +147,8 @@ Failure loadGame(const std::string& folder, const std::string& configPath,
     if (game.configName.empty() && configRequired)
         return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
     if (!game.configName.empty()) {
-        Failure failure = loadConfiguration(game.configName, *game.tables, warningLines);
+        Failure failure =
+            loadConfiguration(game.configName, *game.tables, {printWarning, &game.configName});
         if (failure.failed())
             return failure;
     }

@@ -51,7 +51,9 @@ const ReleaseTable& knownReleases(const std::string& configPath,
 // The SHA-256 of cells as little-endian 16-bit words, in lower-case hex.
 std::string planeSha256(const std::vector<uint16_t>& cells);
 
-// A level's slot in its game's map header: 15 (episode - 1) + level.
+// A level's slot in its game's map header: 15 (episode - 1) + level, as
+// Aliens of Gold lays its header out (the only game planscan-view reads
+// yet; a game of another layout counts its own slots an episode).
 int levelSlot(const ViewLevel& level);
 
 // How the levels of a game match the best of the known releases.

@@ -230,12 +230,8 @@ std::vector<const ViewLevel*> allLevels(const ViewGame& game) {
 // standard error what went wrong. The list shows no symbol, so a game
 // without a configuration can still be listed; one that is named must load.
 bool loadGameOf(const ViewOptions& options, ViewGame& game) {
-    std::vector<int> warningLines;
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, !options.list, game, warningLines);
-    for (int line : warningLines)
-        message(game.configName + ", line " + std::to_string(line) +
-                ": a line before the first section header is ignored");
+                               options.episode, !options.list, game);
     if (failure.failed()) {
         message(failureText(failure, options));
         return false;

@@ -76,11 +76,11 @@ struct ViewGame {
 // levels 0 to 10, then the extra levels 11 to 14 whose slots hold a valid
 // offset. A level that does not read is kept with its failure. Fails (fatal) with the
 // core's failure when a game file is missing, when the configuration is
-// malformed, or when none is found and configRequired; line numbers of
-// configuration warnings are added to warningLines.
+// malformed, or when none is found and configRequired. Each warning of the
+// configuration is said on standard error as it is read.
 Failure loadGame(const std::string& folder, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
-                 ViewGame& game, std::vector<int>& warningLines);
+                 ViewGame& game);
 
 // Leaves out the extra levels that did not read: a game may leave junk in an
 // extra slot that it never loads, so only the list shows them.

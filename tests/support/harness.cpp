@@ -75,6 +75,13 @@ CallOutcome outcomeOf(const Failure& failure) {
     return outcome;
 }
 
+ConfigWarnings warningsInto(std::vector<int>& lines) {
+    return {[](void* context, int lineNumber) {
+                static_cast<std::vector<int>*>(context)->push_back(lineNumber);
+            },
+            &lines};
+}
+
 CallOutcome configurationOutcome(const std::string& path, const std::vector<int>& warningLines,
                                  const Failure& failure) {
     CallOutcome outcome = outcomeOf(failure);

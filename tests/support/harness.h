@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "failure.h"
 
 // ---------------------------------------------------------------- files
@@ -45,6 +46,10 @@ struct CallOutcome {
 
 // A failure (or none) as planscan prints it; a fatal one ends the run with 1.
 CallOutcome outcomeOf(const Failure& failure);
+
+// A sink for loadConfiguration that adds each warning's line number to
+// lines, in file order: for tests, whose files hold a few.
+ConfigWarnings warningsInto(std::vector<int>& lines);
 
 // A configuration load: each warning in order, then the failure.
 CallOutcome configurationOutcome(const std::string& path, const std::vector<int>& warningLines,

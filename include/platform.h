@@ -1,5 +1,5 @@
 // platform.h: what the console and the file system need beyond standard C++.
-// One POSIX file (platform_posix.cpp) and one Windows file
+// One POSIX file (src/platform/platform_posix.cpp) and one Windows file
 // (platform_windows.cpp), each with the operations in the order of this
 // header. Nothing here depends on the rest of PLANSCAN.
 #ifndef PLANSCAN_PLATFORM_H
@@ -45,7 +45,8 @@ bool consoleOutputIsTerminal();
 // terminal before it takes its usual action; a stop (SIGTSTP, or Ctrl-Z
 // typed) restores it and stops, and once continued the pause waits raw
 // again. From a pipe or file exactly one byte is read instead; at the end of
-// input it does not wait.
+// input it does not wait. It throws nothing and allocates nothing, so no
+// exception can leave the terminal raw.
 void waitForKeyPress();
 
 // name inside folder; folder "" stands for the current directory and gives
