@@ -300,6 +300,7 @@ LevelDiff compareLevels(const ViewGame& oldGame, const Words& oldWords, const Vi
     diff.level = either.level;
     diff.before = before;
     diff.after = after;
+    diff.renamed = before != nullptr && after != nullptr && before->name != after->name;
     if ((before != nullptr && !before->readCleanly()) ||
         (after != nullptr && !after->readCleanly()))
         diff.status = LevelStatus::Damaged;
@@ -311,12 +312,8 @@ LevelDiff compareLevels(const ViewGame& oldGame, const Words& oldWords, const Vi
              before->mapPlane.size() != after->mapPlane.size() ||
              before->objectPlane.size() != after->objectPlane.size())
         diff.status = LevelStatus::Replaced;
-    else {
-        diff.renamed = before->name != after->name;
+    else
         compareCells(oldGame, oldWords, newGame, newWords, diff);
-    }
-    if (before != nullptr && after != nullptr)
-        diff.renamed = before->name != after->name;
     return diff;
 }
 

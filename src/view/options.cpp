@@ -58,9 +58,9 @@ const char* const helpText =
     "\n"
     "Exit status: 0 when everything asked for was done (a comparison made,\n"
     "whether or not the versions differ), 1 after a failure (a missing or damaged\n"
-    "file, an output that cannot be written), 2 after a usage error. Nothing is written into the "
-    "game folder unless an option\n"
-    "names a path there, and no input file is ever changed.\n";
+    "file, an output that cannot be written; with --diff --exit-code, versions\n"
+    "that differ), 2 after a usage error. Nothing is written into the game folder\n"
+    "unless an option names a path there, and no input file is ever changed.\n";
 
 // ---------------------------------------------------------------- helpers
 
