@@ -168,6 +168,29 @@ TEST(ViewDiff, StatusAndTextOfAChange) {
     EXPECT_EQ(whole["levels"][2]["objects"]["added"], 1);
 }
 
+// -o: the page of both versions, beside the text; on standard output in
+// its place. The browser tests look at the page itself.
+TEST(ViewDiff, ThePageOfAComparison) {
+    std::vector<FixtureLevel> changed = plainLevels();
+    changed[1].mapPlane[10 * 64 + 20] = 0x0F;
+    FileSet files;
+    putGame(files, "old", plainLevels(), true);
+    putGame(files, "new", changed, true);
+    RunResult written = runView({"--diff", "-o", "diff.html", "old", "new"}, files);
+    EXPECT_TRUE(exitedWith(written, 0));
+    EXPECT_EQ(written.stderrText, "");
+    EXPECT_EQ(written.stdoutText.substr(0, 4), "Old:");
+    ASSERT_EQ(written.files.count("diff.html"), 1u);
+    const std::string page(written.files["diff.html"].begin(), written.files["diff.html"].end());
+    EXPECT_EQ(page.substr(0, 15), "<!DOCTYPE html>");
+    EXPECT_NE(page.find("<title>new against old</title>"), std::string::npos);
+    EXPECT_NE(page.find(R"("marks":[20,10,2])"), std::string::npos);
+    RunResult onStdout = runView({"--diff", "-o", "-", "old", "new"}, files);
+    EXPECT_TRUE(exitedWith(onStdout, 0));
+    EXPECT_EQ(onStdout.stdoutText, page);
+    expectNothingWritten(onStdout, files);
+}
+
 TEST(ViewDiff, ADamagedLevelIsShownAndFailsTheRun) {
     std::vector<FixtureLevel> damaged = plainLevels();
     damaged[2].rawMapBlock = Bytes{0x10, 0x00, 0xCD};  // promises 16 bytes, holds 1
@@ -213,12 +236,11 @@ TEST(ViewDiff, UsageErrorsAndMissingGames) {
          "--exit-code tells whether the versions of --diff differ, which is not given"},
         {{"--diff", "--list", "old", "old"},
          2,
-         "--diff writes its comparison to standard output, as text or with --json, and with "
-         "--png images of the levels changed; --list and --output do not go with it"},
-        {{"--diff", "-o", "diff.html", "old", "old"},
+         "--diff writes its comparison as text (or with --json, --output and --png); --list does "
+         "not go with it"},
+        {{"--diff", "--json", "-o", "-", "old", "old"},
          2,
-         "--diff writes its comparison to standard output, as text or with --json, and with "
-         "--png images of the levels changed; --list and --output do not go with it"},
+         "--json and --output - both write to standard output; choose one"},
         {{"--diff", "old", "none"},
          1,
          "none: no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)"},

@@ -655,3 +655,39 @@ void markCells(Image& image, const std::vector<MarkedCell>& cells, const Drawing
             }
     }
 }
+
+std::string buildDiffPage(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
+    const ViewGame& newGame = *after.game;
+    json data = json::parse(pageData(newGame, 0));
+    json levels = json::array();
+    json removed = json::array();
+    for (const LevelDiff& level : diff.levels) {
+        if (level.after == nullptr) {
+            removed.push_back({{"episode", level.episode},
+                               {"level", level.level},
+                               {"name", latin1ToUtf8(level.before->name)}});
+            continue;
+        }
+        json marks = json::array();
+        for (const MarkedCell& cell : markedCells(level))
+            marks.insert(marks.end(), {cell.column, cell.row, static_cast<int>(cell.mark)});
+        json old = nullptr;
+        if (level.before != nullptr && level.before->readCleanly() && level.after->readCleanly() &&
+            level.before->width == level.after->width &&
+            level.before->height == level.after->height && level.status != LevelStatus::Same)
+            old = {{"name", latin1ToUtf8(level.before->name)},
+                   {"map", encodePlane(level.before->mapPlane)},
+                   {"objects", encodePlane(level.before->objectPlane)}};
+        levels.push_back({{"status", levelStatusName(level.status)},
+                          {"marks", marks},
+                          {"renumbered", level.mapRenumbered},
+                          {"old", old}});
+    }
+    data["diff"] = {
+        {"old", {{"title", before.game->title}, {"release", releaseText(before.release)}}},
+        {"removed", removed},
+        {"levels", levels}};
+    std::string title = newGame.title + " against " + before.game->title;
+    data["title"] = title;
+    return pageWithData(title, data.dump(-1, ' ', false, json::error_handler_t::replace));
+}

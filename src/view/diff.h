@@ -151,6 +151,14 @@ struct DiffSide {
 // number of levels that are.
 std::string diffText(const DiffSide& before, const DiffSide& after, const GameDiff& diff);
 
+// The page of a comparison: the page of the new version (every episode),
+// its data holding "diff": the old version's title and release, the levels
+// it has that the new one has not, and for each level of the page its
+// status, its changed cells as [column, row, mark] (mark 0 added, 1 removed,
+// 2 changed, as CellMark) and, where its size is the same, the old planes
+// (encoded as the page's planes are), for the page to show in its place.
+std::string buildDiffPage(const DiffSide& before, const DiffSide& after, const GameDiff& diff);
+
 // The --json text of a comparison: {"old", "new", "differ", "levels"}, each
 // level with its status, counts, change groups and every changed cell.
 std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDiff& diff);

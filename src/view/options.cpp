@@ -48,10 +48,11 @@ const char* const helpText =
     "      --legend         a legend strip below each image\n"
     "  -l, --list           list the levels found and how each plane reads\n"
     "  -j, --json           the levels and groups as JSON on standard output\n"
-    "      --diff           compare two versions of a game, level by level: what\n"
-    "                       changed, as text on standard output (with --json, as\n"
-    "                       JSON; with --png, images of the new version of each\n"
-    "                       level changed, its changed cells marked)\n"
+    "      --diff           compare the levels of two versions of a game: what\n"
+    "                       changed as text on standard output; with --json as\n"
+    "                       JSON, a page of both versions with --output, images\n"
+    "                       of the new version's changed levels with --png, the\n"
+    "                       changed cells marked\n"
     "      --exit-code      with --diff, exit with status 1 when they differ\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
@@ -134,10 +135,10 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
 bool checkCombination(const ViewOptions& options, std::string& error) {
     if (options.exitCode && !options.diff)
         error = "--exit-code tells whether the versions of --diff differ, which is not given";
-    else if (options.diff && (options.list || !options.outputPath.empty()))
+    else if (options.diff && options.list)
         error =
-            "--diff writes its comparison to standard output, as text or with --json, and "
-            "with --png images of the levels changed; --list and --output do not go with it";
+            "--diff writes its comparison as text (or with --json, --output and --png); "
+            "--list does not go with it";
     else if (options.list && options.json)
         error = "--list and --json both write to standard output; choose one";
     else if (options.json && options.outputPath == "-")

@@ -272,13 +272,26 @@ int runDiff(const ViewOptions& options) {
     bool whole = reportDamagedLevels(*before);
     whole = reportDamagedLevels(*after) && whole;
     GameDiff diff = diffGames(*before, *after);
-    std::string text =
-        options.json ? diffJson(oldSide, newSide, diff) : diffText(oldSide, newSide, diff);
-    if (!writeStandardOutput(text))
-        return statusFailed;
     const std::vector<std::string> inputs = {before->mapHeaderName, before->mapDataName,
                                              before->configName,    after->mapHeaderName,
                                              after->mapDataName,    after->configName};
+    // The page on standard output takes the place of the text.
+    if (options.outputPath != "-") {
+        std::string text =
+            options.json ? diffJson(oldSide, newSide, diff) : diffText(oldSide, newSide, diff);
+        if (!writeStandardOutput(text))
+            return statusFailed;
+    }
+    if (!options.outputPath.empty()) {
+        std::string page = buildDiffPage(oldSide, newSide, diff);
+        std::string error;
+        if (options.outputPath == "-" ? !writeStandardOutput(page)
+                                      : !writeWholeFile(options.outputPath, page, inputs, error)) {
+            if (!error.empty())
+                message(error);
+            return statusFailed;
+        }
+    }
     if (!options.pngFolder.empty() && !writeDiffImages(*after, diff, options, inputs))
         return statusFailed;
     if (!whole)

@@ -217,6 +217,10 @@ std::string buildPage(const ViewGame& game, int episode);
 // The data that page embeds, as JSON text.
 std::string pageData(const ViewGame& game, int episode);
 
+// The page template with its style, script and the given data (JSON text)
+// inline, under the given title.
+std::string pageWithData(const std::string& title, const std::string& data);
+
 // ---------------------------------------------------------------- inventory
 
 // How hard a game must be for a group's things to be placed. The game keeps
