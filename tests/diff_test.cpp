@@ -173,7 +173,8 @@ TEST(DiffTest, FindsWhatChangedAndSaysItByGroup) {
                  cell = wall;
          },
          {LevelStatus::Same, LevelStatus::Replaced, LevelStatus::Same},
-         {"Episode 1, level 1 (Floor1): replaced (3844 map cells of 4096)", "2 levels unchanged"},
+         {"Episode 1, level 1 (Floor1): replaced (3844 map cells changed, of 4096)",
+          "2 levels unchanged"},
          true},
         {"a level of another size is replaced",
          [](ViewGame&, ViewGame& after) {

@@ -371,7 +371,7 @@ std::string headLine(const LevelDiff& diff) {
         if (diff.before->width != diff.after->width || diff.before->height != diff.after->height)
             return text + "replaced (" + sizeText(*diff.before) + " -> " + sizeText(*diff.after) +
                    ")";
-        return text + "replaced (" + countsText(diff) + " of " +
+        return text + "replaced (" + countsText(diff) + " changed, of " +
                std::to_string(diff.before->mapPlane.size()) + ")";
     case LevelStatus::Changed:
         return text + (diff.mapChanged + diff.objectsChanged == 0 ? "renamed" : countsText(diff));

@@ -1120,8 +1120,12 @@ test('a comparison: the a key shows the old version of the level in place, and t
   assert.equal(await pixel(page, map.x, map.y), await groupColour(page, 'map', oldValue), 'the old floor');
   assert.match(await note(), /shows the old version \(a: the new one\)/);
   assert.equal(await overlayColour(page, map.x, map.y), '#ffb300', 'still outlined');
+  await page.click(`#change-list a[data-x="${map.x}"]`);
+  assert.equal(await page.$eval('#info-map-value', (e) => e.textContent), oldValue.toString(16),
+    'the cell shown with its old value');
   await page.keyboard.press('a');
   assert.equal(await pixel(page, map.x, map.y), unknown);
+  assert.equal(await page.$eval('#info-map-value', (e) => e.textContent), '40', 'and with its new value');
   await page.close();
 });
 

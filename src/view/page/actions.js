@@ -189,4 +189,5 @@ function switchVersion() {
   state.showOld = !state.showOld;
   showChanges(level);
   redrawPlan();
+  showCell(state.cursor.x, state.cursor.y);
 }
