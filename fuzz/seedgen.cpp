@@ -371,13 +371,14 @@ void viewSeeds() {
     }
     // --diff: the game against the same levels, and against a data file with
     // one byte of a plane block changed (a cell, or a block that no longer
-    // expands), as text, JSON and images.
+    // expands), as text, a page, JSON and images.
     const struct {
         const char* name;
         uint8_t control;
         bool altered;
     } diffSeeds[] = {
         {"diff-same", 0x02, false},
+        {"diff-page", 0x00, true},
         {"diff-json", 0x01, true},
         {"diff-png", 0x03, true},
     };

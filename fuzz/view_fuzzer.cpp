@@ -8,8 +8,8 @@
 //   3  the configuration file (game/PLANSCAN.CFG)
 //   4  when present, a second map data file: the run is then --diff of game/
 //      against new/, which holds the same map header and configuration with
-//      this data file (with --json, or --png, as bits 0-1 ask; a page or a
-//      list is the text)
+//      this data file (the text, and as bits 0-1 ask the page, --json or
+//      --png; a list is the text alone)
 // Control byte 0: bits 0-1 what is asked (a page with -o, --json, --list,
 //   --png), bit 2 --legend with --png, bits 3-4 the cell size (1 to 4),
 //   bit 5 the data file named GAMEMAPS, bit 6 the edition BS6 (else BS1),
@@ -77,9 +77,9 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
             setup.files["new/" + name.substr(5)] = content;
         setup.files[std::string("new/") + ((flags & 0x20) ? "GAMEMAPS." : "MAPTEMP.") + extension] =
             parts[4];
-        if (setup.ask == Ask::Page || setup.ask == Ask::List)
-            setup.ask = Ask::List;  // the text: standard output alone
         setup.arguments = {"--diff"};
+        if (setup.ask == Ask::Page)
+            setup.arguments.insert(setup.arguments.end(), {"-o", "out.html"});
         if (setup.ask == Ask::Json)
             setup.arguments.push_back("--json");
         if (setup.ask == Ask::Png)
