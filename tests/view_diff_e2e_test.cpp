@@ -371,7 +371,10 @@ TEST(ViewReleases, EveryOutputNamesTheReleaseOfTheLevels) {
 
     RunResult list = runView({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(list, 0));
-    EXPECT_EQ(list.stdoutText.substr(0, list.stdoutText.find('\n')), release);
+    // The line after the one naming the configuration and colours.
+    const std::string& listed = list.stdoutText;
+    const size_t second = listed.find('\n') + 1;
+    EXPECT_EQ(listed.substr(second, listed.find('\n', second) - second), release);
 
     RunResult data = runView({"--json", "game"}, files);
     EXPECT_TRUE(exitedWith(data, 0));
@@ -397,7 +400,7 @@ TEST(ViewReleases, EveryOutputNamesTheReleaseOfTheLevels) {
               "planscan-view: game/known-releases.tsv, line 5: not a level of a release (eight "
               "fields apart by tabs: game, release, slot, name, width, height, two SHA-256); it "
               "and the lines after it are ignored\n");
-    EXPECT_EQ(warned.stdoutText.substr(0, warned.stdoutText.find('\n')), release);
+    EXPECT_EQ(warned.stdoutText, list.stdoutText);
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "diff.h"
+#include "inventory.h"
+#include "pagedata.h"
+#include "planecode.h"
 #include "platform.h"
+#include "style.h"
 
 using nlohmann::json;
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "draw.h"
+#include "model.h"
 #include "releases.h"
-#include "view.h"
 
 // What became of a level.
 enum class LevelStatus {

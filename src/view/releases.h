@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "view.h"
+#include "model.h"
 
 // One level of a known release: a line of the table.
 struct ReleaseLevel {

@@ -1,14 +1,21 @@
 // run.cpp: planscan-view from its command line to its exit status. The one
 // place that prints a message and chooses the status; everything it calls
 // returns what happened.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "cli.h"
 #include "diff.h"
+#include "draw.h"
 #include "gamedata.h"
+#include "model.h"
+#include "output.h"
+#include "pagedata.h"
 #include "platform.h"
+#include "png.h"
 #include "releases.h"
-#include "view.h"
 
 namespace fs = std::filesystem;
 
@@ -42,12 +49,56 @@ int usageError(const std::string& text) {
     return statusUsage;
 }
 
+// Why a map header that was found gave no level, where it is no file at
+// all: the core reads a folder, a FIFO or a device as holding nothing.
+std::string headerWithoutLevels(const std::string& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (!error && fs::is_directory(status))
+        return path + ": is a folder, not the map header";
+    if (!error && (fs::is_fifo(status) || fs::is_socket(status) || fs::is_character_file(status) ||
+                   fs::is_block_file(status)))
+        return path + ": is a FIFO, a socket or a device, not the map header (never read)";
+    return path + ": the map header names no level";
+}
+
+// A map header in folder (any case) that exists but does not open, with the
+// system's word for why ("Permission denied"); "" when there is none.
+std::string unopenedHeader(const std::string& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        std::string upper;
+        for (char c : name)
+            upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        // Only a regular file is opened here: a FIFO could block the open.
+        std::error_code kind;
+        if ((upper != "MAPHEAD.BS6" && upper != "MAPHEAD.BS3" && upper != "MAPHEAD.BS1") ||
+            !entry->is_regular_file(kind))
+            continue;
+        std::string path = joinPath(folder, name);
+        errno = 0;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        int cause = errno;
+        if (file != nullptr) {
+            std::fclose(file);
+            continue;
+        }
+        return path + ": the map header cannot be opened" +
+               (cause != 0 ? " (" + std::string(std::strerror(cause)) + ")" : std::string());
+    }
+    return "";
+}
+
 std::string failureText(const Failure& failure, const ViewOptions& options) {
     const std::string& name = failure.fileName;
     switch (failure.kind) {
     case FailureKind::NoMapHeader: {
         std::string gameName;
         std::string other = findOtherMapHeader(options.gameFolder, gameName);
+        if (std::string unopened = unopenedHeader(options.gameFolder); !unopened.empty())
+            return unopened;
         if (!other.empty())
             return other + ": the map header of " + gameName +
                    ", a game that planscan-view does not read yet (it reads Blake Stone: "
@@ -55,16 +106,16 @@ std::string failureText(const Failure& failure, const ViewOptions& options) {
         return options.gameFolder +
                ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
     }
-    case FailureKind::NoMapOffsets: return name + ": the map header names no level";
+    case FailureKind::NoMapOffsets: return headerWithoutLevels(name);
     case FailureKind::NoDataFile:
         return options.gameFolder + ": no map data file beside the map header (" +
                name.substr(fileNameOffset(name)) + " or GAMEMAPS with the same extension)";
     case FailureKind::ConfigOpen:
-        if (options.configPath.empty() && options.installedConfig.empty())
-            return "no configuration: " + name + " does not exist (name one with --config)";
+        // Only when the built-in configuration could not be laid down either.
         if (options.configPath.empty())
-            return "no configuration: " + name + " does not exist, nor does the installed " +
-                   options.installedConfig + " (name one with --config)";
+            return "no configuration: " + name +
+                   " does not exist, and the built-in one cannot be read (no temporary file "
+                   "can be made; name one with --config)";
         return name + ": the configuration cannot be opened";
     case FailureKind::ConfigRead: return name + ": the configuration cannot be read";
     case FailureKind::ConfigLine:
@@ -102,15 +153,14 @@ std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
     return name + ".html";
 }
 
-bool writePage(const ViewGame& game, const ViewOptions& options,
-               const std::vector<std::string>& inputs) {
+bool writePage(const ViewGame& game, const ViewOptions& options) {
     std::string page = buildPage(game, options.episode);
     if (options.outputPath == "-")
         return writeStandardOutput(page);
     std::string error;
     std::string path =
         options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
-    if (!writeWholeFile(path, page, inputs, error)) {
+    if (!writeWholeFile(path, page, game.inputs, error)) {
         message(error);
         return false;
     }
@@ -123,23 +173,18 @@ bool writePage(const ViewGame& game, const ViewOptions& options,
 constexpr uint64_t largestImageSide = 16384;
 constexpr uint64_t largestImageBytes = uint64_t{256} << 20;
 
-// Every level's plan fits in an image of the largest size; else says which
-// does not, before anything is drawn.
-bool imagesFit(const ViewGame& game, int cellSize) {
-    for (const ViewLevel& level : game.levels) {
+// The cell size a level is drawn at: the one asked for, or the largest
+// below it at which its plan fits in an image of the largest size. A legal
+// level (at most 4096 cells) always fits at 1 pixel a cell.
+int fittingCellSize(const ViewLevel& level, int cellSize) {
+    for (; cellSize > 1; cellSize--) {
         const uint64_t width = uint64_t{level.width} * static_cast<uint64_t>(cellSize);
         const uint64_t height = uint64_t{level.height} * static_cast<uint64_t>(cellSize);
         if (width <= largestImageSide && height <= largestImageSide &&
             width * height * 3 <= largestImageBytes)
-            continue;
-        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
-                std::to_string(level.level) + ": its image would be " + std::to_string(width) +
-                " x " + std::to_string(height) +
-                " pixels, more than is drawn (16384 pixels a side, 256 MB of pixels): choose a "
-                "smaller --cell-size");
-        return false;
+            break;
     }
-    return true;
+    return cellSize;
 }
 
 bool makeImageFolder(const std::string& folder) {
@@ -153,8 +198,20 @@ bool makeImageFolder(const std::string& folder) {
     return true;
 }
 
+// The cell size a level of the game is drawn at, said when it is not the
+// one asked for.
+int drawnCellSize(const ViewGame& game, const ViewLevel& level, int asked) {
+    int cellSize = fittingCellSize(level, asked);
+    if (cellSize != asked)
+        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
+                std::to_string(level.level) + ": drawn at " + std::to_string(cellSize) +
+                " pixels a cell, not " + std::to_string(asked) +
+                ": the largest at which its image fits (16384 pixels a side, 256 MB of pixels)");
+    return cellSize;
+}
+
 bool writeImage(const Image& image, const std::string& path,
-                const std::vector<std::string>& inputs) {
+                const std::vector<FileIdentity>& inputs) {
     std::string bytes;
     if (!encodePng(image, bytes)) {
         message(path + ": the image cannot be encoded");
@@ -168,15 +225,15 @@ bool writeImage(const Image& image, const std::string& path,
     return true;
 }
 
-bool writeImages(const ViewGame& game, const ViewOptions& options,
-                 const std::vector<std::string>& inputs) {
-    if (!imagesFit(game, options.cellSize) || !makeImageFolder(options.pngFolder))
+bool writeImages(const ViewGame& game, const ViewOptions& options) {
+    if (!makeImageFolder(options.pngFolder))
         return false;
     for (const ViewLevel& level : game.levels) {
         if (!level.readCleanly())
             continue;  // named on standard error already
-        if (!writeImage(drawLevel(game, level, options.cellSize, options.legend),
-                        joinPath(options.pngFolder, pngName(level)), inputs))
+        int cellSize = drawnCellSize(game, level, options.cellSize);
+        if (!writeImage(drawLevel(game, level, cellSize, options.legend),
+                        joinPath(options.pngFolder, pngName(level)), game.inputs))
             return false;
     }
     return true;
@@ -186,16 +243,16 @@ bool writeImages(const ViewGame& game, const ViewOptions& options,
 // or added, its changed cells marked (not those of an added level, or of
 // one whose size changed: every cell of them is new).
 bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOptions& options,
-                     const std::vector<std::string>& inputs) {
-    if (!imagesFit(after, options.cellSize) || !makeImageFolder(options.pngFolder))
+                     const std::vector<FileIdentity>& inputs) {
+    if (!makeImageFolder(options.pngFolder))
         return false;
-    Drawing drawing;
-    drawing.cellSize = options.cellSize;
-    drawing.legend = options.legend;
     for (const LevelDiff& level : diff.levels) {
         if (level.status != LevelStatus::Changed && level.status != LevelStatus::Replaced &&
             level.status != LevelStatus::Added)
             continue;
+        Drawing drawing;
+        drawing.cellSize = drawnCellSize(after, *level.after, options.cellSize);
+        drawing.legend = options.legend;
         Image image = drawLevel(after, *level.after, drawing);
         markCells(image, markedCells(level), drawing);
         if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs))
@@ -219,16 +276,10 @@ bool reportDamagedLevels(const ViewGame& game) {
     return clean;
 }
 
-std::vector<const ViewLevel*> allLevels(const ViewGame& game) {
-    std::vector<const ViewLevel*> levels;
-    for (const ViewLevel& level : game.levels)
-        levels.push_back(&level);
-    return levels;
-}
-
 // Loads the game of options.gameFolder as the options ask, saying on
-// standard error what went wrong. The list shows no symbol, so a game
-// without a configuration can still be listed; one that is named must load.
+// standard error what went wrong. The list shows no symbol, so it runs even
+// where no configuration can be had, not even the built-in one; one that is
+// named must load.
 bool loadGameOf(const ViewOptions& options, ViewGame& game) {
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
                                options.episode, !options.list, game);
@@ -272,9 +323,8 @@ int runDiff(const ViewOptions& options) {
     bool whole = reportDamagedLevels(*before);
     whole = reportDamagedLevels(*after) && whole;
     GameDiff diff = diffGames(*before, *after);
-    const std::vector<std::string> inputs = {before->mapHeaderName, before->mapDataName,
-                                             before->configName,    after->mapHeaderName,
-                                             after->mapDataName,    after->configName};
+    std::vector<FileIdentity> inputs = before->inputs;
+    inputs.insert(inputs.end(), after->inputs.begin(), after->inputs.end());
     // The page on standard output takes the place of the text.
     if (options.outputPath != "-") {
         std::string text =
@@ -311,12 +361,11 @@ int runWithOptions(const ViewOptions& options) {
         return statusFailed;
     lookUpRelease(game, options);
     if (options.list)
-        return writeStandardOutput(game.release + "\n" + buildList(allLevels(game))) ? statusDone
-                                                                                     : statusFailed;
+        return writeStandardOutput(buildList(game, levelsOf(game, 0))) ? statusDone : statusFailed;
     // A colour file that stops at a bad line draws the groups after it in
     // the spread colours: a warning, as for the configuration's own.
-    if (const GroupStyles& styles = stylesFor(game.configName); styles.badLine != 0)
-        message(styles.fileName + ", line " + std::to_string(styles.badLine) +
+    if (game.styles.badLine != 0)
+        message(game.styles.fileName + ", line " + std::to_string(game.styles.badLine) +
                 ": not a colour line (P GGG RRGGBB SHAPE); it and the lines after it are ignored");
     dropUnreadExtraLevels(game);
     if (game.levels.empty()) {
@@ -326,12 +375,11 @@ int runWithOptions(const ViewOptions& options) {
     }
     bool whole = reportDamagedLevels(game);
 
-    const std::vector<std::string> inputs = {game.mapHeaderName, game.mapDataName, game.configName};
-    if (options.json && !writeStandardOutput(buildJson(game, allLevels(game))))
+    if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;
-    if (writesPages(options) && !writePage(game, options, inputs))
+    if (writesPages(options) && !writePage(game, options))
         return statusFailed;
-    if (!options.pngFolder.empty() && !writeImages(game, options, inputs))
+    if (!options.pngFolder.empty() && !writeImages(game, options))
         return statusFailed;
     return whole ? statusDone : statusFailed;
 }
