@@ -94,11 +94,11 @@ complete_line() {
 # line | the completions expected
 cases=(
   "planscan-view --ep|--episode"
-  "planscan-view --c|--cell-size --config"
+  "planscan-view --c|--cell-size --check --config"
   "planscan-view --l|--legend --list"
-  "planscan-view -|$(printf '%s\n' --cell-size --config --diff --episode --exit-code --help --json \
-    --legend --list --output --png --version -V -c -e -h -j -l -o -p | sort | tr '\n' ' ' |
-    sed 's/ $//')"
+  "planscan-view -|$(printf '%s\n' --cell-size --check --config --diff --episode --exit-code --help \
+    --json --legend --list --output --png --reach --version -V -c -e -h -j -l -o -p | sort |
+    tr '\n' ' ' | sed 's/ $//')"
   "planscan-view --d|--diff"
   "planscan-view --e|--episode --exit-code"
   "planscan-view --diff |-odd game maps"

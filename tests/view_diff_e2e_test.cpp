@@ -236,8 +236,8 @@ TEST(ViewDiff, UsageErrorsAndMissingGames) {
          "--exit-code tells whether the versions of --diff differ, which is not given"},
         {{"--diff", "--list", "old", "old"},
          2,
-         "--diff writes its comparison as text (or with --json, --output and --png); --list does "
-         "not go with it"},
+         "--diff writes its comparison as text (or with --json, --output and --png); --list, "
+         "--check and --reach do not go with it"},
         {{"--diff", "--json", "-o", "-", "old", "old"},
          2,
          "--json and --output - both write to standard output; choose one"},

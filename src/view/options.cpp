@@ -25,6 +25,7 @@ constexpr OptionEntry optionTable[] = {
     {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
     {"list", 'l', Takes::Nothing},  {"json", 'j', Takes::Nothing},
     {"help", 'h', Takes::Nothing},  {"version", 'V', Takes::Nothing},
+    {"check", 0, Takes::Nothing},   {"reach", 0, Takes::Nothing},
     {"diff", 0, Takes::Nothing},    {"exit-code", 0, Takes::Nothing},
 };
 
@@ -50,6 +51,11 @@ const char* const helpText =
     "      --legend         a legend strip below each image\n"
     "  -l, --list           list the levels found and how each plane reads\n"
     "  -j, --json           the levels and groups as JSON on standard output\n"
+    "      --check          what a player can reach: print each level's findings\n"
+    "                       (an unreachable card or exit, a push wall that cannot\n"
+    "                       move, ...), one a line; status 1 when there are any\n"
+    "      --reach          shade the images of --png by what a player reaches\n"
+    "                       at the easy skills\n"
     "      --diff           compare the levels of two versions of a game: what\n"
     "                       changed as text on standard output; with --json as\n"
     "                       JSON, a page of both versions with --output, images\n"
@@ -59,10 +65,11 @@ const char* const helpText =
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "Exit status: 0 when everything asked for was done (a comparison made,\n"
-    "whether or not the versions differ), 1 after a failure (a missing or damaged\n"
-    "file, an output that cannot be written; with --diff --exit-code, versions\n"
-    "that differ), 2 after a usage error. Nothing is written into the game folder\n"
+    "Exit status: 0 when everything asked for was done (with --diff, the\n"
+    "comparison made, whether or not the versions differ), 1 after a failure (a\n"
+    "missing or damaged file, an output that cannot be written, a finding of\n"
+    "--check; with --diff --exit-code, versions that differ), 2 after a usage\n"
+    "error. Nothing is written into the game folder\n"
     "unless an option names a path there, and no input file is ever changed.\n";
 
 // ---------------------------------------------------------------- helpers
@@ -121,6 +128,10 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
         options.list = true;
     } else if (name == "json") {
         options.json = true;
+    } else if (name == "check") {
+        options.check = true;
+    } else if (name == "reach") {
+        options.reach = true;
     } else if (name == "help") {
         options.help = true;
     } else if (name == "version") {
@@ -137,18 +148,25 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
 bool checkCombination(const ViewOptions& options, std::string& error) {
     if (options.exitCode && !options.diff)
         error = "--exit-code tells whether the versions of --diff differ, which is not given";
-    else if (options.diff && options.list)
+    else if (options.diff && (options.list || options.check || options.reach))
         error =
             "--diff writes its comparison as text (or with --json, --output and --png); "
-            "--list does not go with it";
+            "--list, --check and --reach do not go with it";
     else if (options.list && options.json)
         error = "--list and --json both write to standard output; choose one";
     else if (options.json && options.outputPath == "-")
         error = "--json and --output - both write to standard output; choose one";
     else if (options.list && options.outputPath == "-")
         error = "--list and --output - both write to standard output; choose one";
-    else if ((options.legend || options.cellSize != defaultCellSize) && options.pngFolder.empty())
-        error = "--cell-size and --legend shape the images of --png, which is not given";
+    else if (options.check && (options.list || options.json || options.outputPath == "-"))
+        error = std::string("--check and ") +
+                (options.list   ? "--list"
+                 : options.json ? "--json"
+                                : "--output -") +
+                " both write to standard output; choose one";
+    else if ((options.legend || options.reach || options.cellSize != defaultCellSize) &&
+             options.pngFolder.empty())
+        error = "--cell-size, --legend and --reach shape the images of --png, which is not given";
     return error.empty();
 }
 
@@ -240,7 +258,7 @@ bool writesPages(const ViewOptions& options) {
     if (options.diff)
         return false;
     return !options.outputPath.empty() ||
-           (options.pngFolder.empty() && !options.list && !options.json);
+           (options.pngFolder.empty() && !options.list && !options.json && !options.check);
 }
 
 bool checkViewUsage(const ViewOptions& options, std::string& error) {

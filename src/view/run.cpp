@@ -15,6 +15,7 @@
 #include "pagedata.h"
 #include "platform.h"
 #include "png.h"
+#include "reachview.h"
 #include "releases.h"
 
 namespace fs = std::filesystem;
@@ -231,8 +232,16 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
     for (const ViewLevel& level : game.levels) {
         if (!level.readCleanly())
             continue;  // named on standard error already
-        int cellSize = drawnCellSize(game, level, options.cellSize);
-        if (!writeImage(drawLevel(game, level, cellSize, options.legend),
+        Drawing drawing;
+        drawing.cellSize = drawnCellSize(game, level, options.cellSize);
+        drawing.legend = options.legend;
+        std::vector<Reach> reaches;
+        if (options.reach) {
+            reaches = levelReaches(gameIdOf(game), level);
+            if (!reaches.empty())
+                drawing.reachRows = &reaches.front().rows;
+        }
+        if (!writeImage(drawLevel(game, level, drawing),
                         joinPath(options.pngFolder, pngName(level)), game.inputs))
             return false;
     }
@@ -277,12 +286,13 @@ bool reportDamagedLevels(const ViewGame& game) {
 }
 
 // Loads the game of options.gameFolder as the options ask, saying on
-// standard error what went wrong. The list shows no symbol, so it runs even
-// where no configuration can be had, not even the built-in one; one that is
-// named must load.
+// standard error what went wrong. The list and the check show no symbol, so
+// they run even where no configuration can be had, not even the built-in
+// one; one that is named must load.
 bool loadGameOf(const ViewOptions& options, ViewGame& game) {
+    bool configRequired = !options.list && !options.check;
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, !options.list, game);
+                               options.episode, configRequired, game);
     if (failure.failed()) {
         message(failureText(failure, options));
         return false;
@@ -377,11 +387,15 @@ int runWithOptions(const ViewOptions& options) {
 
     if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;
+    size_t findings = 0;
+    if (options.check &&
+        !writeStandardOutput(buildCheck(gameIdOf(game), levelsOf(game, 0), findings)))
+        return statusFailed;
     if (writesPages(options) && !writePage(game, options))
         return statusFailed;
     if (!options.pngFolder.empty() && !writeImages(game, options))
         return statusFailed;
-    return whole ? statusDone : statusFailed;
+    return whole && findings == 0 ? statusDone : statusFailed;
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 //   png.h        an image as a PNG file
 //   output.h     output files, written whole or not at all
 //   cli.h        the command line and the run
+//   gamerules.h  what the values of each game mean for moving and counting
+//   reach.h      what a player can reach on a level
+//   reachview.h  the reach of the levels read, for the outputs
 //   diff.h       two versions of a game compared
 //   releases.h   the known releases a game's levels are looked up in
 #ifndef PLANSCAN_VIEW_H
@@ -26,6 +29,7 @@
 #include "pagedata.h"
 #include "planecode.h"
 #include "png.h"
+#include "reachview.h"
 #include "releases.h"
 #include "shipped.h"
 #include "style.h"
