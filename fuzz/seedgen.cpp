@@ -374,26 +374,45 @@ void viewSeeds() {
     // --diff: the game against the same levels, and against a data file with
     // one byte of a plane block changed (a cell, or a block that no longer
     // expands), as text, a page, JSON and images.
+    // Against itself: a copy (bit 2 of the third control byte) or its own
+    // folder (bit 3 too); --exit-code (bit 4); the folders the other way
+    // round (bit 5); a second header of its own for the new version.
     const struct {
         const char* name;
         uint8_t control;
+        uint8_t diffFlags;
         bool altered;
+        bool otherHeader;
+        int episodes;
     } diffSeeds[] = {
-        {"diff-same", 0x02, false},
-        {"diff-page", 0x00, true},
-        {"diff-json", 0x01, true},
-        {"diff-png", 0x03, true},
+        {"diff-same", 0x02, 0x00, false, false, 1},
+        {"diff-page", 0x00, 0x00, true, false, 1},
+        {"diff-json", 0x01, 0x00, true, false, 1},
+        {"diff-png", 0x03, 0x00, true, false, 1},
+        {"diff-itself-json", 0x41, 0x14, false, false, 6},
+        {"diff-itself-folder", 0x02, 0x0C, false, false, 1},
+        {"diff-itself-page", 0x00, 0x04, false, false, 1},
+        {"diff-itself-png", 0x03, 0x1C, false, false, 1},
+        {"diff-exit-code-swapped", 0x01, 0x30, true, false, 1},
+        {"diff-other-header", 0x41, 0x10, false, true, 6},
     };
     for (const auto& seed : diffSeeds) {
-        GameFiles files = buildGameFiles(smallGame(1, defaultTag), false);
+        GameFiles files = buildGameFiles(smallGame(seed.episodes, defaultTag), false);
         Bytes altered = files.mapData;
         if (seed.altered)
             altered[altered.size() / 2] ^= 0x01;
-        std::string input = std::string(1, static_cast<char>(seed.control)) + '\0';
+        std::string input = std::string(1, static_cast<char>(seed.control)) + '\0' +
+                            static_cast<char>(seed.diffFlags);
         input += partSeparator + textOf(files.mapHead);
         input += partSeparator + textOf(files.mapData);
         input += partSeparator + fullConfiguration();
         input += partSeparator + textOf(altered);
+        if (seed.otherHeader) {
+            // The same data file read through a header of fewer episodes.
+            std::vector<uint32_t> offsets = files.offsets;
+            offsets.resize(offsets.size() / 2);
+            input += partSeparator + textOf(mapHeaderBytes(defaultTag, offsets));
+        }
         writeSeed("view", seed.name, bytesOf(input));
     }
 }

@@ -10,24 +10,36 @@
 //      against new/, which holds the same map header and configuration with
 //      this data file (the text, and as bits 0-1 ask the page, --json or
 //      --png; a list is the text alone)
+//   5  when present with 4, new/'s own map header
 // Control byte 0: bits 0-1 what is asked (a page with -o, --json, --list,
 //   --png), bit 2 --legend with --png, bits 3-4 the cell size (1 to 4),
 //   bit 5 the data file named GAMEMAPS, bit 6 the edition BS6 (else BS1),
 //   bit 7 an episode asked for with -e, its number in control byte 1.
 // Control byte 2: bit 0 --check (in place of --list, beside the page or the
-//   images), bit 1 --reach with --png.
+//   images), bit 1 --reach with --png. With --diff: bit 2 new/ a copy of
+//   game/ (parts 4 and 5 unused), bit 3 with bit 2 the game folder compared
+//   with itself (no new/), bit 4 --exit-code, bit 5 the two folders named
+//   the other way round (new/ as the old version).
 //
 // Checks: the run ends with 0 or 1 and leaves no file open (a hang or a
-// crash is libFuzzer's own finding); every input is unchanged; the only
-// files left are the outputs asked for, none of them a temporary; JSON on
-// standard output is valid; a page's embedded data can never end its
-// script element (no "</script" in any case, no "<!--"); an image is a PNG.
+// crash is libFuzzer's own finding); every input is unchanged, byte for
+// byte, and neither rewritten nor replaced (its inode and modification time
+// kept); the only files left are the outputs asked for, none of them a
+// temporary; JSON on standard output is valid; a page's embedded data can
+// never end its script element (no "</script" in any case, no "<!--"); an
+// image is a PNG. A comparison's JSON says it differs exactly when a level
+// is neither the same nor damaged, and with --exit-code such a run ends 1;
+// a game against itself (a copy, or its own folder) is all "same" (but for
+// levels that do not read, "damaged" on both sides): no level changed in
+// the text, the JSON or the page's data, no changed cell, no image, and it
+// ends 0 unless a level did not read.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -55,6 +67,8 @@ struct ViewSetup {
     std::vector<std::string> arguments;
     Ask ask = Ask::Page;
     bool diff = false;
+    bool againstItself = false;  // --diff of a game and a copy of it, or its own folder
+    bool exitCode = false;
 };
 
 ViewSetup setupFrom(const uint8_t* data, size_t size) {
@@ -74,12 +88,23 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
     setup.files["game/PLANSCAN.CFG"] = parts[3];
     setup.ask = static_cast<Ask>(flags & 3);
     if (diff) {
+        const uint8_t diffFlags = controlByte(2);
         setup.diff = true;
-        for (const auto& [name, content] : std::map<std::string, std::string>(setup.files))
-            setup.files["new/" + name.substr(5)] = content;
-        setup.files[std::string("new/") + ((flags & 0x20) ? "GAMEMAPS." : "MAPTEMP.") + extension] =
-            parts[4];
+        setup.againstItself = (diffFlags & 4) != 0;
+        setup.exitCode = (diffFlags & 16) != 0;
+        const bool ownFolder = setup.againstItself && (diffFlags & 8);
+        if (!ownFolder)
+            for (const auto& [name, content] : std::map<std::string, std::string>(setup.files))
+                setup.files["new/" + name.substr(5)] = content;
+        if (!setup.againstItself) {
+            setup.files[std::string("new/") + ((flags & 0x20) ? "GAMEMAPS." : "MAPTEMP.") +
+                        extension] = parts[4];
+            if (parts.size() >= 6)
+                setup.files["new/MAPHEAD." + extension] = parts[5];
+        }
         setup.arguments = {"--diff"};
+        if (setup.exitCode)
+            setup.arguments.push_back("--exit-code");
         if (setup.ask == Ask::Page)
             setup.arguments.insert(setup.arguments.end(), {"-o", "out.html"});
         if (setup.ask == Ask::Json)
@@ -90,7 +115,11 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
         if (flags & 0x80)
             setup.arguments.insert(setup.arguments.end(),
                                    {"-e", std::to_string(1 + controlByte(1) % 6)});
-        setup.arguments.insert(setup.arguments.end(), {"game", "new"});
+        const char* second = ownFolder ? "game" : "new";
+        if (diffFlags & 32)
+            setup.arguments.insert(setup.arguments.end(), {second, "game"});
+        else
+            setup.arguments.insert(setup.arguments.end(), {"game", second});
         return setup;
     }
     switch (setup.ask) {
@@ -126,8 +155,8 @@ void clearScratch() {
 void layDown(const ViewSetup& setup) {
     std::error_code error;
     fs::create_directories(scratch + "/game", error);
-    if (setup.diff)
-        fs::create_directories(scratch + "/new", error);
+    for (const auto& [name, content] : setup.files)
+        fs::create_directories(fs::path(scratch + "/" + name).parent_path(), error);
     for (const auto& [name, content] : setup.files)
         writeScratchFile(scratch + "/" + name, content);
 }
@@ -143,6 +172,22 @@ std::map<std::string, std::string> filesLeft() {
         files[name] = readWholeFile(entry.path().string()).value_or("");
     }
     return files;
+}
+
+// What tells a file rewritten or replaced with the same bytes: its inode
+// and its modification time.
+struct FileStamp {
+    ino_t inode = 0;
+    long long seconds = 0;
+    long nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return {};
+    return {status.st_ino, static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec};
 }
 
 std::string lowered(std::string text) {
@@ -173,6 +218,65 @@ void checkPage(const std::string& page, const std::string& console) {
     fuzzCheck(scripts == 2, "the page has " + std::to_string(scripts) + " script elements");
 }
 
+// The page's data, parsed; null when it has none.
+nlohmann::json pageDataOf(const std::string& page) {
+    const size_t begin = page.find(dataOpen);
+    if (begin == std::string::npos)
+        return nullptr;
+    const size_t from = begin + dataOpen.size();
+    const size_t end = page.find("</script>", from);
+    if (end == std::string::npos)
+        return nullptr;
+    return nlohmann::json::parse(page.substr(from, end - from), nullptr, false);
+}
+
+bool sameOrDamaged(const nlohmann::json& status) {
+    return status == "same" || status == "damaged";
+}
+
+// A comparison's JSON: it differs exactly when a level is neither the same
+// nor damaged; against itself, every level is one of these and no cell
+// changed. Returns whether some level is damaged.
+bool checkDiffJson(const ViewSetup& setup, const std::string& text, int status,
+                   const std::string& console) {
+    const nlohmann::json whole = nlohmann::json::parse(text, nullptr, false);
+    fuzzCheck(whole.is_object() && whole.contains("levels") && whole["levels"].is_array() &&
+                  whole.contains("differ") && whole["differ"].is_boolean(),
+              "--diff --json lacks its levels or differ", console);
+    bool differ = false, damaged = false;
+    for (const nlohmann::json& level : whole["levels"]) {
+        const nlohmann::json& state = level["status"];
+        differ = differ || !sameOrDamaged(state);
+        damaged = damaged || state == "damaged";
+        if (setup.againstItself) {
+            fuzzCheck(sameOrDamaged(state), "a game against itself: a level " +
+                                                state.dump() + ": " + level.dump(), console);
+            fuzzCheck(level["cells"].empty(), "a game against itself: changed cells", console);
+        }
+    }
+    fuzzCheck(whole["differ"] == differ, "--diff --json: differ is " + whole["differ"].dump() +
+                                             " for its levels", console);
+    if (setup.exitCode && differ)
+        fuzzCheck(status == 1, "--diff --exit-code: versions that differ ended 0", console);
+    return damaged;
+}
+
+void checkDiffPage(const ViewSetup& setup, const std::string& page, const std::string& console) {
+    const nlohmann::json data = pageDataOf(page);
+    fuzzCheck(data.is_object() && data.contains("diff"), "a comparison's page has no diff",
+              console);
+    if (!setup.againstItself)
+        return;
+    fuzzCheck(data["diff"]["removed"].empty(), "a game against itself: levels removed", console);
+    for (const nlohmann::json& level : data["diff"]["levels"]) {
+        fuzzCheck(sameOrDamaged(level["status"]),
+                  "a game against itself: a level " + level["status"].dump() + " on the page",
+                  console);
+        fuzzCheck(level["marks"].empty(), "a game against itself: marked cells on the page",
+                  console);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -197,6 +301,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    std::map<std::string, FileStamp> stamps;
+    for (const auto& [name, content] : setup.files)
+        stamps[name] = stampOf(scratch + "/" + name);
+
     if (chdir(scratch.c_str()) != 0)
         fuzzFinding("harness: cannot enter " + scratch);
     beginConsole();
@@ -207,12 +315,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (chdir(homePath.c_str()) != 0)
         fuzzFinding("harness: cannot return to " + homePath);
 
+    if (std::getenv("PLANSCAN_FUZZ_VERBOSE")) {
+        std::string line = "planscan-view";
+        for (const std::string& argument : setup.arguments)
+            line += " " + argument;
+        std::fprintf(stderr, "%s\nstatus %d, standard output:\n%s\n", line.c_str(), status,
+                     console.c_str());
+    }
     fuzzCheck(status == 0 || status == 1, "status " + std::to_string(status), console);
     fuzzCheck(descriptorsAfter == descriptorsBefore, "the run left a file open", console);
     std::map<std::string, std::string> left = filesLeft();
     for (const auto& [name, content] : setup.files) {
         fuzzCheck(left.count(name) == 1 && left[name] == content,
                   "the input file " + name + " was changed", console);
+        fuzzCheck(stampOf(scratch + "/" + name) == stamps[name],
+                  "the input file " + name + " was rewritten or replaced", console);
         left.erase(name);
     }
     for (const auto& [name, content] : left) {
@@ -220,14 +337,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool image = setup.ask == Ask::Png && name.rfind("images/e", 0) == 0 &&
                            name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
         fuzzCheck(page || image, "a stray file " + name, console);
+        fuzzCheck(!(image && setup.diff && setup.againstItself),
+                  "a game against itself: an image of a changed level, " + name, console);
         if (page)
             checkPage(content, console);
+        if (page && setup.diff)
+            checkDiffPage(setup, content, console);
         if (image)
             fuzzCheck(content.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0, name + " is no PNG",
                       console);
     }
     if (status == 0 && setup.ask == Ask::Json)
         fuzzCheck(nlohmann::json::accept(console), "--json wrote invalid JSON", console);
+    // A comparison writes its text or JSON once both versions are read, and
+    // then also when some level did not read.
+    const bool compared = setup.diff && !console.empty();
+    if (compared && setup.ask == Ask::Json) {
+        fuzzCheck(nlohmann::json::accept(console), "--diff --json wrote invalid JSON", console);
+        const bool damaged = checkDiffJson(setup, console, status, console);
+        if (setup.againstItself)
+            fuzzCheck(status == 0 || damaged, "a game against itself ended 1", console);
+    }
+    if (compared && setup.ask != Ask::Json && setup.againstItself && status == 0)
+        fuzzCheck(console.find("\nNo level changed: ") != std::string::npos,
+                  "a game against itself: the text says some level changed", console);
     if (status == 0 && setup.ask == Ask::Page)
         fuzzCheck(left.count("out.html") == 1, "a run that succeeded left no page", console);
     return 0;
