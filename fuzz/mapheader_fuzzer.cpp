@@ -52,7 +52,8 @@ LayoutReading readWithLayout(const uint8_t* data, size_t size, const GameLayout&
     size_t first = 0;
     while (first < entries.size() && !isValidOffset(entries[first]))
         first++;
-    for (int slot = 0; slot < layout.headerEntries && first + static_cast<size_t>(slot) < entries.size(); slot++)
+    for (int slot = 0;
+         slot < layout.headerEntries && first + static_cast<size_t>(slot) < entries.size(); slot++)
         reading.slots[slot] = entries[first + static_cast<size_t>(slot)];
     uint32_t highest = 0;
     for (int row = 0; row < layout.episodes; row++) {
@@ -134,9 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const LayoutReading reading = readWithLayout(data, size, layout);
         for (int slot = 0; slot < headerSlots; slot++)
             if (other.slots[slot] != reading.slots[slot])
-                fuzzFinding(game + ": " + entryMismatch(slot / layout.slotsPerEpisode,
-                                                        slot % layout.slotsPerEpisode,
-                                                        other.slots[slot], reading.slots[slot]));
+                fuzzFinding(game + ": " +
+                            entryMismatch(slot / layout.slotsPerEpisode,
+                                          slot % layout.slotsPerEpisode, other.slots[slot],
+                                          reading.slots[slot]));
         fuzzCheck(other.episodeCount == reading.episodeCount,
                   game + ": episode count " + std::to_string(other.episodeCount) +
                       ", the layout's reading gives " + std::to_string(reading.episodeCount));

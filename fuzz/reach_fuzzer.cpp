@@ -106,7 +106,7 @@ Walk walkOf(const FuzzLevel& level, size_t cell, Skill skill) {
     const ObjectRule object = objectRule(game, level.objects[cell]);
     if (map.role == MapRole::Door)
         return doorRule(game, level.map[cell], level.objects[cell]).never ? Walk::Closed
-                                                                           : Walk::Door;
+                                                                          : Walk::Door;
     if (wallLike(map.role))
         return object.role == ObjectRole::PushWall ? Walk::PushWall : Walk::Closed;
     if (mayBeParameter(level, cell))
@@ -150,10 +150,10 @@ void checkRows(const FuzzLevel& level, Skill skill, const Reach& reach) {
                   std::to_string(level.height));
     for (unsigned row = 0; row < level.height; row++) {
         const std::string& letters = reach.rows[row];
-        fuzzCheck(letters.size() == level.width,
-                  skillText + ": row " + std::to_string(row) + " has " +
-                      std::to_string(letters.size()) + " cells, the level " +
-                      std::to_string(level.width));
+        fuzzCheck(letters.size() == level.width, skillText + ": row " + std::to_string(row) +
+                                                     " has " + std::to_string(letters.size()) +
+                                                     " cells, the level " +
+                                                     std::to_string(level.width));
         for (unsigned column = 0; column < level.width; column++) {
             const size_t cell = static_cast<size_t>(row) * level.width + column;
             const char letter = letters[column];
@@ -161,9 +161,9 @@ void checkRows(const FuzzLevel& level, Skill skill, const Reach& reach) {
             switch (letter) {
             case 'o':
             case 'k':
-                fuzzCheck(walk == Walk::Floor || walk == Walk::Door,
-                          where(level, skill, cell) + ": reached as " + letter +
-                              " but not walkable");
+                fuzzCheck(
+                    walk == Walk::Floor || walk == Walk::Door,
+                    where(level, skill, cell) + ": reached as " + letter + " but not walkable");
                 break;
             case 's':
                 fuzzCheck(walk != Walk::Closed,
@@ -195,9 +195,8 @@ void checkTotals(const FuzzLevel& level, Skill skill, const Reach& reach) {
     const std::vector<std::string> names =
         blake ? std::vector<std::string>{"enemies", "points", "informants"}
               : std::vector<std::string>{"kills", "treasure", "secrets"};
-    fuzzCheck(reach.totals.size() == names.size(), skillText + ": " +
-                                                       std::to_string(reach.totals.size()) +
-                                                       " totals");
+    fuzzCheck(reach.totals.size() == names.size(),
+              skillText + ": " + std::to_string(reach.totals.size()) + " totals");
     const ObjectCounts counts = countObjects(level, skill);
     const uint64_t bounds[2][3] = {{counts.enemies, counts.treasure, counts.pushWalls},
                                    {counts.enemies, counts.points, counts.enemies}};
@@ -227,8 +226,9 @@ void checkPlaces(const FuzzLevel& level, Skill skill, const Reach& reach) {
     for (size_t at = 1; at < reach.findings.size(); at++) {
         const ReachFinding& a = reach.findings[at - 1];
         const ReachFinding& b = reach.findings[at];
-        const bool ordered = !a.hasCell || (b.hasCell && (a.row < b.row || (a.row == b.row &&
-                                                                             a.column <= b.column)));
+        const bool ordered =
+            !a.hasCell ||
+            (b.hasCell && (a.row < b.row || (a.row == b.row && a.column <= b.column)));
         fuzzCheck(ordered, skillText + ": findings out of order: " + a.text + " / " + b.text);
     }
     for (const ReachExit& exit : reach.exits) {
@@ -258,7 +258,8 @@ bool sameReach(const Reach& a, const Reach& b) {
             a.totals[at].reachableMax != b.totals[at].reachableMax)
             return false;
     for (size_t at = 0; at < a.exits.size(); at++)
-        if (a.exits[at].kind != b.exits[at].kind || a.exits[at].reachable != b.exits[at].reachable ||
+        if (a.exits[at].kind != b.exits[at].kind ||
+            a.exits[at].reachable != b.exits[at].reachable ||
             a.exits[at].needs != b.exits[at].needs)
             return false;
     return true;
@@ -289,7 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.floor = level.floor;
     for (Skill skill : skills) {
         const Reach reach = analyseReach(input, skill);
-        fuzzCheck(reach.skill == skill, std::string(skillName(skill)) + ": the reach of another skill");
+        fuzzCheck(reach.skill == skill,
+                  std::string(skillName(skill)) + ": the reach of another skill");
         checkRows(level, skill, reach);
         checkTotals(level, skill, reach);
         checkPlaces(level, skill, reach);

@@ -354,11 +354,16 @@ void viewSeeds() {
         int episodes;
         bool shipped;
     } seeds[] = {
-        {"page", {0x00, 0}, false, 1, false},         {"page-carmack", {0x20, 0}, true, 1, false},
-        {"page-episode", {0xC0, 2}, false, 6, false}, {"json", {0x01, 0}, false, 6, false},
-        {"list", {0x42, 0}, true, 6, false},          {"png", {0x03, 0}, false, 1, false},
-        {"png-legend", {0x1F, 0}, false, 1, false},   {"page-shipped", {0x00, 0}, false, 1, true},
-        {"check", {0x02, 0, 0x01}, false, 6, false},  {"page-check", {0x00, 0, 0x01}, true, 1, false},
+        {"page", {0x00, 0}, false, 1, false},
+        {"page-carmack", {0x20, 0}, true, 1, false},
+        {"page-episode", {0xC0, 2}, false, 6, false},
+        {"json", {0x01, 0}, false, 6, false},
+        {"list", {0x42, 0}, true, 6, false},
+        {"png", {0x03, 0}, false, 1, false},
+        {"png-legend", {0x1F, 0}, false, 1, false},
+        {"page-shipped", {0x00, 0}, false, 1, true},
+        {"check", {0x02, 0, 0x01}, false, 6, false},
+        {"page-check", {0x00, 0, 0x01}, true, 1, false},
         {"png-reach", {0x0B, 0, 0x03}, false, 1, false},
     };
     for (const auto& seed : seeds) {
@@ -417,7 +422,6 @@ void viewSeeds() {
     }
 }
 
-
 // ---------------------------------------------------------------- reach
 
 // A level as the reach target reads it: game, width, height, floor + 1,
@@ -431,7 +435,12 @@ struct ReachSeed {
     std::vector<uint16_t> objects;
 
     ReachSeed(uint8_t g, unsigned w, unsigned h, int f, uint16_t wall)
-        : game(g), width(w), height(h), floor(f), map(size_t{w} * h, wall), objects(size_t{w} * h, 0) {}
+        : game(g),
+          width(w),
+          height(h),
+          floor(f),
+          map(size_t{w} * h, wall),
+          objects(size_t{w} * h, 0) {}
     size_t at(unsigned column, unsigned row) const { return size_t{row} * width + column; }
     void room(unsigned column, unsigned row, unsigned w, unsigned h, uint16_t floorValue) {
         for (unsigned y = row; y < row + h && y < height; y++)
@@ -515,11 +524,11 @@ ReachSeed roomsLevel(uint8_t game, unsigned size, int floor) {
         }
         level.map[level.at(2 * third + 3, size - 2)] = 157;  // a win tile
     } else {
-        level.objects[level.at(2 * third + 4, size - 3)] = 99;       // an exit tile
+        level.objects[level.at(2 * third + 4, size - 3)] = 99;          // an exit tile
         level.objects[level.at(third + 4, 6)] = game == 3 ? 125 : 214;  // a boss dropping gold
         if (game == 3)
             level.objects[level.at(2 * third + 2, size - 4)] = 74;  // the Spear
-        level.map[level.at(third, size - 4)] = 94;  // the silver key's door
+        level.map[level.at(third, size - 4)] = 94;                  // the silver key's door
     }
     return level;
 }
