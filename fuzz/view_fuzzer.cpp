@@ -249,13 +249,14 @@ bool checkDiffJson(const ViewSetup& setup, const std::string& text, int status,
         differ = differ || !sameOrDamaged(state);
         damaged = damaged || state == "damaged";
         if (setup.againstItself) {
-            fuzzCheck(sameOrDamaged(state), "a game against itself: a level " +
-                                                state.dump() + ": " + level.dump(), console);
+            fuzzCheck(sameOrDamaged(state),
+                      "a game against itself: a level " + state.dump() + ": " + level.dump(),
+                      console);
             fuzzCheck(level["cells"].empty(), "a game against itself: changed cells", console);
         }
     }
-    fuzzCheck(whole["differ"] == differ, "--diff --json: differ is " + whole["differ"].dump() +
-                                             " for its levels", console);
+    fuzzCheck(whole["differ"] == differ,
+              "--diff --json: differ is " + whole["differ"].dump() + " for its levels", console);
     if (setup.exitCode && differ)
         fuzzCheck(status == 1, "--diff --exit-code: versions that differ ended 0", console);
     return damaged;
