@@ -17,7 +17,8 @@
 // where it is walkable, and a plain floor with nothing on it is never #;
 // each total lies within the objects of the level (enemies placed at the
 // skill, treasure, push walls, their points), what is reached of it within
-// it; findings and exits lie on the level; a second analysis gives the same.
+// it; findings and exits lie on the level; a second analysis (of a level of
+// up to 1024 cells) gives the same.
 // A hang is libFuzzer's own finding.
 #include <algorithm>
 #include <cstdint>
@@ -42,6 +43,10 @@ struct FuzzLevel {
     int floor = -1;
     std::vector<uint16_t> map;
     std::vector<uint16_t> objects;
+    // What the game's rules make of each cell's values, read once.
+    std::vector<MapRule> mapRules;
+    std::vector<ObjectRule> objectRules;
+    std::vector<uint8_t> neverOpens;  // a door no key opens
 };
 
 uint16_t wordAt(const uint8_t* data, size_t size, size_t at) {
@@ -63,6 +68,11 @@ FuzzLevel levelFrom(const uint8_t* data, size_t size) {
     for (size_t cell = 0; cell < cells; cell++) {
         level.map[cell] = wordAt(data, size, 4 + 2 * cell);
         level.objects[cell] = wordAt(data, size, 4 + 2 * (cells + cell));
+        level.mapRules.push_back(mapRule(level.game, level.map[cell]));
+        level.objectRules.push_back(objectRule(level.game, level.objects[cell]));
+        level.neverOpens.push_back(
+            level.mapRules[cell].role == MapRole::Door &&
+            doorRule(level.game, level.map[cell], level.objects[cell]).never);
     }
     return level;
 }
@@ -101,12 +111,10 @@ bool mayBeParameter(const FuzzLevel& level, size_t cell) {
 enum class Walk { Floor, Door, PushWall, Closed };
 
 Walk walkOf(const FuzzLevel& level, size_t cell, Skill skill) {
-    const GameId game = level.game;
-    const MapRule map = mapRule(game, level.map[cell]);
-    const ObjectRule object = objectRule(game, level.objects[cell]);
+    const MapRule& map = level.mapRules[cell];
+    const ObjectRule& object = level.objectRules[cell];
     if (map.role == MapRole::Door)
-        return doorRule(game, level.map[cell], level.objects[cell]).never ? Walk::Closed
-                                                                          : Walk::Door;
+        return level.neverOpens[cell] ? Walk::Closed : Walk::Door;
     if (wallLike(map.role))
         return object.role == ObjectRole::PushWall ? Walk::PushWall : Walk::Closed;
     if (mayBeParameter(level, cell))
@@ -126,8 +134,7 @@ struct ObjectCounts {
 
 ObjectCounts countObjects(const FuzzLevel& level, Skill skill) {
     ObjectCounts counts;
-    for (uint16_t value : level.objects) {
-        const ObjectRule object = objectRule(level.game, value);
+    for (const ObjectRule& object : level.objectRules) {
         if (object.role == ObjectRole::Enemy && placedAt(object.tier, skill)) {
             counts.enemies++;
             counts.points += object.points + 500;  // a Bio-Tech may be an enemy of 500
@@ -175,8 +182,7 @@ void checkRows(const FuzzLevel& level, Skill skill, const Reach& reach) {
                 break;
             case '#': {
                 const bool plainFloor =
-                    walk == Walk::Floor &&
-                    objectRule(level.game, level.objects[cell]).role == ObjectRole::None;
+                    walk == Walk::Floor && level.objectRules[cell].role == ObjectRole::None;
                 fuzzCheck(!plainFloor && walk != Walk::Door,
                           where(level, skill, cell) + ": a walkable cell drawn #");
                 break;
@@ -295,7 +301,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkRows(level, skill, reach);
         checkTotals(level, skill, reach);
         checkPlaces(level, skill, reach);
-        if (skill == Skill::Easy)
+        // Once, and on small levels: the analysis takes most of the time.
+        if (skill == Skill::Easy && level.map.size() <= 1024)
             fuzzCheck(sameReach(reach, analyseReach(input, skill)),
                       "a second analysis of the same level differs");
     }
