@@ -5,7 +5,7 @@
 #   fuzz/coverage.sh <build directory> <corpus directory>...
 #
 # Each corpus directory is named after its target (plane, mapheader, level,
-# config, run, view or reach), or holds one subdirectory per target (as the seeds do).
+# config, run, view, reach or diff), or holds one subdirectory per target (as the seeds do).
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -21,13 +21,13 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     -DPLANSCAN_BUILD_FUZZERS=ON -DPLANSCAN_FUZZ_COVERAGE=ON -DPLANSCAN_BUILD_TESTS=OFF >/dev/null
 fi
 cmake --build "$build_dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target replay_plane replay_mapheader replay_level \
-  replay_config replay_run replay_view replay_reach >/dev/null
+  replay_config replay_run replay_view replay_reach replay_diff >/dev/null
 
 profdata="$(command -v llvm-profdata || command -v llvm-profdata-14)"
 cov="$(command -v llvm-cov || command -v llvm-cov-14)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
-for target in plane mapheader level config run view reach; do
+for target in plane mapheader level config run view reach diff; do
   corpora=()
   for corpus in "$@"; do
     if [ "$(basename "$corpus")" = "$target" ]; then corpora+=("$corpus")

@@ -22,7 +22,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     >/dev/null
 fi
 cmake --build "$build_dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_seeds \
-  fuzz_plane fuzz_mapheader fuzz_level fuzz_config fuzz_run fuzz_view fuzz_reach >/dev/null
+  fuzz_plane fuzz_mapheader fuzz_level fuzz_config fuzz_run fuzz_view fuzz_reach fuzz_diff >/dev/null
 
 fuzz_dir="$build_dir/fuzz"
 work="$build_dir/fuzz-short"
@@ -42,6 +42,7 @@ targets=(
   "run 49152 run.dict"
   "view 49152 -"
   "reach 16388 -"
+  "diff 65536 -"
 )
 
 # All targets run side by side, each for its full time; every one is waited

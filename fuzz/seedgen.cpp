@@ -419,6 +419,7 @@ void viewSeeds() {
             input += partSeparator + textOf(mapHeaderBytes(defaultTag, offsets));
         }
         writeSeed("view", seed.name, bytesOf(input));
+        writeSeed("diff", seed.name, bytesOf(input));
     }
 }
 

@@ -50,6 +50,11 @@
 #include "support.h"
 #include "view.h"
 
+// The diff target (diff_fuzzer.cpp) reads every input as a comparison.
+#ifndef PLANSCAN_FUZZ_DIFF_ONLY
+#define PLANSCAN_FUZZ_DIFF_ONLY 0
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,8 +78,8 @@ struct ViewSetup {
 
 ViewSetup setupFrom(const uint8_t* data, size_t size) {
     std::vector<std::string> parts = splitParts(data, size, partSeparator);
-    const bool diff = parts.size() >= 5;
-    parts.resize(std::max<size_t>(parts.size(), 4));
+    const bool diff = PLANSCAN_FUZZ_DIFF_ONLY || parts.size() >= 5;
+    parts.resize(std::max<size_t>(parts.size(), diff ? 5 : 4));
     const std::string& control = parts[0];
     auto controlByte = [&](size_t at) {
         return at < control.size() ? static_cast<uint8_t>(control[at]) : uint8_t{0};
