@@ -1142,3 +1142,79 @@ test('a comparison: an address opens a level and a cell of it', async () => {
   assert.deepEqual(record.errors, []);
   await page.close();
 });
+
+// A level's name in a game written by the shaped-game tool: the 16 bytes at
+// byte 22 of its level header, whose offset the map header gives.
+function renameLevel(folder, index, name) {
+  const header = fs.readFileSync(path.join(folder, 'MAPHEAD.BS1'));
+  const offset = header.readUInt32LE(2 + 4 * index);
+  const dataPath = path.join(folder, 'GAMEMAPS.BS1');
+  const bytes = fs.readFileSync(dataPath);
+  const field = Buffer.alloc(16);
+  field.write(name, 'latin1');
+  field.copy(bytes, offset + 22);
+  fs.writeFileSync(dataPath, bytes);
+}
+
+test('a comparison of hostile versions: folder, level names and descriptions shown as text, no script runs', async () => {
+  // The old version: a folder named with markup, five levels (the fifth
+  // is removed in the new one), its first two renamed with markup; the new
+  // version four levels, its first renamed too. Both read through a
+  // configuration whose every group's description carries markup.
+  const names = {oldFirst: '<i id=pwn1>x</i>', oldSecond: '</option><b id=', removed: '<svg onload=Z()>',
+    newFirst: '<b id=pwn2>y</b>'};
+  const folder = '"\'><img src=x onerror=window.hacked=1>';
+  const oldGame = path.join(out, folder);
+  const newGame = path.join(out, 'hostile-new');
+  execFileSync(env('SHAPED_GAME'), [oldGame, '1', '5']);
+  execFileSync(env('SHAPED_GAME'), [newGame, '1', '4', '--plant']);
+  renameLevel(oldGame, 0, names.oldFirst);
+  renameLevel(oldGame, 1, names.oldSecond);
+  renameLevel(oldGame, 4, names.removed);
+  renameLevel(newGame, 0, names.newFirst);
+  // Descriptions are read to 35 characters: markup in place of each.
+  const descriptions = ['<img src=x onerror=hacked=2>', '<script>hacked=3</script>', '</td></tr><b>&amp;'];
+  const hostileConfig = path.join(out, 'hostile.cfg');
+  let section = '';
+  let groups = 0;
+  fs.writeFileSync(hostileConfig, fs.readFileSync(config, 'latin1').split('\n').map((line) => {
+    if (line.startsWith('[')) section = line.trim();
+    const group = /^[0-9A-Fa-f]{3} . .. \d [YyNn] /.exec(line);
+    return group && section.endsWith('GROUPS]') ? group[0] + descriptions[groups++ % descriptions.length] : line;
+  }).join('\n'), 'latin1');
+  view('-c', hostileConfig, '--diff', '-o', path.join(out, 'diff-hostile.html'), oldGame, newGame);
+
+  const {page, record} = await open('diff-hostile.html');
+  const levels = await page.$$eval('#level option', (all) => all.length);
+  assert.equal(levels, 4);
+  for (let index = 0; index < levels; index++) {
+    await chooseLevel(page, index);
+    await page.waitForFunction(() => document.getElementById('diff-note').textContent !== '');
+    for (const link of await page.$$('#change-list a')) await link.click();
+    await pointAt(page, 1, 1);
+    await page.keyboard.press('a');
+    await page.keyboard.press('a');
+  }
+  const shown = await page.evaluate(() => ({
+    hacked: window.hacked,
+    scripts: document.querySelectorAll('script').length,
+    injected: document.querySelectorAll('#pwn1, #pwn2, svg, img, iframe, i, b').length,
+    options: [...document.querySelectorAll('#level option')].map((option) => option.textContent),
+    source: document.getElementById('source').textContent,
+    note: document.getElementById('diff-note').textContent,
+    text: document.body.textContent,
+  }));
+  assert.equal(shown.hacked, undefined);
+  assert.equal(await page.evaluate(() => typeof hacked), 'undefined');
+  assert.equal(shown.scripts, 2, 'the data and the code, no more');
+  assert.equal(shown.injected, 0, 'no element made from a name or a description');
+  assert.ok(shown.options[0].includes(names.newFirst), `the picker: ${shown.options[0]}`);
+  assert.ok(shown.source.includes(`Compared with ${folder}:`), `the footer: ${shown.source}`);
+  assert.ok(shown.source.includes(`(${names.removed})`), 'the removed level named as text');
+  assert.ok(shown.note.startsWith(`Against ${folder}, this level`), `the note: ${shown.note}`);
+  for (const text of descriptions) assert.ok(shown.text.includes(text), `${text} shown as text`);
+  assert.deepEqual(record.errors, []);
+  assert.deepEqual(record.console, []);
+  assert.deepEqual(record.requests, [], 'no image asked for');
+  await page.close();
+});
