@@ -16,7 +16,7 @@
 //   bit 5 the data file named GAMEMAPS, bit 6 the edition BS6 (else BS1),
 //   bit 7 an episode asked for with -e, its number in control byte 1.
 // Control byte 2: bit 0 --check (in place of --list, beside the page or the
-//   images), bit 1 --reach with --png. With --diff: bit 2 new/ a copy of
+//   images; not with --json), bit 1 --reach with --png. With --diff: bit 2 new/ a copy of
 //   game/ (parts 4 and 5 unused), bit 3 with bit 2 the game folder compared
 //   with itself (no new/), bit 4 --exit-code, bit 5 the two folders named
 //   the other way round (new/ as the old version).
@@ -138,9 +138,11 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
         break;
     }
     const uint8_t reach = controlByte(2);
+    // --check writes to standard output: in place of the list, beside the
+    // page or the images, never with --json.
     if ((reach & 1) && setup.ask == Ask::List)
         setup.arguments = {"--check"};
-    else if (reach & 1)
+    else if ((reach & 1) && setup.ask != Ask::Json)
         setup.arguments.push_back("--check");
     if ((reach & 2) && setup.ask == Ask::Png)
         setup.arguments.push_back("--reach");
