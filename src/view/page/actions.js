@@ -33,6 +33,8 @@ function fillPanels() {
   showProblems();
   showCounts();
   showInventory();
+  showReach();
+  showAreas();
   showSearchCount();
 }
 

@@ -28,7 +28,13 @@ function wireLevels() {
     if (!link) return;
     event.preventDefault();
     goToLevel(Number(link.dataset.index));
-    window.scrollTo(0, 0);
+    // A findings count shows the findings, below the controls' bar.
+    if (link.dataset.findings) {
+      element('reach').scrollIntoView();
+      window.scrollBy(0, -element('controls').offsetHeight);
+    } else {
+      window.scrollTo(0, 0);
+    }
   });
 }
 
@@ -40,13 +46,18 @@ function wireZoom() {
 
 function wireSwitches() {
   for (const name of Object.keys(state.show)) {
+    if (typeof state.show[name] !== 'boolean') continue;
     const box = element(`show-${name}`);
     box.checked = state.show[name];
     box.addEventListener('change', () => {
       state.show[name] = box.checked;
       redrawPlan();
+      if (name === 'areas') showAreas();
     });
   }
+  const skill = element('skill');
+  skill.value = state.show.skill;
+  skill.addEventListener('change', () => setSkill(skill.value));
 }
 
 // The plan: the pointer outlines a cell, a click or an arrow key chooses one.
@@ -98,6 +109,11 @@ function wireKeys() {
       '-': () => stepZoom(-1),
       f: zoomToFit,
       '/': () => element('search').focus(),
+      r: () => toggleShow('reach'),
+      a: () => toggleShow('areas'),
+      1: () => setSkill('easy'),
+      2: () => setSkill('medium'),
+      3: () => setSkill('hard'),
       '?': showKeys,
       Escape: clearSearch,
     };
@@ -150,7 +166,7 @@ function wirePanels() {
     event.preventDefault();
     chooseHighlight(row.dataset.plane, row.dataset.group);
   });
-  for (const id of ['problems', 'data-words'])
+  for (const id of ['problems', 'data-words', 'reach-findings', 'reach-exits', 'info-link'])
     element(id).addEventListener('click', (event) => {
       const link = event.target.closest('a[data-x]');
       if (!link) return;
