@@ -250,8 +250,7 @@ json reachPageJson(GameId gameId, const ViewLevel& level, std::vector<std::strin
     static const char* const kinds[] = {"door", "cell", "floor"};
     json links = json::array();
     for (const CellLink& link : levelLinks(gameId, level))
-        links.push_back(
-            {link.row * level.width + link.column, kinds[link.kind], link.target});
+        links.push_back({link.row * level.width + link.column, kinds[link.kind], link.target});
     return {{"rows", encodePlane(classes)},
             {"findings", findings},
             {"skills", skills},

@@ -138,7 +138,8 @@ std::vector<CellLink> levelLinks(GameId game, const ViewLevel& level) {
             uint16_t right = column + 1 < level.width ? level.objectPlane[cell + 1] : 0;
             TeleportTarget target = teleportTarget(word, right, level.width, level.height);
             if (target.toFloor)
-                links.push_back({CellLink::Floor, column, row, static_cast<unsigned>(target.floor)});
+                links.push_back(
+                    {CellLink::Floor, column, row, static_cast<unsigned>(target.floor)});
             else if (target.toCell)
                 links.push_back(
                     {CellLink::Cell, column, row, target.row * level.width + target.column});
