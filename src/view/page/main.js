@@ -18,6 +18,10 @@ function wireLevels() {
     option.value = String(index);
     option.textContent = levelLabel(level.info);
     if (level.damaged) option.className = 'damaged';
+    if (level.diff && level.diff.status !== 'same') {
+      option.textContent += ` (${level.diff.status})`;
+      option.classList.add('changed');
+    }
     group.append(option);
   });
   picker.addEventListener('change', () => goToLevel(Number(picker.value)));
@@ -110,12 +114,13 @@ function wireKeys() {
       f: zoomToFit,
       '/': () => element('search').focus(),
       r: () => toggleShow('reach'),
-      a: () => toggleShow('areas'),
+      c: () => toggleShow('areas'),
       1: () => setSkill('easy'),
       2: () => setSkill('medium'),
       3: () => setSkill('hard'),
       '?': showKeys,
       Escape: clearSearch,
+      a: switchVersion,
     };
     const action = actions[event.key];
     if (!action) return;
@@ -166,7 +171,7 @@ function wirePanels() {
     event.preventDefault();
     chooseHighlight(row.dataset.plane, row.dataset.group);
   });
-  for (const id of ['problems', 'data-words', 'reach-findings', 'reach-exits', 'info-link'])
+  for (const id of ['problems', 'data-words', 'change-list', 'reach-findings', 'reach-exits', 'info-link'])
     element(id).addEventListener('click', (event) => {
       const link = event.target.closest('a[data-x]');
       if (!link) return;
@@ -210,7 +215,13 @@ function start() {
   window.planscan = {data: game.data, state, showLevel, setZoom, levels: game.levels};
   document.title = game.data.title;
   element('title').textContent = game.data.title;
-  element('source').textContent = `Drawn by ${game.data.program} from ${game.data.source.join(', ')}.`;
+  element('source').textContent = `Drawn by ${game.data.program} from ${game.data.source.join(', ')}.` +
+    (game.data.release ? ` ${game.data.release}.` : '');
+  if (game.diff) {
+    element('source').textContent += ` Compared with ${game.diff.old.title}: ${game.diff.old.release}.` +
+      (game.diff.removed.length ? ` Levels it has and this one has not: ${game.diff.removed.map(
+        (level) => `episode ${level.episode}, level ${level.level} (${level.name})`).join('; ')}.` : '');
+  }
   wire();
   if (game.levels.length === 0) {
     element('level-title').textContent = 'This episode holds no level.';

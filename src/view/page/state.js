@@ -36,6 +36,7 @@ const game = {
   codeMarker: null,         // the marker of object words above 1ff
   mapArea: null,            // map value (0 to 1ff) -> its floor's area code, or -1 (reach.js)
   objectTier: null,         // object value (0 to 1ff) -> 0 every skill, 1 medium and hard, 2 hard
+  diff: null,               // a comparison's page: the old version's title, release and removed levels
 };
 
 const state = {
@@ -51,6 +52,7 @@ const state = {
   // is shown.
   show: {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: true,
     reach: false, areas: false, skill: 'hard'},
+  showOld: false,      // a comparison's page: the plan shows the old version of the level
 };
 
 // Work done once and kept. None depends on the level shown but through its
@@ -72,4 +74,11 @@ const element = (id) => document.getElementById(id);
 
 function currentLevel() {
   return game.levels[state.index];
+}
+
+// The level the plan draws: on a comparison's page, the old version of the
+// current level while the reader has switched to it.
+function shownLevel() {
+  const level = currentLevel();
+  return state.showOld && level.old ? level.old : level;
 }
