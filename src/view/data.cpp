@@ -186,7 +186,8 @@ json pageThings(const ViewGame& game, const std::vector<const ViewLevel*>& level
 // same as the skill before: exits as [column, row, kind, reachable, needs],
 // totals as [name, min, max, reachable min, reachable max], and what it does
 // not model as indices into notes; and the cells whose data words the reach reads, as
-// [cell, "door" | "cell" | "floor", the cell or floor named].
+// [cell, "door" | "cell" | "floor", the cell or floor named] and the
+// elevators as [cell, "elevator", the floor the red card unlocks, or -1].
 // What the reach does not model is said in a few sentences, the same on
 // many levels: each is kept once, in notes, and named by its index.
 json reachPageJson(GameId gameId, const ViewLevel& level, std::vector<std::string>& notes) {
@@ -249,6 +250,17 @@ json reachPageJson(GameId gameId, const ViewLevel& level, std::vector<std::strin
     json links = json::array();
     for (const CellLink& link : levelLinks(gameId, level))
         links.push_back({link.row * level.width + link.column, kinds[link.kind], link.target});
+    // An elevator opens the floor picker. Floors 0, 1 and 12 to 14 are open
+    // from the start; the red card of floor 1 to 10 unlocks the next, which
+    // its elevator then needs.
+    if (gameId == GameId::AliensOfGold)
+        for (const ReachExit& exit : reaches.back().exits)
+            if (exit.kind == "elevator") {
+                bool unlocks = level.level >= 1 && level.level <= 10;
+                links.push_back({exit.row * level.width + exit.column, "elevator",
+                                 unlocks ? level.level + 1 : -1});
+            }
+    std::sort(links.begin(), links.end(), [](const json& a, const json& b) { return a[0] < b[0]; });
     return {{"rows", encodePlane(classes)},
             {"findings", findings},
             {"skills", skills},

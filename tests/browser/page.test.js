@@ -107,7 +107,7 @@ function gameData() {
             [0, 1, 3, 'a card is unreachable']],
           skills: [[[[2, 1, 'elevator', false, ['the red access card']]], [['enemies', 1, 1, 0, 0], ['informants', 0, 2, 0, 1]], []],
             0, [[], [['enemies', 2, 2, 1, 1]], [0]]],
-          links: [[3, 'door', 5], [4, 'floor', 7]]}},
+          links: [[3, 'door', 5], [4, 'floor', 7], [5, 'elevator', 2]]}},
       level(1, 1, [2, 2, 2, 2, 2, 2], [0x37, 0, 0, 0, 0, 0x0a], [0, 2, 2, 2]),
       level(2, 5, [1, 0x6c, 1, 0x6c, 1, 0x6c], [0, 0, 0, 0, 0, 0], [2, 0, 0, 3]),
     ],
@@ -273,9 +273,11 @@ test('the reach: a cell\'s region at each skill, the objects of a skill, finding
   assert.deepEqual(sum, [{name: 'enemies', min: 3, max: 3, reachableMin: 1, reachableMax: 1},
     {name: 'informants', min: 0, max: 2, reachableMin: 0, reachableMax: 1}]);
   assert.deepEqual([page.range(3, 3), page.range(0, 2)], ['3', '0-2']);
-  // A door trigger's door and a teleporter's floor; other cells name none.
+  // A door trigger's door, a teleporter's floor, the floor an elevator's
+  // red card unlocks; other cells name none.
   assert.deepEqual(plain(page.linkOf(first, 3)), {kind: 'door', to: {x: 2, y: 1}});
   assert.deepEqual(plain(page.linkOf(first, 4)), {kind: 'floor', floor: 7});
+  assert.deepEqual(plain(page.linkOf(first, 5)), {kind: 'elevator', floor: 2});
   assert.equal(page.linkOf(first, 0), null);
   assert.equal(page.linkOf(second, 0), null);
 });

@@ -1262,7 +1262,7 @@ test('a finding links to its cell; the exits, totals and what is not modelled ar
   await page.close();
 });
 
-test('data words: a door trigger names its door, a link and an arrow on the plan', async () => {
+test('data words: a door trigger names its door, a link and an arrow on the plan; an elevator its floor', async () => {
   const {page} = await open('demo.html');
   const data = await page.evaluate(() => window.planscan.data);
   const index = data.levels.findIndex((level) => level.reach && level.reach.links.some((link) => link[1] === 'door'));
@@ -1289,6 +1289,16 @@ test('data words: a door trigger names its door, a link and an arrow on the plan
   assert.ok(halfway > 0, 'an arrow from the trigger to its door');
   await page.click('#info-link-target');
   assert.deepEqual(await page.evaluate(() => window.planscan.state.cursor), {x: tx, y: ty});
+  // An elevator of floor 3: the floor picker, floor 4 unlocked by the red card.
+  await chooseLevel(page, 3);
+  const elevator = fixtures.demoJson.levels[3].reach[2].exits.find((exit) => exit.kind === 'elevator').cell;
+  await page.evaluate(() => {
+    window.scrollTo(0, 0);
+    document.getElementById('stage').scrollTo(0, 0);
+  });
+  await pointAt(page, elevator[0], elevator[1]);
+  assert.equal(await page.$eval('#info-link', (line) => line.hidden ? '' : line.textContent.replace(/\s+/g, ' ').trim()),
+    'Word opens the floor picker; the red access card unlocks floor 4');
   await page.close();
 });
 

@@ -149,7 +149,7 @@ function linkOf(level, index) {
   const link = level.linkByCell.get(index);
   if (!link) return null;
   const [, kind, target] = link;
-  if (kind === 'floor') return {kind, floor: target};
+  if (kind === 'floor' || kind === 'elevator') return {kind, floor: target};
   const {width} = level.info;
   return {kind, to: {x: target % width, y: Math.floor(target / width)}};
 }
@@ -157,19 +157,22 @@ function linkOf(level, index) {
 const cellName = (x, y) => `${hex2(x)},${hex2(y)}`;
 
 // The cell panel's line for a link: a door trigger's door, a teleporter's
-// destination.
+// destination, the floor an elevator's red card unlocks.
 function showCellLink(level, x, y) {
   const box = element('info-link');
   const link = level.cellCount ? linkOf(level, y * level.info.width + x) : null;
   box.hidden = !link;
   if (!link) return;
   const anchor = element('info-link-target');
-  const words = {door: 'opens the door at ', cell: 'leads to ', floor: 'leads to floor '};
+  const words = {door: 'opens the door at ', cell: 'leads to ', floor: 'leads to floor ',
+    elevator: link.floor >= 0 ? `opens the floor picker; the red access card unlocks floor ${link.floor}`
+      : 'opens the floor picker'};
   element('info-link-what').textContent = words[link.kind];
-  if (link.kind === 'floor') {
+  if (!link.to) {
     anchor.removeAttribute('href');
-    anchor.textContent = String(link.floor);
+    anchor.textContent = link.kind === 'floor' ? String(link.floor) : '';
     delete anchor.dataset.x;
+    delete anchor.dataset.y;
     return;
   }
   anchor.href = addressOf(state.index, link.to);
