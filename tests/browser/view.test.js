@@ -1171,8 +1171,13 @@ test('the reach layer shades the plan by region at the skill chosen, as the JSON
   const index = 3;
   const json = fixtures.demoJson.levels[index];
   await chooseLevel(page, index);
+  assert.equal(await page.$eval('#reach-plan-note', (note) => note.hidden), true);
   await page.keyboard.press('r');
   assert.equal(await page.$eval('#show-reach', (box) => box.checked), true);
+  // What the shading does not follow is said above the plan.
+  assert.deepEqual(await page.$$eval('#reach-plan-assumed li', (all) => all.map((li) => li.textContent)),
+    json.reach[2].notModelled);
+  assert.ok(json.reach[2].notModelled.length > 0, 'level 3 has something not modelled');
   for (const [skill, key] of [['hard', '3'], ['easy', '1']]) {
     await page.keyboard.press(key);
     assert.equal(await page.$eval('#skill', (select) => select.value), skill);

@@ -57,6 +57,7 @@ function wireSwitches() {
       state.show[name] = box.checked;
       redrawPlan();
       if (name === 'areas') showAreas();
+      if (name === 'reach') showReachNote();
     });
   }
   const skill = element('skill');

@@ -241,6 +241,7 @@ function showReach() {
   element('reach-body').hidden = !reach;
   if (!reach) {
     element('reach-totals').tBodies[0].replaceChildren();
+    showReachNote();
     return;
   }
   const list = element('reach-findings');
@@ -254,6 +255,19 @@ function showReach() {
   modelled.replaceChildren(...reach.notModelled.map((note) => cellItem(null, null, note)));
   element('reach-all-modelled').hidden = reach.notModelled.length > 0;
   showTotals(level, reach, skill);
+  showReachNote();
+}
+
+// Above the plan, while it is shaded: the skill, and what the shading does
+// not follow on this level, never silently assumed.
+function showReachNote() {
+  const box = element('reach-plan-note');
+  const reach = state.show.reach ? skillReach(currentLevel().info, state.show.skill, game.data.reachNotes || []) : null;
+  box.hidden = !reach;
+  if (!reach) return;
+  element('reach-plan-what').textContent = `The reach at ${state.show.skill}` +
+    (reach.notModelled.length ? '; not modelled on this level:' : '; all this level holds is followed.');
+  element('reach-plan-assumed').replaceChildren(...reach.notModelled.map((note) => cellItem(null, null, note)));
 }
 
 function totalRow(body, label, total) {
@@ -320,4 +334,5 @@ function toggleShow(name) {
   element(`show-${name}`).checked = state.show[name];
   redrawPlan();
   showAreas();
+  showReachNote();
 }
