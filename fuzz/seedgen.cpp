@@ -241,6 +241,20 @@ void mapHeaderSeeds() {
     Bytes cutInExtras = mapHeaderBytes(defaultTag, extras);
     cutInExtras.resize(cutInExtras.size() - 1);
     writeSeed("mapheader", "extra-slots", cutInExtras);
+    // Headers as far as each game's layout reads (Spear 21 entries, Planet
+    // Strike 24, Wolfenstein 3-D 60, Aliens of Gold 90), one entry fewer,
+    // and a backward entry in the layout's last row.
+    for (int entries : {21, 24, 60, 90}) {
+        std::vector<uint32_t> layout(counting.begin(), counting.begin() + entries);
+        writeSeed("mapheader", "layout-" + std::to_string(entries),
+                  mapHeaderBytes(defaultTag, layout));
+        layout.pop_back();
+        writeSeed("mapheader", "layout-" + std::to_string(entries) + "-short",
+                  mapHeaderBytes(defaultTag, layout));
+        layout.back() = 40;
+        writeSeed("mapheader", "layout-" + std::to_string(entries) + "-backward",
+                  mapHeaderBytes(defaultTag, layout));
+    }
 }
 
 Bytes levelSeed(bool carmack, int episode, int level, uint16_t tag, uint32_t offset,
