@@ -97,7 +97,10 @@ cases=(
   "planscan-view --c|--cell-size --config"
   "planscan-view --l|--legend --list"
   "planscan-view -|$(printf '%s\n' --cell-size --config --episode --help --json --legend --list \
-    --output --png --version -V -c -e -h -j -l -o -p | sort | tr '\n' ' ' | sed 's/ $//')"
+    --no-title --output --png --quiet --rulers --title --version -V -c -e -h -j -l -o -p -q -t |
+    sort | tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view --r|--rulers"
+  "planscan-view --title |"
   "planscan-view --episode |1 2 3 4 5 6"
   "planscan-view -e |1 2 3 4 5 6"
   "planscan-view --episode=|1 2 3 4 5 6"

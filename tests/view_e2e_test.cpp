@@ -153,24 +153,53 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
         std::vector<std::string> args;
         std::vector<std::string> written;  // new files, in byte order
         std::string stdoutStarts;          // "" when nothing is expected there
+        std::string says;                  // standard error: the closing line
     };
     const Case cases[] = {
-        {"the page by default, named after the game folder", {"game"}, {"game.html"}, ""},
-        {"one episode's page by default", {"-e", "1", "game/"}, {"game-e1.html"}, ""},
-        {"the page named", {"-o", "out/maps.html", "game"}, {"out/maps.html"}, ""},
-        {"images only", {"--png", "png", "game"}, {"png/e1l00.png", "png/e1l01.png"}, ""},
+        {"the page by default, named after the game folder",
+         {"game"},
+         {"game.html"},
+         "",
+         "wrote game.html: 2 levels\n"},
+        {"one episode's page by default",
+         {"-e", "1", "game/"},
+         {"game-e1.html"},
+         "",
+         "wrote game-e1.html: 2 levels\n"},
+        {"the page named",
+         {"-o", "out/maps.html", "game"},
+         {"out/maps.html"},
+         "",
+         "wrote out/maps.html: 2 levels\n"},
+        {"the page in folders that do not exist yet",
+         {"-o", "missing/sub/x.html", "game"},
+         {"missing/sub/x.html"},
+         "",
+         "wrote missing/sub/x.html: 2 levels\n"},
+        {"images only",
+         {"--png", "png", "game"},
+         {"png/e1l00.png", "png/e1l01.png"},
+         "",
+         "wrote 2 images in png/\n"},
         {"images and the page",
-         {"--png", "png", "-o", "p.html", "game"},
+         {"--png", "png/", "-o", "p.html", "game"},
          {"p.html", "png/e1l00.png", "png/e1l01.png"},
+         "",
+         "wrote p.html: 2 levels, and 2 images in png/\n"},
+        {"quietly",
+         {"--quiet", "--png", "png", "-q", "game"},
+         {"png/e1l00.png", "png/e1l01.png"},
+         "",
          ""},
-        {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>"},
-        {"the list", {"--list", "game"}, {}, listHead(true) + "episode  level  size"},
+        {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>", ""},
+        {"the list", {"--list", "game"}, {}, listHead(true) + "episode  level  size", ""},
         {"the version, then the licence",
          {"--version"},
          {},
          "planscan-view " PLANSCAN_VERSION
-         "\nCopyright (c) 2026-2027 the PLANSCAN developers. MIT licence"},
-        {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"},
+         "\nCopyright (c) 2026-2027 the PLANSCAN developers. MIT licence",
+         ""},
+        {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n", ""},
     };
     FileSet files = gameIn(shapedLevels(2));
     files["out/keep"] = {};
@@ -178,7 +207,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
         SCOPED_TRACE(c.what);
         RunResult result = runViewProgram(c.args, files);
         EXPECT_TRUE(exitedWith(result, 0));
-        EXPECT_EQ(result.stderrText, "");
+        EXPECT_EQ(result.stderrText, c.says);
         std::vector<std::string> written = newFileNames(result, files);
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(result.stdoutText.rfind(c.stdoutStarts, 0), 0u)
@@ -195,7 +224,7 @@ TEST(ViewRuns, ReplacesEarlierOutputsWithTheBytesOfStandardOutput) {
     files["png/e1l01.png"] = asBytes("an earlier image\n");
     RunResult written = runViewProgram({"-o", "e1.html", "--png", "png", "game"}, files);
     ASSERT_TRUE(exitedWith(written, 0));
-    EXPECT_EQ(written.stderrText, "");
+    EXPECT_EQ(written.stderrText, "wrote e1.html: 2 levels, and 2 images in png/\n");
     EXPECT_EQ(newFileNames(written, files), std::vector<std::string>{"png/e1l00.png"});
     EXPECT_EQ(asText(written.files["png/e1l01.png"]).rfind("\x89PNG\r\n\x1A\n", 0), 0u);
 
@@ -215,7 +244,8 @@ TEST(ViewRuns, OutputsInAFolderWithALetterBeyondAscii) {
     RunResult result =
         runViewProgram({"-o", folder + "/karte.html", "--png", folder + "/bilder", folder}, files);
     EXPECT_TRUE(exitedWith(result, 0));
-    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(result.stderrText, "wrote " + folder + "/karte.html: 2 levels, and 2 images in " +
+                                     folder + "/bilder/\n");
     EXPECT_EQ(newFileNames(result, files),
               (std::vector<std::string>{folder + "/bilder/e1l00.png", folder + "/bilder/e1l01.png",
                                         folder + "/karte.html"}));
@@ -298,7 +328,7 @@ TEST(ViewExtraLevels, InJsonImagesAndPages) {
     FileSet files = gameWithExtraLevels(&built);
     RunResult result = runViewProgram({"--json", "--png", "png", "-o", "page.html", "game"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
-    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(result.stderrText, "wrote page.html: 6 levels, and 6 images in png/\n");
     json whole = json::parse(result.stdoutText);
     std::vector<std::string> shown;
     for (const json& level : whole["levels"]) {
@@ -366,7 +396,7 @@ TEST(ViewDamagedGame, DrawsTheLevelsThatReadAndNamesTheOthers) {
 
     RunResult result = runViewProgram({"--json", "--png", "png", "-o", "old.html", "game"}, files);
     EXPECT_TRUE(exitedWith(result, 1));
-    EXPECT_EQ(result.stderrText, damaged);
+    EXPECT_EQ(result.stderrText, damaged + "wrote old.html: 6 levels, and 2 images in png/\n");
     EXPECT_EQ(newFileNames(result, files),
               (std::vector<std::string>{"png/e1l00.png", "png/e1l03.png"}));
 
@@ -410,7 +440,7 @@ TEST(ViewDamagedGame, DrawsTheLevelsThatReadAndNamesTheOthers) {
     // an episode's page fails alike; a whole game of sound levels does not.
     RunResult episode = runViewProgram({"-e", "1", "game"}, files);
     EXPECT_TRUE(exitedWith(episode, 1));
-    EXPECT_EQ(episode.stderrText, damaged);
+    EXPECT_EQ(episode.stderrText, damaged + "wrote game-e1.html: 6 levels\n");
     EXPECT_EQ(newFileNames(episode, files), std::vector<std::string>{"game-e1.html"});
 }
 
@@ -528,7 +558,7 @@ TEST(ViewBuiltIn, ConfigurationAndColoursWhereNoFileGivesThem) {
         SCOPED_TRACE(c.what);
         RunResult result = runViewProgram({"--json", "-o", "page.html", "game"}, *c.files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_EQ(result.stderrText, "");
+        EXPECT_EQ(result.stderrText, "wrote page.html: 2 levels\n");
         json whole = json::parse(result.stdoutText);
         EXPECT_EQ(whole["config"], c.config);
         EXPECT_EQ(whole["colours"], c.colours);
@@ -549,7 +579,7 @@ TEST(ViewBuiltIn, TheReadmeDemoPageCommand) {
     ASSERT_FALSE(fs::exists(demoGame / "PLANSCAN.CFG"));
     RunResult result = runViewProgram({"-o", "demo.html", demoGame.string()}, {});
     EXPECT_TRUE(exitedWith(result, 0));
-    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(result.stderrText, "wrote demo.html: 15 levels\n");
     EXPECT_EQ(newFileNames(result, {}), std::vector<std::string>{"demo.html"});
     EXPECT_EQ(asText(result.files["demo.html"]).rfind("<!DOCTYPE html>", 0), 0u);
 }
@@ -716,10 +746,10 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
          "planscan-view: game/MAPHEAD.BS1: the game has 1 episode, no episode 2\n",
          nullptr,
          nullptr},
-        {"an output folder that does not exist",
-         {"-o", "missing/e1.html", "game"},
+        {"an output folder that cannot be made",
+         {"-o", "e1.html/sub/e1.html", "game"},
          1,
-         "planscan-view: missing/e1.html: cannot be written (No such file or directory)\n",
+         "planscan-view: e1.html/sub: the folder for the page cannot be made (Not a directory)\n",
          nullptr,
          nullptr},
         {"an output that is an input",
@@ -728,18 +758,6 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
          "planscan-view: game/GAMEMAPS.BS1: is an input of this run and is never replaced\n",
          nullptr,
          nullptr},
-        {"the game folder as the default output",
-         {},
-         2,
-         "planscan-view: the game folder is the current folder, and nothing is written into it "
-         "unless asked: name the page with --output\n",
-         nullptr,
-         [](FileSet& files) {
-             FileSet moved;
-             for (auto& [name, bytes] : files)
-                 moved[name.substr(5)] = bytes;  // out of "game/"
-             files = moved;
-         }},
         {"an unknown option",
          {"--zoom", "game"},
          2,
@@ -750,6 +768,9 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<FixtureLevel> levels = shapedLevels(2);
+        if (std::string(c.what) == "an output folder that cannot be made" &&
+            testingWindowsViewProgram())
+            continue;  // the system's words for the cause differ there
         if (c.damageLevels)
             c.damageLevels(levels);
         FileSet files = gameIn(levels);

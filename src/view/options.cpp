@@ -20,10 +20,13 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry optionTable[] = {
-    {"config", 'c', Takes::Value},    {"episode", 'e', Takes::Value}, {"output", 'o', Takes::Value},
-    {"png", 'p', Takes::Value},       {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
-    {"list", 'l', Takes::Nothing},    {"json", 'j', Takes::Nothing},  {"help", 'h', Takes::Nothing},
-    {"version", 'V', Takes::Nothing},
+    {"config", 'c', Takes::Value},  {"episode", 'e', Takes::Value},
+    {"output", 'o', Takes::Value},  {"png", 'p', Takes::Value},
+    {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
+    {"list", 'l', Takes::Nothing},  {"json", 'j', Takes::Nothing},
+    {"help", 'h', Takes::Nothing},  {"version", 'V', Takes::Nothing},
+    {"title", 't', Takes::Value},   {"no-title", 0, Takes::Nothing},
+    {"rulers", 0, Takes::Nothing},  {"quiet", 'q', Takes::Nothing},
 };
 
 const char* const helpText =
@@ -37,16 +40,24 @@ const char* const helpText =
     "                       game folder, else the installed one, else the one\n"
     "                       built into the program)\n"
     "  -e, --episode N      only episode N (default: every episode)\n"
-    "  -o, --output PATH    the page, exactly PATH; - for standard output (default:\n"
-    "                       the game folder's name, e.g. blake.html, or with -e N\n"
-    "                       blake-eN.html, in the current folder, which must not\n"
-    "                       be the game folder)\n"
+    "  -o, --output PATH    the page, exactly PATH, its folders made as needed; -\n"
+    "                       for standard output (default: the game folder's name,\n"
+    "                       e.g. blake.html, or with -e N blake-eN.html, in the\n"
+    "                       current folder)\n"
+    "  -t, --title TEXT     the title of the page, its printed sheets and the\n"
+    "                       images (default: the game's name and the folder's,\n"
+    "                       e.g. Blake Stone: Aliens of Gold (blake))\n"
     "  -p, --png DIR        one PNG image per level, e.g. DIR/e1l03.png (the page\n"
     "                       is then written only when --output is given)\n"
     "      --cell-size N    pixels per cell of the images, 1 to 64 (default 8)\n"
     "      --legend         a legend strip below each image\n"
+    "      --rulers         column and row numbers (hexadecimal) along each image\n"
+    "      --no-title       no title strip above the images (none has one below\n"
+    "                       3 pixels a cell)\n"
     "  -l, --list           list the levels found and how each plane reads\n"
     "  -j, --json           the levels and groups as JSON on standard output\n"
+    "  -q, --quiet          no closing line on standard error naming what was\n"
+    "                       written\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -107,6 +118,14 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
         }
     } else if (name == "legend") {
         options.legend = true;
+    } else if (name == "rulers") {
+        options.rulers = true;
+    } else if (name == "no-title") {
+        options.imageTitles = false;
+    } else if (name == "title") {
+        options.title = value;
+    } else if (name == "quiet") {
+        options.quiet = true;
     } else if (name == "list") {
         options.list = true;
     } else if (name == "json") {
@@ -127,8 +146,12 @@ bool checkCombination(const ViewOptions& options, std::string& error) {
         error = "--json and --output - both write to standard output; choose one";
     else if (options.list && options.outputPath == "-")
         error = "--list and --output - both write to standard output; choose one";
-    else if ((options.legend || options.cellSize != defaultCellSize) && options.pngFolder.empty())
-        error = "--cell-size and --legend shape the images of --png, which is not given";
+    else if ((options.legend || options.rulers || !options.imageTitles ||
+              options.cellSize != defaultCellSize) &&
+             options.pngFolder.empty())
+        error =
+            "--cell-size, --legend, --rulers and --no-title shape the images of --png, which is "
+            "not given";
     return error.empty();
 }
 
@@ -211,14 +234,6 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
 bool writesPages(const ViewOptions& options) {
     return !options.outputPath.empty() ||
            (options.pngFolder.empty() && !options.list && !options.json);
-}
-
-bool checkViewUsage(const ViewOptions& options, std::string& error) {
-    if (writesPages(options) && options.outputPath.empty() && sameFile(".", options.gameFolder))
-        error =
-            "the game folder is the current folder, and nothing is written into "
-            "it unless asked: name the page with --output";
-    return error.empty();
 }
 
 std::string viewHelpText() {

@@ -143,7 +143,7 @@ std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
         folder.pop_back();
     std::string name = folder.substr(fileNameOffset(folder));
     if (name.empty() || name == "." || name == ".." || name.back() == ':')
-        name = game.title;
+        name = game.folderName;
     if (name.empty() || name == "/" || name.find_first_of("/\\:") != std::string::npos)
         name = "planscan-view";
     if (options.episode != 0)
@@ -151,14 +151,33 @@ std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
     return name + ".html";
 }
 
-bool writePage(const ViewGame& game, const ViewOptions& options) {
+// Makes the folders a file's path leads through, as --png makes its own.
+bool makeFoldersOf(const std::string& path) {
+    size_t name = fileNameOffset(path);
+    std::string folder = path.substr(0, name);
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    if (folder.empty() || fs::is_directory(folder))
+        return true;
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made || !fs::is_directory(folder)) {
+        message(folder + ": the folder for the page cannot be made" +
+                (made ? " (" + made.message() + ")" : std::string()));
+        return false;
+    }
+    return true;
+}
+
+// The page, written to pagePath ("-": standard output).
+bool writePage(const ViewGame& game, const ViewOptions& options, const std::string& pagePath) {
     std::string page = buildPage(game, options.episode);
-    if (options.outputPath == "-")
+    if (pagePath == "-")
         return writeStandardOutput(page);
+    if (!makeFoldersOf(pagePath))
+        return false;
     std::string error;
-    std::string path =
-        options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
-    if (!writeWholeFile(path, page, game.inputs, error)) {
+    if (!writeWholeFile(pagePath, page, game.inputs, error)) {
         message(error);
         return false;
     }
@@ -185,7 +204,8 @@ int fittingCellSize(const ViewLevel& level, int cellSize) {
     return cellSize;
 }
 
-bool writeImages(const ViewGame& game, const ViewOptions& options) {
+// Writes the image of each level that read; images counts those written.
+bool writeImages(const ViewGame& game, const ViewOptions& options, int& images) {
     std::error_code made;
     fs::create_directories(options.pngFolder, made);
     if (made || !fs::is_directory(options.pngFolder)) {
@@ -205,7 +225,12 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
                     " pixels a cell, not " + std::to_string(options.cellSize) +
                     ": the largest at which its image fits (16384 pixels a side, 256 MB of "
                     "pixels)");
-        if (!encodePng(drawLevel(game, level, cellSize, options.legend), bytes)) {
+        Drawing drawing;
+        drawing.cellSize = cellSize;
+        drawing.legend = options.legend;
+        drawing.rulers = options.rulers;
+        drawing.title = options.imageTitles;
+        if (!encodePng(drawLevel(game, level, drawing), bytes)) {
             message(path + ": the image cannot be encoded");
             return false;
         }
@@ -214,8 +239,30 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
             message(error);
             return false;
         }
+        images++;
     }
     return true;
+}
+
+std::string countOf(size_t count, const char* one, const char* several) {
+    return std::to_string(count) + " " + (count == 1 ? one : several);
+}
+
+// The closing line: the files written, e.g. "wrote g.html: 12 levels" or
+// "wrote 12 images in png/"; "" when everything went to standard output.
+std::string writtenLine(const std::string& pagePath, size_t pageLevels, const ViewOptions& options,
+                        int images) {
+    std::string line;
+    if (!pagePath.empty() && pagePath != "-")
+        line = pagePath + ": " + countOf(pageLevels, "level", "levels");
+    if (!options.pngFolder.empty()) {
+        std::string folder = options.pngFolder;
+        if (folder.back() != '/' && folder.back() != '\\')
+            folder += '/';
+        line += (line.empty() ? "" : ", and ") +
+                countOf(static_cast<size_t>(images), "image", "images") + " in " + folder;
+    }
+    return line.empty() ? line : "wrote " + line;
 }
 
 // Names each level that did not read. The outputs are still made, with the
@@ -234,10 +281,6 @@ bool reportDamagedLevels(const ViewGame& game) {
 }
 
 int runWithOptions(const ViewOptions& options) {
-    std::string usage;
-    if (!checkViewUsage(options, usage))
-        return usageError(usage);
-
     ViewGame game;
     // The list shows no symbol, so it runs even where no configuration can
     // be had, not even the built-in one; one that is named must load.
@@ -267,13 +310,24 @@ int runWithOptions(const ViewOptions& options) {
         return statusFailed;
     }
     bool whole = reportDamagedLevels(game);
+    if (!options.title.empty())
+        game.title = options.title;
 
     if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;
-    if (writesPages(options) && !writePage(game, options))
+    std::string pagePath;
+    if (writesPages(options)) {
+        pagePath = options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
+        if (!writePage(game, options, pagePath))
+            return statusFailed;
+    }
+    int images = 0;
+    if (!options.pngFolder.empty() && !writeImages(game, options, images))
         return statusFailed;
-    if (!options.pngFolder.empty() && !writeImages(game, options))
-        return statusFailed;
+    std::string written =
+        writtenLine(pagePath, levelsOf(game, options.episode).size(), options, images);
+    if (!options.quiet && !written.empty())
+        std::fprintf(stderr, "%s\n", written.c_str());
     return whole ? statusDone : statusFailed;
 }
 

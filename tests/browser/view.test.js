@@ -754,18 +754,28 @@ test('a damaged game: the levels that read are drawn, the others marked with wha
   assert.ok(levels.some((level) => level.failure) && levels.some((level) => !level.failure), 'some of each');
   const {page, record} = await open('damaged.html');
   assert.deepEqual(record.errors, []);
+  // A damaged level's title says why, in short.
+  const why = (failure) => [
+    [/^its map plane is damaged/, 'its map plane cannot be read'],
+    [/^its object plane is damaged/, 'its object plane cannot be read'],
+    [/^its level header cannot be read$/, 'its level header cannot be read'],
+    [/^its size \d+ x \d+ holds more cells/, 'it is larger than a plane can be'],
+  ].find(([pattern]) => pattern.test(failure))[1];
+  const label = (level) => level.failure
+    ? `${level.level}: damaged, ${why(level.failure)}${level.name ? ` (${level.name})` : ''}` : `${level.level}: ${level.name}`;
   const options = await page.$$eval('#level option', (all) => all.map((o) => [o.textContent, o.className]));
-  assert.deepEqual(options, levels.map((level) => level.failure
-    ? [`${level.level} (damaged): ${level.name}`, 'damaged'] : [`${level.level}: ${level.name}`, '']));
+  assert.deepEqual(options, levels.map((level) => [label(level), level.failure ? 'damaged' : '']));
   for (let index = 0; index < levels.length; index++) {
     await chooseLevel(page, index);
     const shown = await page.evaluate(() => ({
       stage: !document.getElementById('stage').hidden,
       damaged: !document.getElementById('damaged').hidden,
       text: document.getElementById('damaged-text').textContent,
+      heading: document.getElementById('level-title').textContent,
     }));
     const failure = levels[index].failure;
-    assert.deepEqual(shown, {stage: !failure, damaged: Boolean(failure), text: failure || ''}, `level ${index}`);
+    assert.deepEqual(shown, {stage: !failure, damaged: Boolean(failure), text: failure || '',
+      heading: `Level ${label(levels[index])}`}, `level ${index}`);
     // The failure is the list's, word for word.
     if (failure) assert.ok(list.includes(failure), failure);
   }
