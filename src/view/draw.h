@@ -22,6 +22,9 @@ struct Drawing {
     bool legend = false;  // a strip below naming the groups drawn, in columns
     bool symbols = true;  // the group's symbol in its marker, from symbolCellSize
     bool rulers = false;  // hexadecimal column numbers above the plan, row numbers left of it
+    // The reach of the level, one letter a cell as a reach's rows give it,
+    // shading the plan; nullptr for none.
+    const std::vector<std::string>* reachRows = nullptr;
 };
 
 // The smallest cell that carries its marker's symbol.

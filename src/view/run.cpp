@@ -14,6 +14,7 @@
 #include "pagedata.h"
 #include "platform.h"
 #include "png.h"
+#include "reachview.h"
 
 namespace fs = std::filesystem;
 
@@ -230,6 +231,12 @@ bool writeImages(const ViewGame& game, const ViewOptions& options, int& images) 
         drawing.legend = options.legend;
         drawing.rulers = options.rulers;
         drawing.title = options.imageTitles;
+        std::vector<Reach> reaches;
+        if (options.reach) {
+            reaches = levelReaches(gameIdOf(game), level);
+            if (!reaches.empty())
+                drawing.reachRows = &reaches.front().rows;
+        }
         if (!encodePng(drawLevel(game, level, drawing), bytes)) {
             message(path + ": the image cannot be encoded");
             return false;
@@ -282,10 +289,12 @@ bool reportDamagedLevels(const ViewGame& game) {
 
 int runWithOptions(const ViewOptions& options) {
     ViewGame game;
-    // The list shows no symbol, so it runs even where no configuration can
-    // be had, not even the built-in one; one that is named must load.
+    // The list and the check show no symbol, so they run even where no
+    // configuration can be had, not even the built-in one; one that is
+    // named must load.
+    bool configRequired = !options.list && !options.check;
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, !options.list, game);
+                               options.episode, configRequired, game);
     if (failure.failed()) {
         message(failureText(failure, options));
         return statusFailed;
@@ -315,6 +324,10 @@ int runWithOptions(const ViewOptions& options) {
 
     if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;
+    size_t findings = 0;
+    if (options.check &&
+        !writeStandardOutput(buildCheck(gameIdOf(game), levelsOf(game, 0), findings)))
+        return statusFailed;
     std::string pagePath;
     if (writesPages(options)) {
         pagePath = options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
@@ -328,7 +341,7 @@ int runWithOptions(const ViewOptions& options) {
         writtenLine(pagePath, levelsOf(game, options.episode).size(), options, images);
     if (!options.quiet && !written.empty())
         std::fprintf(stderr, "%s\n", written.c_str());
-    return whole ? statusDone : statusFailed;
+    return whole && findings == 0 ? statusDone : statusFailed;
 }
 
 }  // namespace
