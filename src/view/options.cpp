@@ -20,12 +20,14 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry optionTable[] = {
-    {"config", 'c', Takes::Value},    {"episode", 'e', Takes::Value}, {"output", 'o', Takes::Value},
-    {"png", 'p', Takes::Value},       {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
-    {"list", 'l', Takes::Nothing},    {"json", 'j', Takes::Nothing},  {"help", 'h', Takes::Nothing},
-    {"version", 'V', Takes::Nothing}, {"check", 0, Takes::Nothing},   {"reach", 0, Takes::Nothing},
-    {"title", 't', Takes::Value},     {"no-title", 0, Takes::Nothing}, {"rulers", 0, Takes::Nothing},
-    {"quiet", 'q', Takes::Nothing},
+    {"config", 'c', Takes::Value},  {"episode", 'e', Takes::Value},
+    {"output", 'o', Takes::Value},  {"png", 'p', Takes::Value},
+    {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
+    {"list", 'l', Takes::Nothing},  {"json", 'j', Takes::Nothing},
+    {"help", 'h', Takes::Nothing},  {"version", 'V', Takes::Nothing},
+    {"check", 0, Takes::Nothing},   {"reach", 0, Takes::Nothing},
+    {"title", 't', Takes::Value},   {"no-title", 0, Takes::Nothing},
+    {"rulers", 0, Takes::Nothing},  {"quiet", 'q', Takes::Nothing},
 };
 
 const char* const helpText =
@@ -163,8 +165,9 @@ bool checkCombination(const ViewOptions& options, std::string& error) {
     else if ((options.legend || options.reach || options.rulers || !options.imageTitles ||
               options.cellSize != defaultCellSize) &&
              options.pngFolder.empty())
-        error = "--cell-size, --legend, --reach, --rulers and --no-title shape the images of "
-                "--png, which is not given";
+        error =
+            "--cell-size, --legend, --reach, --rulers and --no-title shape the images of "
+            "--png, which is not given";
     return error.empty();
 }
 
