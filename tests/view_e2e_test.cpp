@@ -21,6 +21,7 @@
 #include "gamedata.h"
 #include "gamewriter.h"
 #include "harness.h"
+#include "pngdecode.h"
 #include "runner.h"
 #include "shapedlevel.h"
 
@@ -426,6 +427,11 @@ TEST(ViewDamagedGame, DrawsTheLevelsThatReadAndNamesTheOthers) {
     for (size_t l = 0; l < 6; l++) {
         SCOPED_TRACE(l);
         EXPECT_EQ(data["levels"][l]["failure"], whole["levels"][l]["failure"]);
+        // What a title says of it, in short.
+        const char* damage[] = {
+            nullptr, "its map plane cannot be read",    "it is larger than a plane can be",
+            nullptr, "its level header cannot be read", "its level header cannot be read"};
+        EXPECT_EQ(data["levels"][l]["damage"], damage[l] ? json(damage[l]) : json(nullptr));
         if (!data["levels"][l]["failure"].is_null()) {
             EXPECT_EQ(data["levels"][l]["map"], "");
         }
@@ -692,6 +698,168 @@ TEST(ViewRuns, AMapHeaderThatIsNoFileIsNamedWithItsCause) {
     }
     fs::permissions(locked, fs::perms::owner_all);
     removeScratchFolder(folder.string());
+}
+
+// ---------------------------------------------------------------- as shared
+
+// The data a page embeds.
+json pageDataOf(const std::string& page) {
+    const std::string open = "<script type=\"application/json\" id=\"planscan-data\">";
+    size_t from = page.find(open);
+    if (from == std::string::npos)
+        return nullptr;
+    from += open.size();
+    return json::parse(page.substr(from, page.find("</script>", from) - from));
+}
+
+std::string pageTitleOf(const std::string& page) {
+    size_t from = page.find("<title>");
+    size_t to = page.find("</title>");
+    return from == std::string::npos || to == std::string::npos
+               ? ""
+               : page.substr(from + 7, to - from - 7);
+}
+
+// Run bare in the game folder, the program writes the page there under its
+// default name, the folder's, and replaces none of the game's files.
+TEST(ViewRuns, BareInTheGameFolderWritesThePageThere) {
+    FileSet files;
+    for (const auto& [name, bytes] : gameIn(shapedLevels(2)))
+        files[name.substr(5)] = bytes;  // out of "game/"
+    RunResult result = runViewProgram({}, files);
+    ASSERT_TRUE(exitedWith(result, 0));
+    std::vector<std::string> written = newFileNames(result, files);
+    ASSERT_EQ(written.size(), 1u);
+    const std::string& page = written[0];
+    ASSERT_GT(page.size(), 5u);
+    EXPECT_EQ(page.substr(page.size() - 5), ".html");
+    EXPECT_EQ(result.stderrText, "wrote " + page + ": 2 levels\n");
+    // The page is titled with the game's name and the folder's.
+    const std::string folder = page.substr(0, page.size() - 5);
+    EXPECT_EQ(pageTitleOf(asText(result.files[page])),
+              "Blake Stone: Aliens of Gold (" + folder + ")");
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(result.files[name], bytes) << name;
+}
+
+// The page, its data and the images carry the title: by default the game's
+// name and the folder's, or the one --title gives; an episode's page adds
+// the episode.
+TEST(ViewTitles, PageAndImagesCarryTheTitle) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string page;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{"-o", "p.html"}, "p.html", "Blake Stone: Aliens of Gold (game)"},
+        {{"--title", "Aliens of Gold, shareware", "-o", "p.html"},
+         "p.html",
+         "Aliens of Gold, shareware"},
+        {{"-t", "Aliens <&> Gold", "-e", "1"}, "game-e1.html", "Aliens <&> Gold, episode 1"},
+    };
+    FileSet files = gameIn(shapedLevels(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> args = c.args;
+        args.push_back("game");
+        RunResult result = runViewProgram(args, files);
+        ASSERT_TRUE(exitedWith(result, 0));
+        std::string page = asText(result.files[c.page]);
+        EXPECT_EQ(pageDataOf(page)["title"], c.title);
+        std::string escaped = c.title == "Aliens <&> Gold, episode 1"
+                                  ? "Aliens &lt;&amp;&gt; Gold, episode 1"
+                                  : c.title;
+        EXPECT_EQ(pageTitleOf(page), escaped);
+    }
+    // An image's title strip: the game's name and the folder's on a line
+    // of their own where the whole is wider than the plan; a short title
+    // shares the line with the level.
+    files = gameIn({filledLevel(40, 30, 0x6D, 0, "Floor")});
+    Decoded byDefault, shortOne;
+    for (auto [title, image] : {std::pair{"", &byDefault}, {"AOG", &shortOne}}) {
+        std::vector<std::string> args = {"--png", "png", "game"};
+        if (*title != 0)
+            args.insert(args.begin(), {"--title", title});
+        RunResult result = runViewProgram(args, files);
+        ASSERT_TRUE(exitedWith(result, 0));
+        *image = decodedPngBytes(asText(result.files["png/e1l00.png"]));
+    }
+    EXPECT_EQ(byDefault.width, 40 * 8) << "two lines of title, each within the plan";
+    EXPECT_EQ(byDefault.height, 30 * 8 + 26);
+    EXPECT_EQ(shortOne.width, 40 * 8);
+    EXPECT_EQ(shortOne.height, 30 * 8 + 15);
+}
+
+// Ink pixels (the strips' letters) in a rectangle of an image.
+int inkIn(const Decoded& image, int left, int top, int right, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++)
+            ink += image.at(x, y) == 0x1D2330;
+    return ink;
+}
+
+// The strips of an image as asked for: none with --no-title or below 3
+// pixels a cell, hexadecimal rulers along the plan with --rulers, and the
+// plan the same pixels wherever it stands.
+TEST(ViewImages, TitleStripAndRulersAsAsked) {
+    const int width = 40, height = 30;
+    FileSet files = gameIn({filledLevel(width, height, 0x6D, 0, "Floor")});
+    auto imageOf = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--title", "AOG", "--png", "png", "game"});
+        RunResult result = runViewProgram(args, files);
+        EXPECT_TRUE(exitedWith(result, 0));
+        return decodedPngBytes(asText(result.files["png/e1l00.png"]));
+    };
+    Decoded plan = imageOf({"--no-title"});
+    EXPECT_EQ(plan.width, width * 8);
+    EXPECT_EQ(plan.height, height * 8);
+    for (const char* cellSize : {"1", "2"}) {
+        Decoded thumbnail = imageOf({"--cell-size", cellSize});
+        EXPECT_EQ(thumbnail.width, width * std::atoi(cellSize)) << "no title strip at " << cellSize;
+        EXPECT_EQ(thumbnail.height, height * std::atoi(cellSize));
+    }
+    Decoded three = imageOf({"--cell-size", "3"});
+    EXPECT_EQ(three.height, height * 3 + 26) << "a title strip from 3 pixels a cell, on two lines";
+
+    // Rulers: a band of numbers above the plan and one left of it, every
+    // second cell at 8 pixels (two hexadecimal digits are 10 wide).
+    Decoded ruled = imageOf({"--rulers", "--no-title"});
+    const int left = ruled.width - width * 8;
+    const int top = ruled.height - height * 8;
+    EXPECT_GE(left, 12);
+    EXPECT_GE(top, 9);
+    for (int y = 0; y < plan.height; y += 2)
+        for (int x = 0; x < plan.width; x += 2)
+            ASSERT_EQ(ruled.at(left + x, top + y), plan.at(x, y)) << x << "," << y;
+    // A number at every second column: ink over columns 00, 02, ... and
+    // none over the odd ones' right halves.
+    for (int column = 0; column < width; column += 2)
+        EXPECT_GT(inkIn(ruled, left + column * 8, 0, left + column * 8 + 8, top), 0) << column;
+    for (int row = 0; row < height; row += 2)
+        EXPECT_GT(inkIn(ruled, 0, top + row * 8, left, top + row * 8 + 8), 0) << row;
+    EXPECT_EQ(inkIn(ruled, 0, 0, left, top), 0) << "the corner stays blank";
+    Decoded ruledTitled = imageOf({"--rulers"});
+    EXPECT_EQ(ruledTitled.height, ruled.height + 15);
+}
+
+// At 8 pixels a cell a long legend stands in two columns (or more), not in
+// one several times as tall as the plan; the demo's level 3 holds more than
+// 60 groups.
+TEST(ViewImages, LegendInColumnsAtEightPixels) {
+    const fs::path demoGame = PLANSCAN_DEMO_GAME;
+    RunResult result =
+        runViewProgram({"--png", "png", "--legend", "--title", "demo", demoGame.string()}, {});
+    ASSERT_TRUE(exitedWith(result, 0));
+    Decoded image = decodedPngBytes(asText(result.files["png/e1l03.png"]));
+    const int plan = 64 * 8;
+    const int legendTop = 15 + plan;
+    ASSERT_GT(image.height, legendTop);
+    EXPECT_LE(image.height - legendTop, 8 + 14 * 36) << "no taller than two columns of 70 lines";
+    EXPECT_GT(inkIn(image, image.width / 2 + 16, legendTop, image.width, image.height), 200)
+        << "letters in the right half";
+    EXPECT_LE(image.width, plan + plan / 8) << "about as wide as the plan";
 }
 
 // ---------------------------------------------------------------- failures
