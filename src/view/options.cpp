@@ -69,8 +69,8 @@ const char* const helpText =
     "\n"
     "Exit status: 0 when everything asked for was done, 1 after a failure (a\n"
     "missing or damaged file, an output that cannot be written, a finding of\n"
-    "--check), 2 after a usage error. Nothing is written into the game folder\n"
-    "unless an option names a path there, and no input file is ever changed.\n";
+    "--check), 2 after a usage error. No input file is ever changed, and the\n"
+    "last line on standard error names the files written (but with --quiet).\n";
 
 // ---------------------------------------------------------------- helpers
 
