@@ -47,6 +47,7 @@ function prepare() {
   const shaped = path.join(out, 'shaped');
   execFileSync(env('SHAPED_GAME'), [shaped, '1', '4', '--plant']);
   view('-c', config, '-o', path.join(out, 'shaped.html'), shaped);
+  view('-c', config, '--quiet', '--title', 'Aliens of Gold, shareware', '-o', path.join(out, 'titled.html'), shaped);
   // Episode 1 of the demo game: levels 0 to 10 and an extra level, 11.
   view('-c', config, '-o', path.join(out, 'demo.html'), '-e', '1', env('DEMO_GAME'));
   for (const size of [8, 16])
@@ -856,6 +857,29 @@ async function printedSheet(page, index) {
     return {width: canvas.width, pixels: Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data)};
   }, index);
 }
+
+test('titles: the page and every printed sheet carry the game\'s name and folder, or --title', async () => {
+  const cases = [
+    ['demo.html', 'Blake Stone: Aliens of Gold (demo-game), episode 1'],
+    ['titled.html', 'Aliens of Gold, shareware'],
+  ];
+  for (const [file, title] of cases) {
+    const {page} = await open(file);
+    const shown = await page.evaluate(() => {
+      window.dispatchEvent(new Event('beforeprint'));
+      return {
+        document: document.title,
+        heading: document.getElementById('title').textContent,
+        sheets: Array.from(document.querySelectorAll('#print-levels h2'), (h) => h.textContent),
+      };
+    });
+    assert.equal(shown.document, title, file);
+    assert.equal(shown.heading, title, file);
+    assert.ok(shown.sheets.length > 1, file);
+    for (const sheet of shown.sheets) assert.ok(sheet.startsWith(`${title}, level `), sheet);
+    await page.close();
+  }
+});
 
 test('printing: the sheets letter the markers as the screen does', async () => {
   const {page} = await open('demo.html');
