@@ -245,8 +245,15 @@ TEST(ViewRuns, OutputsInAFolderWithALetterBeyondAscii) {
     RunResult result =
         runViewProgram({"-o", folder + "/karte.html", "--png", folder + "/bilder", folder}, files);
     EXPECT_TRUE(exitedWith(result, 0));
-    EXPECT_EQ(result.stderrText, "wrote " + folder + "/karte.html: 2 levels, and 2 images in " +
-                                     folder + "/bilder/\n");
+    // The closing line names the paths as the program was given them: on
+    // Windows in the code page its arguments arrive in.
+    if (!testingWindowsViewProgram()) {
+        EXPECT_EQ(result.stderrText, "wrote " + folder + "/karte.html: 2 levels, and 2 images in " +
+                                         folder + "/bilder/\n");
+    } else {
+        EXPECT_EQ(result.stderrText.rfind("wrote spiel-", 0), 0u) << result.stderrText;
+        EXPECT_TRUE(consoleEndsWith(result.stderrText, "/bilder/\n")) << result.stderrText;
+    }
     EXPECT_EQ(newFileNames(result, files),
               (std::vector<std::string>{folder + "/bilder/e1l00.png", folder + "/bilder/e1l01.png",
                                         folder + "/karte.html"}));
