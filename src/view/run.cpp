@@ -157,9 +157,10 @@ std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
 // Makes the folders a file's path leads through, as --png makes its own.
 bool makeFoldersOf(const std::string& path) {
     size_t name = fileNameOffset(path);
-    std::string folder = path.substr(0, name);
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
-        folder.pop_back();
+    // Up to the separator before the name (a root keeps its own, a drive
+    // its colon).
+    bool separator = name > 1 && (path[name - 1] == '/' || path[name - 1] == '\\');
+    std::string folder = path.substr(0, separator ? name - 1 : name);
     if (folder.empty() || fs::is_directory(folder))
         return true;
     std::error_code made;
