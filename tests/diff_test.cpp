@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "config.h"
 #include "diff.h"
+#include "harness.h"
 #include "releases.h"
 #include "view.h"
 
@@ -355,6 +357,22 @@ TEST(ReleasesTest, TableLinesAreCheckedAndLaterOnesReplace) {
         EXPECT_EQ(parseReleaseTable(c.text, table), c.badLine);
         EXPECT_EQ(table.size(), c.levels);
     }
+}
+
+TEST(ReleasesTest, ATableFileFarTooLargeIsLeftOutWithAWarning) {
+    // A sparse file of 1 GiB: read whole, it would take a GiB of memory.
+    std::string error;
+    const std::string folder = makeScratchFolder("releases", false, error);
+    ASSERT_FALSE(folder.empty()) << error;
+    const std::string table = folder + "/" + releaseFileName;
+    { std::ofstream made(table, std::ios::binary); }
+    std::filesystem::resize_file(table, std::uintmax_t{1} << 30);
+    const ReleaseTable& read = knownReleases(folder + "/PLANSCAN.CFG", "");
+    EXPECT_EQ(read.levels.size(), builtInReleases().size());
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_NE(read.warnings[0].find("larger than a table of releases can be"), std::string::npos)
+        << read.warnings[0];
+    removeScratchFolder(folder);
 }
 
 // The table line of a level as a known release would have it.

@@ -153,15 +153,25 @@ void addFileBeside(const std::string& path, ReleaseTable& table) {
         openIgnoringCase(path.substr(0, fileNameOffset(path)), releaseFileName, opened);
     if (file == nullptr)
         return;
+    // A table lists a few dozen levels a release; one far beyond any that
+    // could be meant (a damaged or unrelated file of that name) is not read
+    // on, so that memory stays bounded whatever lies there.
     std::string text;
     char buffer[4096];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while (text.size() <= releaseFileLimit &&
+           (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, got);
     bool sound = std::ferror(file) == 0;
     std::fclose(file);
     if (!sound) {
         table.warnings.push_back(opened + ": cannot be read; its releases are left out");
+        return;
+    }
+    if (text.size() > releaseFileLimit) {
+        table.warnings.push_back(opened +
+                                 ": larger than a table of releases can be (8 MiB); its releases "
+                                 "are left out");
         return;
     }
     if (int bad = parseReleaseTable(text, table.levels); bad != 0)

@@ -5,6 +5,7 @@
 #ifndef PLANSCAN_RELEASES_H
 #define PLANSCAN_RELEASES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct ReleaseLevel {
 
 // The name of the table's file, in the data folder and beside a configuration.
 inline constexpr const char* releaseFileName = "known-releases.tsv";
+
+// The largest table file read: a larger one is left out with a warning.
+inline constexpr size_t releaseFileLimit = 8 << 20;
 
 // Adds the lines of text (the form of known-releases.tsv: comments from '#',
 // one line naming the fields, then eight tab-separated fields a line) to

@@ -639,7 +639,9 @@ test('search: a value or a name, its cells lit and counted, its levels listed', 
   const doorCount = cellsOf(levels[0], byName);
   assert.ok(doorCount > 0);
   assert.equal(await page.$eval('#search-count', (e) => e.textContent), `${doorCount} cells on this level`);
-  await page.click('#search-levels a[data-index="2"]');
+  // Clicked in the page in one step: a mouse click finds the link first and
+  // presses it after, and the list may be built anew in between.
+  await page.$eval('#search-levels a[data-index="2"]', (link) => link.click());
   assert.equal(await page.evaluate(() => window.planscan.state.index), 2);
   assert.equal(await page.$eval('#search-count', (e) => e.textContent), `${cellsOf(levels[2], byName)} cells on this level`);
   await page.close();
