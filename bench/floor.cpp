@@ -16,8 +16,9 @@
 //   aside   it is renamed to a second temporary name, the new one renamed
 //           to the name, the old one unlinked: no replacing rename, and a
 //           failed rename puts the old file back (the name is without a
-//           file only between the two renames). planscan does this on a
-//           disk file system.
+//           file only between the two renames). planscan did this on a
+//           disk file system, and a power cut after a run emptied the
+//           replaced names: it now renames over, as "rename" does.
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>

@@ -2,12 +2,12 @@
 // order of platform.h.
 #include "platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #if defined(__linux__)
-#include <linux/magic.h>
 #include <sys/statfs.h>
 #endif
 #if defined(__linux__)
@@ -110,8 +110,7 @@ bool statusOf(const std::string& path, OutputStatus& out) {
 
 // What a run needs to know of the file system that holds an output folder.
 struct FolderFacts {
-    bool readOnly = true;   // mounted read-only, or not known
-    bool setAside = false;  // replace by moving the earlier file aside (putInPlace)
+    bool readOnly = true;  // mounted read-only, or not known
 };
 
 // The facts of the folder of path, asked once per folder (a run writes all
@@ -126,12 +125,8 @@ const FolderFacts& factsOf(const std::string& path) {
     last = {};
 #if defined(__linux__)
     struct statfs system;
-    if (statfs(folder.c_str(), &system) == 0) {
+    if (statfs(folder.c_str(), &system) == 0)
         last.readOnly = (system.f_flags & ST_RDONLY) != 0;
-        // In memory a replacing rename costs nothing more: moving aside
-        // would only add two calls.
-        last.setAside = system.f_type != TMPFS_MAGIC && system.f_type != RAMFS_MAGIC;
-    }
 #else
     struct statvfs system;
     if (statvfs(folder.c_str(), &system) == 0)
@@ -209,51 +204,78 @@ int createTemporary(const std::string& path, std::string& temporary) {
     return -1;
 }
 
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-// Moves the file at path to a name of its own beside it, never over another
-// file. Gives that name, or "" when nothing was moved: the name holds no
-// file any more, or the system cannot move it so (errno says which).
-std::string setAside(const std::string& path) {
-    static unsigned counter = 0;
-    static const pid_t process = getpid();
-    const std::string stem = path + ".old" + std::to_string(process) + "-";
-    for (int attempt = 0; attempt < 1000; attempt++) {
-        std::string aside = stem + std::to_string(counter++);
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
-            return aside;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
+// True when text is a number as this program writes one in a name: decimal
+// digits, at most maxDigits of them, without a leading zero.
+bool isPlainNumber(const std::string& text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || (text[0] == '0' && text.size() > 1))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-#endif
 
-// Puts the complete temporary under the final name. False with errno set
-// when it did not go there; the earlier file is then under that name still.
-bool putInPlace(OutputFile& output) {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    // ext4 writes a file's data out at once when a rename replaces another
-    // file with it (about twice the time of a whole run over earlier files);
-    // renamed into a free name, the data stay in the page cache. So the
-    // earlier file is moved aside first, and back if the new one cannot take
-    // its name; the name is without a file only between the two renames.
-    if (output.replaces && factsOf(output.path).setAside) {
-        const std::string aside = setAside(output.path);
-        if (!aside.empty()) {
-            if (rename(output.temporary.c_str(), output.path.c_str()) != 0) {
-                const int cause = errno;
-                if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, output.path.c_str(),
-                              RENAME_NOREPLACE) != 0 &&
-                    errno == EEXIST)
-                    unlink(aside.c_str());  // another run's whole file took the name
-                errno = cause;
-                return false;
-            }
-            unlink(aside.c_str());
-            return true;
-        }
+// The process that made entry when it is exactly a temporary of the output
+// named last, "<last>.tmp<pid>-<n>" (createTemporary); 0 when it is not.
+pid_t temporaryMaker(const std::string& entry, const std::string& last) {
+    const std::string stem = last + ".tmp";
+    if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0)
+        return 0;
+    const size_t dash = entry.find('-', stem.size());
+    if (dash == std::string::npos)
+        return 0;
+    const std::string process = entry.substr(stem.size(), dash - stem.size());
+    if (!isPlainNumber(process, 9) || !isPlainNumber(entry.substr(dash + 1), 10))
+        return 0;
+    return static_cast<pid_t>(std::stol(process));
+}
+
+// The names in folder that may be temporaries: read once for each folder in
+// turn (a run writes its outputs into one or two), so that a run of many
+// outputs does not read a large folder once for each.
+const std::vector<std::string>& temporaryLikeNames(const std::string& folder) {
+    static std::string lastFolder;
+    static std::vector<std::string> names;
+    static bool read = false;
+    if (read && folder == lastFolder)
+        return names;
+    names.clear();
+    if (DIR* entries = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(entries))
+            if (std::string(entry->d_name).find(".tmp") != std::string::npos)
+                names.emplace_back(entry->d_name);
+        closedir(entries);
     }
-#endif
+    lastFolder = folder;
+    read = true;
+    return names;
+}
+
+// Removes the temporaries of path that runs killed before they were done
+// left: only names of exactly that pattern whose process no longer runs,
+// and only a regular file of one link that the user owns, as every
+// temporary is: a link, or anything else, at such a name is left alone.
+void removeLeftTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string last = path.substr(fileNameOffset(path));
+    const std::string prefix = path.substr(0, fileNameOffset(path));
+    for (const std::string& entry : temporaryLikeNames(folder)) {
+        const pid_t maker = temporaryMaker(entry, last);
+        if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string leftover = prefix + entry;
+        struct stat status;
+        if (lstat(leftover.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_nlink == 1 && status.st_uid == geteuid())
+            unlink(leftover.c_str());
+    }
+}
+
+// Puts the complete temporary under the final name: one rename over the
+// earlier file, which is never moved aside, unlinked or truncated first. So
+// at every moment, a crash or a power cut included, the name holds the
+// earlier file or the new one; and on ext4 a rename that replaces a file
+// also starts writing the new data out, which a rename into a free name
+// would leave in the page cache. False with errno set when it did not go
+// there; the earlier file is then under that name still.
+bool putInPlace(const OutputFile& output) {
     return rename(output.temporary.c_str(), output.path.c_str()) == 0;
 }
 
@@ -484,6 +506,8 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
         descriptor = openDeviceInPlace(path, inputs);
     else
         descriptor = createTemporary(path, output.temporary);
+    if (descriptor >= 0 && !output.temporary.empty())
+        removeLeftTemporaries(path);
     std::FILE* file = nullptr;
     if (descriptor >= 0 && access == OutputAccess::Stream)
         file = fdopen(descriptor, "wb");

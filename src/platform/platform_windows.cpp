@@ -212,6 +212,65 @@ int createTemporary(const std::string& path, std::string& temporary, DWORD& erro
     return -1;
 }
 
+// True when text is a number as this program writes one in a name: decimal
+// digits, at most maxDigits of them, without a leading zero.
+bool isPlainNumber(const std::wstring& text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || (text[0] == L'0' && text.size() > 1))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// The process that made entry when it is exactly a temporary of the output
+// named last, "<last>.tmp<pid>-<n>" (createTemporary); 0 when it is not.
+DWORD temporaryMaker(const std::wstring& entry, const std::wstring& last) {
+    const std::wstring stem = last + L".tmp";
+    if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0)
+        return 0;
+    const size_t dash = entry.find(L'-', stem.size());
+    if (dash == std::wstring::npos)
+        return 0;
+    const std::wstring process = entry.substr(stem.size(), dash - stem.size());
+    if (!isPlainNumber(process, 9) || !isPlainNumber(entry.substr(dash + 1), 10))
+        return 0;
+    return static_cast<DWORD>(std::stoul(process));
+}
+
+// True when no process of that id runs: OpenProcess finds none (a process
+// that runs but may not be opened counts as running).
+bool processIsGone(DWORD process) {
+    HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (handle) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_INVALID_PARAMETER;
+}
+
+// Removes the temporaries of path that runs killed before they were done
+// left: only names of exactly that pattern whose process no longer runs,
+// and only a plain file, as every temporary is: a link, a junction or a
+// folder at such a name is left alone.
+void removeLeftTemporaries(const std::string& path) {
+    std::wstring wide;
+    if (!widened(path, wide))
+        return;
+    const size_t offset = wide.find_last_of(L"\\/:") + 1;  // 0 when it has none
+    const std::wstring prefix = wide.substr(0, offset);
+    const std::wstring last = wide.substr(offset);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((wide + L".tmp*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const DWORD maker = temporaryMaker(found.cFileName, last);
+        const DWORD kinds = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if (maker != 0 && maker != GetCurrentProcessId() && (found.dwFileAttributes & kinds) == 0 &&
+            processIsGone(maker))
+            DeleteFileW((prefix + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 // Renames from over to. Windows refuses the rename for a moment while
 // another process has the final name open (another run replacing it, a
 // virus scanner, an indexer): it is tried again for up to a second then.
@@ -353,6 +412,7 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
             output.temporary.clear();
             return failed(error);
         }
+        removeLeftTemporaries(path);
     }
     if (access == OutputAccess::Descriptor) {
         output.descriptor = descriptor;
