@@ -1,6 +1,6 @@
-// benchgame.cpp: lays down the generated episode of the whole-run figure: 11
-// levels of walls and sparse objects in episode 1 of a six-episode game, and
-// a configuration for them.
+// benchgame.cpp: lays down the generated game of the whole-run figure: six
+// episodes of 11 levels of walls and sparse objects (a whole run lists
+// episode 1), and a configuration for them.
 //
 //   planscan_benchgame DIRECTORY rlew|carmack
 #include <cstdio>
@@ -14,10 +14,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool carmack = std::strcmp(argv[2], "carmack") == 0;
-    std::vector<FixtureLevel> levels;
-    for (int i = 0; i < episodeLevels; i++)
-        levels.push_back(benchLevel(i));
-    std::map<std::string, Bytes> files = oneEpisodeFiles(levels, carmack, "BS6", benchTag);
+    FixtureGame game;
+    game.rlewTag = benchTag;
+    for (int episode = 0; episode < 6; episode++) {
+        std::vector<FixtureLevel>& levels = game.episodes.emplace_back();
+        for (int i = 0; i < episodeLevels; i++)
+            levels.push_back(benchLevel(episode * episodeLevels + i));
+    }
+    std::map<std::string, Bytes> files = gameFileSet(buildGameFiles(game, carmack), "BS6");
     std::string configuration = benchConfiguration();
     files["PLANSCAN.CFG"] = Bytes(configuration.begin(), configuration.end());
     if (writeFileSet(argv[1], files) != 0) {

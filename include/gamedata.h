@@ -204,13 +204,16 @@ struct LevelData {
 
 // ---------------------------------------------------------------- the opened game
 
-// The map data file of a run, held open across its level reads. Its first
-// bytes (up to 1 MiB) are read by the first level read in one request and
-// kept, so a level inside them costs no further request.
+// The map data file of a run, held open across its level reads. The bytes
+// that hold an episode's levels (as far as they lie together, up to 1 MiB)
+// are read by the first level read of that episode in one request and kept,
+// so a level inside them costs no further request.
 struct OpenDataFile {
     std::FILE* handle = nullptr;  // nullptr until found or a read has opened it
-    bool headRead = false;        // the first read of its first bytes was made
-    long long headBytes = -1;     // bytes it gave; -1 when the file cannot be positioned
+    int windowEpisode = 0;        // the episode whose bytes are kept; 0 for none
+    uint32_t windowStart = 0;     // offset of the first byte kept
+    long long windowBytes = -1;   // bytes kept; -1 when the file cannot be positioned
+    bool windowEnded = false;     // the file ends where the bytes kept end
 
     OpenDataFile() = default;
     OpenDataFile(const OpenDataFile&) = delete;
