@@ -6,7 +6,9 @@
 #   - on tmpfs (/dev/shm), into a fresh folder (goal <= 1.08);
 #   - on the build directory's file system (a disk one: ext4 here), each
 #     program replacing the files of its own previous run (goal <= 1.05);
-#   - system calls of a run over existing files (strace -f -c; goal <= 1.2).
+#   - system calls of a run over existing files (strace -f -c; goal <= 1.2);
+#   - page faults and peak resident memory of a run (GNU time), beside the
+#     bound's.
 #
 #   bench/bound.sh [carmack|rlew]
 # The build directory is build-bench unless PLANSCAN_BENCH_BUILD names
@@ -14,7 +16,7 @@
 # rounds (300), PLANSCAN_BENCH_CPU the processor they are pinned to (taskset;
 # 2 unless set), PLANSCAN_BENCH_PROGRAM another planscan to measure and
 # PLANSCAN_BENCH_OTHER a second planscan timed in the same rounds (an earlier
-# build, say). Needs strace.
+# build, say). Needs strace and GNU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${PLANSCAN_BENCH_BUILD:-build-bench}" && pwd)
@@ -27,7 +29,9 @@ for tool in "$planscan" ${other:+"$other"} "$tools/planscan_benchgame" "$tools/p
             "$tools/planscan_bound"; do
   [ -x "$tool" ] || { echo "no $tool: run bench/run.sh first" >&2; exit 1; }
 done
-command -v strace >/dev/null || { echo "strace is not installed" >&2; exit 1; }
+for tool in strace /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
 pin=(taskset -c "${PLANSCAN_BENCH_CPU:-2}")
 run=(/G1 '/L*' /C /T1)
 data=GAMEMAPS.BS6
@@ -90,3 +94,11 @@ printf '  planscan %d, bound %d: %.2f\n' "$mine" "$least" "$(echo "$mine / $leas
 if [ -n "$other" ]; then
   printf '  other %d\n' "$(calls "$other" "${run[@]}")"
 fi
+
+faults() {  # command...: minor page faults and peak memory of one run
+  (cd "$work" && /usr/bin/time -f '%R page faults, %M KiB' "$@" 2>&1 >/dev/null | tail -1)
+}
+echo "page faults and peak resident memory of a run (GNU time):"
+echo "  planscan $(faults "$planscan" "${run[@]}")"
+[ -n "$other" ] && echo "  other    $(faults "$other" "${run[@]}")"
+echo "  bound    $(faults "$tools/planscan_bound" "${inputs[@]}" --outputs "${outputs[@]}")"
