@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Every figure the performance goals are judged by, in one command: the whole
 # run against the least run that does the work, its system calls and page
-# faults (bound.sh), the expander against the plain reference one, the PNG
-# images (images.sh) and, where Chromium and the node packages of
-# tests/browser are there, the page (view-page.sh). Each part says what it
+# faults (bound.sh), the expander against the plain reference one,
+# planscan-view's jobs on the largest game against the plain reading of their
+# levels plus writing their output, per level and in Chromium
+# (view-figures.sh), the PNG encoder (images.sh) and, where Chromium and the
+# node packages of tests/browser are there, the page of a game shaped like
+# the real one (view-page.sh). Each part says what it
 # measures; the environment variables of each (PLANSCAN_BENCH_CPU,
 # PLANSCAN_BENCH_ROUNDS, PLANSCAN_BENCH_BUILD, PLANSCAN_BENCH_OTHER ...) apply
 # here too. bench/whole-run.sh gives the diagnostics beside them
@@ -21,6 +24,9 @@ echo
 echo "== the expander / the plain reference expander, paired"
 taskset -c "${PLANSCAN_BENCH_CPU:-2}" "$build/bench/planscan_expandpaired" \
   "${PLANSCAN_BENCH_EXPAND_REPETITIONS:-1000}" 4
+echo
+echo "== planscan-view on the largest game"
+bench/view-figures.sh
 echo
 echo "== images"
 bench/images.sh

@@ -13,5 +13,5 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2
   -DPLANSCAN_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target planscan planscan_bench planscan_expandcount \
   planscan_benchgame planscan_baseline planscan_floor planscan_expandpaired planscan_paired planscan_nothing \
-  planscan_bound >/dev/null
+  planscan_bound planscan_viewbound planscan-view >/dev/null
 "$build/bench/planscan_bench" "$@"
