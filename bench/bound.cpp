@@ -99,8 +99,8 @@ bool readLevels(const char* headerName, const char* dataName) {
             const size_t blockAt = readU32(levelHeader + 4 * plane) - start;
             const size_t blockBytes = readU16(levelHeader + 12 + 2 * plane);
             if (blockAt + blockBytes > size_t(got) ||
-                expandPlaneBlock(data + blockAt, blockBytes, format, tag,
-                                 planes[level][plane]) != 0)
+                expandPlaneBlock(data + blockAt, blockBytes, format, tag, planes[level][plane]) !=
+                    0)
                 return false;
             const size_t cells = size_t{widths[level]} * heights[level];
             for (size_t cell = 0; cell < cells; cell++)

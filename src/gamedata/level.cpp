@@ -61,7 +61,8 @@ void readWindow(OpenDataFile& data, const MapHeader& header, int episode) {
     const size_t byteCount = static_cast<size_t>(std::min<uint64_t>(end - start, windowLimit));
     data.windowEpisode = episode;
     data.windowStart = static_cast<uint32_t>(start);
-    data.windowBytes = byteCount == 0 ? 0 : readAt(data.handle, data.windowStart, windowBuffer, byteCount);
+    data.windowBytes =
+        byteCount == 0 ? 0 : readAt(data.handle, data.windowStart, windowBuffer, byteCount);
     data.windowEnded = data.windowBytes >= 0 && static_cast<size_t>(data.windowBytes) < byteCount;
     windowOwner = &data;
 }
