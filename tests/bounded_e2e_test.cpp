@@ -22,19 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t memoryLimit = uint64_t{48} << 20;  // the address space a run may take
 
-// AddressSanitizer reserves terabytes of address space at start: a program
-// built with it, as the tests are then, cannot run under a memory limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitizedBuild = true;
-#else
-constexpr bool sanitizedBuild = false;
-#endif
-#else
-constexpr bool sanitizedBuild = false;
-#endif
 const char* const noLimitUnderSanitizer =
     "a program built with AddressSanitizer cannot run under a memory limit";
 
@@ -164,39 +151,47 @@ namespace {
 
 // A legal level drawn at a size no picture needs is refused before anything
 // is drawn, whatever memory the run has; one just inside the limits is drawn.
-TEST(ImagesOfAnySize, AnImageBeyondTheLargestIsRefusedBeforeItIsDrawn) {
+TEST(ImagesOfAnySize, ALevelBeyondTheLargestImageIsDrawnAtTheCellSizeThatFits) {
     const struct {
         const char* what;
         uint16_t width, height;
         const char* cellSize;
-        int status;
+        uint32_t imageWidth;  // as the PNG's header gives it
         std::string errors;
     } cases[] = {
-        {"4096 x 1 cells at 64 pixels, with the legend", 4096, 1, "64", 1,
-         "planscan-view: ./MAPTEMP.BS1: episode 1, level 0: its image would be 262144 x 64 "
-         "pixels, more than is drawn (16384 pixels a side, 256 MB of pixels): choose a smaller "
-         "--cell-size\n"},
-        {"1 x 4096 cells at 5 pixels, with the legend", 1, 4096, "5", 1,
-         "planscan-view: ./MAPTEMP.BS1: episode 1, level 0: its image would be 5 x 20480 "
-         "pixels, more than is drawn (16384 pixels a side, 256 MB of pixels): choose a smaller "
-         "--cell-size\n"},
-        {"4096 x 1 cells at 4 pixels, with the legend", 4096, 1, "4", 0, ""},
+        {"4096 x 1 cells at 64 pixels, with the legend", 4096, 1, "64", 16384,
+         "planscan-view: ./MAPTEMP.BS1: episode 1, level 0: drawn at 4 pixels a cell, not 64: "
+         "the largest at which its image fits (16384 pixels a side, 256 MB of pixels)\n"},
+        {"1 x 4096 cells at 5 pixels, with the legend", 1, 4096, "5", 320,
+         "planscan-view: ./MAPTEMP.BS1: episode 1, level 0: drawn at 4 pixels a cell, not 5: "
+         "the largest at which its image fits (16384 pixels a side, 256 MB of pixels)\n"},
+        {"4096 x 1 cells at 4 pixels, with the legend", 4096, 1, "4", 16384, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RunRequest request;
         request.program = viewProgram;
         request.args = {"--png", "images", "--cell-size", c.cellSize, "--legend", "."};
-        request.files = withConfig(
-            oneEpisodeFiles({filledLevel(c.width, c.height, 1, 0, "WIDE")}, false, "BS1"),
-            wallConfigText);
+        FixtureGame game;
+        game.episodes = {{filledLevel(c.width, c.height, 1, 0, "WIDE"), filledLevel(100, 2, 1, 0)}};
+        request.files = withConfig(gameFileSet(buildGameFiles(game, false), "BS1"), wallConfigText);
         if (!testingWindowsViewProgram() && !sanitizedBuild)
             request.memoryLimit = uint64_t{400} << 20;
         request.timeoutSeconds = 120;
         RunResult result = runProgram(request);
-        EXPECT_TRUE(exitedWith(result, c.status));
+        EXPECT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(result.stderrText, c.errors);
-        EXPECT_EQ(result.files.count("images/e1l00.png"), c.status == 0 ? 1u : 0u);
+        const Bytes& png = result.files["images/e1l00.png"];
+        ASSERT_GE(png.size(), 24u);
+        EXPECT_EQ(
+            uint32_t{png[16]} << 24 | uint32_t{png[17]} << 16 | uint32_t{png[18]} << 8 | png[19],
+            c.imageWidth);
+        // The other level is drawn as asked: 100 cells across at the size given.
+        const Bytes& other = result.files["images/e1l01.png"];
+        ASSERT_GE(other.size(), 24u);
+        EXPECT_EQ(uint32_t{other[16]} << 24 | uint32_t{other[17]} << 16 | uint32_t{other[18]} << 8 |
+                      other[19],
+                  100u * static_cast<uint32_t>(std::stoi(c.cellSize)));
     }
 }
 

@@ -4,6 +4,7 @@
 // status, and no page left under the final name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "config.h"
+#include "e2e_helpers.h"
 #include "gamedata.h"
 #include "gamewriter.h"
 #include "harness.h"
@@ -27,9 +31,13 @@ namespace {
 
 const fs::path sourceDir = fs::path(__FILE__).parent_path().parent_path();
 
-Bytes shippedConfig() {
-    std::ifstream in(sourceDir / "config" / "PLANSCAN.CFG", std::ios::binary);
+Bytes shippedFile(const char* name) {
+    std::ifstream in(sourceDir / "config" / name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes shippedConfig() {
+    return shippedFile("PLANSCAN.CFG");
 }
 
 std::vector<FixtureLevel> shapedLevels(int count) {
@@ -56,12 +64,21 @@ FileSet gameIn(const std::vector<FixtureLevel>& levels, bool carmack = true,
     return inGameFolder(oneEpisodeFiles(levels, carmack, extension));
 }
 
-// What the message of a game without a configuration says of the installed
-// one: a Windows build has none to fall back on.
-std::string installedConfigClause() {
-    if (testingWindowsViewProgram())
-        return "";
-    return ", nor does the installed " PLANSCAN_INSTALLED_CONFIG;
+// Whether the configuration and colour file installed with the program are
+// on this machine: they then stand in where the game folder has none. A
+// Windows build has none to fall back on.
+bool installed(const char* name) {
+    if (testingWindowsViewProgram() || std::string(PLANSCAN_INSTALLED_CONFIG).empty())
+        return false;
+    return fs::exists(fs::path(PLANSCAN_INSTALLED_CONFIG).parent_path() / name);
+}
+
+// The first line of the list: the configuration and colours used, for a
+// game folder with or without its own configuration and no colour file.
+std::string listHead(bool configBeside) {
+    std::string config = configBeside || installed("PLANSCAN.CFG") ? "PLANSCAN.CFG" : "built in";
+    std::string colours = installed("PLANSCAN.COL") ? "PLANSCAN.COL" : "built in";
+    return "configuration: " + config + ", colours: " + colours + "\n";
 }
 
 RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& files) {
@@ -135,7 +152,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
         const char* what;
         std::vector<std::string> args;
         std::vector<std::string> written;  // new files, in byte order
-        const char* stdoutStarts;          // "" when nothing is expected there
+        std::string stdoutStarts;          // "" when nothing is expected there
     };
     const Case cases[] = {
         {"the page by default, named after the game folder", {"game"}, {"game.html"}, ""},
@@ -147,7 +164,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
          {"p.html", "png/e1l00.png", "png/e1l01.png"},
          ""},
         {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>"},
-        {"the list", {"--list", "game"}, {}, "episode  level  size"},
+        {"the list", {"--list", "game"}, {}, listHead(true) + "episode  level  size"},
         {"the version, then the licence",
          {"--version"},
          {},
@@ -210,20 +227,22 @@ TEST(ViewRuns, ListShowsHowEachPlaneReads) {
     levels[2].rawObjectBlock = Bytes{};
     levels[3].width = 65;
     FileSet files = gameIn(levels);
-    // The list needs no configuration.
+    // Without a configuration beside the game the list names the built-in one.
     files.erase("game/PLANSCAN.CFG");
     RunResult result = runViewProgram({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
-    EXPECT_EQ(result.stdoutText,
-              "episode  level  size     name              map      objects\n"
-              "      1      0  64x64    Floor 0           ok       ok\n"
-              "      1      1  64x64    Floor 1           damaged  -        its map plane is "
-              "damaged: the block cannot be read or expanded\n"
-              "      1      2  64x64    Floor 2           ok       damaged  its object plane is "
-              "damaged: the block cannot be read or expanded\n"
-              "      1      3  65x64    Floor 3           -        -        its size 65 x 64 "
-              "holds more cells than a plane (4096)\n");
+    EXPECT_EQ(
+        result.stdoutText,
+        listHead(false) +
+            "episode  level  size     name              map      objects\n"
+            "      1      0  64x64    Floor 0           ok       ok\n"
+            "      1      1  64x64    Floor 1           damaged  -        its map plane is "
+            "damaged: the block cannot be read or expanded\n"
+            "      1      2  64x64    Floor 2           ok       damaged  its object plane is "
+            "damaged: the block cannot be read or expanded\n"
+            "      1      3  65x64    Floor 3           -        -        its size 65 x 64 "
+            "holds more cells than a plane (4096)\n");
 }
 
 // ---------------------------------------------------------------- extra levels
@@ -258,16 +277,18 @@ TEST(ViewExtraLevels, ListedAfterTheEpisodesLevels) {
     EXPECT_EQ(result.stderrText, "");
     // The junk slot is listed with its failure; slots holding 0 or
     // 0xFFFFFFFF are no levels.
-    EXPECT_EQ(result.stdoutText,
-              "episode  level  size     name              map      objects\n"
-              "      1      0  64x64    Floor 0           ok       ok\n"
-              "      1      1  64x64    Floor 1           ok       ok\n"
-              "      1     11  3x2      Secret            ok       ok       extra level\n"
-              "      1     12  -                          -        -        extra level  its level "
-              "header cannot be read\n"
-              "      2      0  2x2      Two               ok       ok\n"
-              "      2     14  2x1      Two extra         ok       ok       extra level\n"
-              "      3      0  1x1      Three             ok       ok\n");
+    EXPECT_EQ(
+        result.stdoutText,
+        listHead(true) +
+            "episode  level  size     name              map      objects\n"
+            "      1      0  64x64    Floor 0           ok       ok\n"
+            "      1      1  64x64    Floor 1           ok       ok\n"
+            "      1     11  3x2      Secret            ok       ok       extra level\n"
+            "      1     12  -                          -        -        extra level  its level "
+            "header cannot be read\n"
+            "      2      0  2x2      Two               ok       ok\n"
+            "      2     14  2x1      Two extra         ok       ok       extra level\n"
+            "      3      0  1x1      Three             ok       ok\n");
 }
 
 // JSON, images and pages hold the extra levels that read, marked as extra,
@@ -464,6 +485,185 @@ TEST(ViewRuns, WarnsOfAMalformedColourFile) {
     EXPECT_EQ(listed.stderrText, "");
 }
 
+// ---------------------------------------------------------------- the built-in configuration
+
+// A game folder with neither PLANSCAN.CFG nor PLANSCAN.COL, or with a copied
+// PLANSCAN.CFG alone, draws with the shipped configuration and colours built
+// into the program, as it does with both files beside it, and every output
+// says which were used.
+TEST(ViewBuiltIn, ConfigurationAndColoursWhereNoFileGivesThem) {
+    if (installed("PLANSCAN.CFG") || installed("PLANSCAN.COL"))
+        GTEST_SKIP() << "this machine has the configuration installed, which stands in";
+    FileSet both = gameIn(shapedLevels(2));
+    both["game/PLANSCAN.COL"] = shippedFile("PLANSCAN.COL");
+    FileSet copied = gameIn(shapedLevels(2));
+    FileSet neither = copied;
+    neither.erase("game/PLANSCAN.CFG");
+    struct Case {
+        const char* what;
+        const FileSet* files;
+        const char* config;
+        const char* colours;
+        std::vector<std::string> source;  // what the page's footer names
+    };
+    const Case cases[] = {
+        {"both files beside the game",
+         &both,
+         "PLANSCAN.CFG",
+         "PLANSCAN.COL",
+         {"MAPHEAD.BS1", "GAMEMAPS.BS1", "PLANSCAN.CFG", "PLANSCAN.COL"}},
+        {"a copied configuration alone",
+         &copied,
+         "PLANSCAN.CFG",
+         "built in",
+         {"MAPHEAD.BS1", "GAMEMAPS.BS1", "PLANSCAN.CFG", "the built-in colours"}},
+        {"neither",
+         &neither,
+         "built in",
+         "built in",
+         {"MAPHEAD.BS1", "GAMEMAPS.BS1", "the built-in configuration", "the built-in colours"}},
+    };
+    json shippedGroups;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult result = runViewProgram({"--json", "-o", "page.html", "game"}, *c.files);
+        ASSERT_TRUE(exitedWith(result, 0));
+        EXPECT_EQ(result.stderrText, "");
+        json whole = json::parse(result.stdoutText);
+        EXPECT_EQ(whole["config"], c.config);
+        EXPECT_EQ(whole["colours"], c.colours);
+        if (shippedGroups.is_null())
+            shippedGroups = whole["groups"];
+        EXPECT_EQ(whole["groups"], shippedGroups) << "the groups and their colours differ";
+        std::string page = asText(result.files["page.html"]);
+        std::string footer = "\"source\":" + json(c.source).dump();
+        EXPECT_NE(page.find(footer), std::string::npos) << footer;
+    }
+}
+
+// The command the README gives for the demo page, on the demo game of the
+// build, which holds no configuration: it works as printed.
+TEST(ViewBuiltIn, TheReadmeDemoPageCommand) {
+    const fs::path demoGame = PLANSCAN_DEMO_GAME;
+    ASSERT_TRUE(fs::exists(demoGame / "MAPHEAD.BS3")) << demoGame;
+    ASSERT_FALSE(fs::exists(demoGame / "PLANSCAN.CFG"));
+    RunResult result = runViewProgram({"-o", "demo.html", demoGame.string()}, {});
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(newFileNames(result, {}), std::vector<std::string>{"demo.html"});
+    EXPECT_EQ(asText(result.files["demo.html"]).rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+// The configuration and the colour file are inputs like the game files: an
+// output name that leads to one, by its name or through a link, is refused
+// and the file stays as it was.
+TEST(ViewRuns, TheConfigurationAndColourFileAreNeverReplaced) {
+    FileSet files = oneEpisodeFiles(shapedLevels(1), true, "BS1");
+    files["PLANSCAN.CFG"] = shippedConfig();
+    files["PLANSCAN.COL"] = shippedFile("PLANSCAN.COL");
+    for (const char* name : {"PLANSCAN.COL", "PLANSCAN.CFG", "colours.link"}) {
+        SCOPED_TRACE(name);
+        RunRequest request;
+        request.program = viewProgram;
+        request.args = {"-o", name, "."};
+        request.files = files;
+        request.symlinks["colours.link"] = "PLANSCAN.COL";
+        RunResult result = runProgram(request);
+        EXPECT_TRUE(exitedWith(result, 1));
+        EXPECT_EQ(result.stderrText, std::string("planscan-view: ") + name +
+                                         ": is an input of this run and is never replaced\n");
+        EXPECT_EQ(result.files["PLANSCAN.COL"], files["PLANSCAN.COL"]);
+        EXPECT_EQ(result.files["PLANSCAN.CFG"], files["PLANSCAN.CFG"]);
+    }
+}
+
+// A colour file of 1 GiB (the shipped lines, then zeros to the end, as a
+// sparse file outside the scratch directory, which the runner reads back
+// whole) is read in pieces: the run stays within an address space far below
+// the file's size, and the zeros are a bad line like any other.
+TEST(ViewRuns, AColourFileOfAnySizeIsReadInPieces) {
+    constexpr uint64_t hugeSize = uint64_t{1} << 30;
+    std::string error;
+    const fs::path folder = makeScratchFolder("view-huge-colours", false, error);
+    ASSERT_NE(folder, "") << error;
+    const fs::path huge = folder / "PLANSCAN.COL";
+    Bytes shipped = shippedFile("PLANSCAN.COL");
+    ASSERT_EQ(writeFileBytes(huge.string(), shipped), 0);
+    std::error_code sized;
+    fs::resize_file(huge, hugeSize, sized);
+    ASSERT_FALSE(sized) << sized.message();
+    int lines = static_cast<int>(std::count(shipped.begin(), shipped.end(), '\n'));
+
+    RunRequest request;
+    request.program = viewProgram;
+    request.args = {"--json", "."};
+    request.files = oneEpisodeFiles(shapedLevels(1), true, "BS1");
+    request.files["PLANSCAN.CFG"] = shippedConfig();
+    request.symlinks["PLANSCAN.COL"] = huge.string();
+    if (!testingWindowsViewProgram() && !sanitizedBuild)
+        request.memoryLimit = uint64_t{256} << 20;
+    RunResult result = runProgram(request);
+    removeScratchFolder(folder.string());
+    EXPECT_TRUE(exitedWith(result, 0));
+    EXPECT_EQ(result.stderrText, "planscan-view: ./PLANSCAN.COL, line " +
+                                     std::to_string(lines + 1) +
+                                     ": not a colour line (P GGG RRGGBB SHAPE); it and the lines "
+                                     "after it are ignored\n");
+    json whole = json::parse(result.stdoutText);
+    EXPECT_EQ(whole["colours"], "PLANSCAN.COL");
+    for (const json& group : whole["groups"]["objects"])
+        if (group["group"] == 40) {
+            EXPECT_EQ(group["colour"], "#e00000") << "the red card as the file gives it";
+        }
+}
+
+// A map header that is no file, or that cannot be opened, is named with its
+// cause, not taken for a header that names no level.
+TEST(ViewRuns, AMapHeaderThatIsNoFileIsNamedWithItsCause) {
+    std::string error;
+    const fs::path folder = makeScratchFolder("view-unreadable-header", false, error);
+    ASSERT_NE(folder, "") << error;
+    const fs::path locked = folder / "MAPHEAD.BS1";
+    ASSERT_EQ(writeFileBytes(locked.string(), asBytes("\xCD\xAB")), 0);
+    fs::permissions(locked, fs::perms::none);
+    struct Case {
+        const char* what;
+        void (*arrange)(RunRequest& request, const fs::path& locked);
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](RunRequest& request, const fs::path&) { request.directories = {"MAPHEAD.BS1"}; },
+         "planscan-view: ./MAPHEAD.BS1: is a folder, not the map header\n"},
+        {"a FIFO", [](RunRequest& request, const fs::path&) { request.fifos = {"MAPHEAD.BS1"}; },
+         "planscan-view: ./MAPHEAD.BS1: is a FIFO, a socket or a device, not the map header "
+         "(never read)\n"},
+        {"a file the user may not read",
+         [](RunRequest& request, const fs::path& to) {
+             request.symlinks["MAPHEAD.BS1"] = to.string();
+         },
+         "planscan-view: ./MAPHEAD.BS1: the map header cannot be opened (Permission denied)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what).find("may not read") != std::string::npos && geteuid() == 0)
+            continue;  // root reads every file
+        if (std::string(c.what) == "a FIFO" && testingWindowsViewProgram())
+            continue;  // Windows has no FIFO in its folders: under Wine it looks like a file
+        RunRequest request;
+        request.program = viewProgram;
+        request.args = {"--list", "."};
+        request.files = oneEpisodeFiles(shapedLevels(1), true, "BS1");
+        request.files.erase("MAPHEAD.BS1");
+        c.arrange(request, locked);
+        RunResult result = runProgram(request);
+        EXPECT_TRUE(exitedWith(result, 1));
+        EXPECT_EQ(result.stderrText, c.says);
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    removeScratchFolder(folder.string());
+}
+
 // ---------------------------------------------------------------- failures
 
 // Every failure names what is wrong on standard error, ends with its status
@@ -486,13 +686,6 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
          "planscan-view: none.cfg: the configuration cannot be opened\n",
          nullptr,
          nullptr},
-        {"no configuration in the folder, none installed",
-         {"-o", "e1.html", "game"},
-         1,
-         "planscan-view: no configuration: game/PLANSCAN.CFG does not exist" +
-             installedConfigClause() + " (name one with --config)\n",
-         nullptr,
-         [](FileSet& files) { files.erase("game/PLANSCAN.CFG"); }},
         {"a malformed configuration",
          {"-o", "e1.html", "game"},
          1,
@@ -556,9 +749,6 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what).find("none installed") != std::string::npos &&
-            !testingWindowsViewProgram() && fs::exists(PLANSCAN_INSTALLED_CONFIG))
-            continue;  // this machine has the configuration installed
         std::vector<FixtureLevel> levels = shapedLevels(2);
         if (c.damageLevels)
             c.damageLevels(levels);

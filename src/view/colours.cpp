@@ -1,19 +1,19 @@
 // colours.cpp: the colour of every group and the marker of every object
-// value. The page and the PNG images both take them from here (the page
-// through its data), so the two always agree. Colours by meaning come from
-// the colour file beside the configuration; groups it does not name, and
-// configurations without one, keep colours spread by group number.
+// value (style.h), and the colour file (colourfile.h). Colours by meaning
+// come from the colour file beside the configuration, then from the shipped
+// one for groups described as the shipped configuration describes them;
+// groups neither names keep colours spread by group number.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
+#include "colourfile.h"
 #include "platform.h"
-#include "view.h"
-
-#ifndef PLANSCAN_INSTALLED_CONFIG
-#define PLANSCAN_INSTALLED_CONFIG ""
-#endif
+#include "shipped.h"
+#include "style.h"
 
 namespace {
 
@@ -38,6 +38,12 @@ constexpr Tone otherMapTone{30, 250, 0.75, 0.50};
 constexpr Tone enemyTone{345, 40, 0.85, 0.50};
 constexpr Tone trivialTone{0, 360, 0.25, 0.60};
 constexpr Tone itemTone{50, 230, 0.85, 0.45};
+
+// The colour file is read this many bytes at a time, and of each line the
+// first longestStyleLine bytes are looked at (a group line needs a few
+// dozen; a longer one is cut there).
+constexpr size_t readPieceBytes = 64 * 1024;
+constexpr size_t longestStyleLine = 64 * 1024;
 
 // ---------------------------------------------------------------- helpers
 
@@ -129,13 +135,58 @@ bool parseStyleLine(const std::string& line, GroupStyles& styles) {
     return true;
 }
 
-bool readWhole(std::FILE* file, std::string& text) {
-    char buffer[4096];
+// One line of the colour file (its line break gone): true when it is blank,
+// a comment, or a group line, taken into styles.
+bool takeStyleLine(std::string& line, GroupStyles& styles) {
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '*')
+        return true;
+    return parseStyleLine(line, styles);
+}
+
+// Reads an opened colour file into styles, a piece at a time, and closes it:
+// a file of any size takes no more memory than a piece and a line. A line
+// is judged by its first longestStyleLine bytes, at once when it reaches
+// them, and reading stops at the first bad line (it and the rest are left
+// out). False when a read fails before it.
+bool readStyleFile(std::FILE* file, GroupStyles& styles) {
+    std::vector<char> piece(readPieceBytes);
+    std::string line;
+    bool judged = false;  // the line, cut, is taken already: the rest of it is passed over
+    int number = 1;
+    auto take = [&] {
+        if (!judged && !takeStyleLine(line, styles))
+            styles.badLine = number;
+        judged = true;
+        return styles.badLine == 0;
+    };
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
+    while ((got = std::fread(piece.data(), 1, piece.size(), file)) > 0) {
+        for (size_t at = 0; at < got;) {
+            const void* found = std::memchr(piece.data() + at, '\n', got - at);
+            size_t end =
+                found ? static_cast<size_t>(static_cast<const char*>(found) - piece.data()) : got;
+            if (!judged)
+                line.append(piece.data() + at, std::min(longestStyleLine - line.size(), end - at));
+            bool whole = found != nullptr;
+            if ((whole || line.size() == longestStyleLine) && !take()) {
+                std::fclose(file);
+                return true;
+            }
+            if (!whole)
+                break;
+            at = end + 1;
+            line.clear();
+            judged = false;
+            number++;
+        }
+    }
     bool sound = std::ferror(file) == 0;
     std::fclose(file);
+    if (sound && !line.empty())
+        take();
     return sound;
 }
 
@@ -146,18 +197,25 @@ bool readStylesBeside(const std::string& configPath, GroupStyles& styles) {
         return false;
     std::string folder = configPath.substr(0, fileNameOffset(configPath));
     std::string opened;
-    std::FILE* file = openIgnoringCase(folder, styleFileName, opened);
-    std::string text;
-    if (file == nullptr || !readWhole(file, text))
+    FileIdentity identity;
+    std::FILE* file = openIgnoringCase(folder, styleFileName, opened, &identity);
+    if (file == nullptr || !readStyleFile(file, styles))
         return false;
     styles.fileName = opened;
-    styles.badLine = parseGroupStyles(text, styles);
+    styles.identity = identity;
     return true;
 }
 
-const GroupStyle& styleOf(const ViewGame& game, Plane plane, int groupNumber) {
-    const GroupStyles& styles = stylesFor(game.configName);
-    return (plane == Plane::Map ? styles.map : styles.objects)[groupNumber];
+// The style of a group by the colour file, else by the shipped one; nullptr
+// when neither names one.
+const GroupStyle* styleOf(const ViewGame& game, Plane plane, int groupNumber) {
+    const GroupStyle& own =
+        (plane == Plane::Map ? game.styles.map : game.styles.objects)[groupNumber];
+    if (own.named)
+        return &own;
+    const GroupRecord& record =
+        (plane == Plane::Map ? game.tables->mapGroups : game.tables->objectGroups)[groupNumber];
+    return shippedStyleOf(plane == Plane::Map, groupNumber, record.description);
 }
 
 }  // namespace
@@ -176,26 +234,19 @@ bool isUnknownGroup(int groupNumber, const GroupRecord& record) {
 int parseGroupStyles(const std::string& text, GroupStyles& styles) {
     std::istringstream lines(text);
     std::string line;
-    for (int number = 1; std::getline(lines, line); number++) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '*')
-            continue;
-        if (!parseStyleLine(line, styles))
+    for (int number = 1; std::getline(lines, line); number++)
+        if (!takeStyleLine(line, styles))
             return number;
-    }
     return 0;
 }
 
-const GroupStyles& stylesFor(const std::string& configPath) {
-    static std::map<std::string, GroupStyles> read;
-    auto found = read.find(configPath);
-    if (found != read.end())
-        return found->second;
-    GroupStyles& styles = read[configPath];
-    if (!readStylesBeside(configPath, styles))
-        readStylesBeside(PLANSCAN_INSTALLED_CONFIG, styles);
+GroupStyles stylesFor(const std::string& configPath, const std::string& installedConfig) {
+    GroupStyles styles;
+    if (!readStylesBeside(configPath, styles)) {
+        styles = GroupStyles{};
+        if (!readStylesBeside(installedConfig, styles))
+            styles = GroupStyles{};
+    }
     return styles;
 }
 
@@ -204,16 +255,16 @@ uint32_t groupColour(const ViewGame& game, Plane plane, int groupNumber) {
         (plane == Plane::Map ? game.tables->mapGroups : game.tables->objectGroups)[groupNumber];
     if (isUnknownGroup(groupNumber, record))
         return unknownColour;
-    const GroupStyle& style = styleOf(game, plane, groupNumber);
-    if (style.named)
-        return style.colour;
+    if (const GroupStyle* style = styleOf(game, plane, groupNumber))
+        return style->colour;
     return spreadColour(plane, groupNumber, record);
 }
 
 uint32_t mapValueColour(const ViewGame& game, uint16_t value) {
-    if (value >= valueCount)
+    size_t slot = valueSlot(value);
+    if (slot == valueCount)
         return unknownColour;
-    return groupColour(game, Plane::Map, game.tables->mapValueGroups[value]);
+    return groupColour(game, Plane::Map, game.tables->mapValueGroups[slot]);
 }
 
 MarkerKind groupMarkerKind(const GroupRecord& record) {
@@ -223,9 +274,8 @@ MarkerKind groupMarkerKind(const GroupRecord& record) {
 }
 
 MarkerShape groupMarkerShape(const ViewGame& game, int objectGroup) {
-    const GroupStyle& style = styleOf(game, Plane::Objects, objectGroup);
-    if (style.named)
-        return style.shape;
+    if (const GroupStyle* style = styleOf(game, Plane::Objects, objectGroup))
+        return style->shape;
     MarkerKind kind = groupMarkerKind(game.tables->objectGroups[objectGroup]);
     return kind == MarkerKind::Enemy     ? MarkerShape::Disc
            : kind == MarkerKind::Trivial ? MarkerShape::Small
@@ -258,15 +308,19 @@ const char* markerShapeName(MarkerShape shape) {
     return "square";
 }
 
+Marker groupMarker(const ViewGame& game, int objectGroup) {
+    const GroupRecord& record = game.tables->objectGroups[objectGroup];
+    return {groupMarkerKind(record), groupMarkerShape(game, objectGroup),
+            groupColour(game, Plane::Objects, objectGroup), record.symbol};
+}
+
 Marker markerOf(const ViewGame& game, uint16_t objectValue) {
     if (objectValue == 0)
         return {};
-    if (objectValue >= valueCount)
-        return {MarkerKind::Code, MarkerShape::Small, codeColour, ' '};
-    int group = game.tables->objectValueGroups[objectValue];
-    const GroupRecord& record = game.tables->objectGroups[group];
-    return {groupMarkerKind(record), groupMarkerShape(game, group),
-            groupColour(game, Plane::Objects, group), record.symbol};
+    size_t slot = valueSlot(objectValue);
+    if (slot == valueCount)
+        return codeMarker;
+    return groupMarker(game, game.tables->objectValueGroups[slot]);
 }
 
 bool markerShown(MarkerKind kind, const MarkerChoice& choice) {

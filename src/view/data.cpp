@@ -1,94 +1,40 @@
-// data.cpp: the game as data. The plane code of the page, the data that a
-// page embeds, and the --json text for scripts; both describe the groups the
-// same way. Bytes of the game and the configuration become text as ISO
-// 8859-1; file names are taken as the system gives them, and any byte of
-// them that is no UTF-8 becomes U+FFFD.
+// data.cpp: the game as data. The data that a page embeds, and the --json
+// text for scripts; both describe the groups the same way. Bytes of the game and the configuration
+// become text as ISO 8859-1; file names are taken as the system gives them, and any byte of them
+// that is no UTF-8 becomes U+FFFD.
 #include <cstdio>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "draw.h"
+#include "inventory.h"
+#include "pagedata.h"
+#include "planecode.h"
 #include "platform.h"
-#include "view.h"
+#include "style.h"
 
 using nlohmann::json;
 
 namespace {
 
-// ---------------------------------------------------------------- constants
+// ---------------------------------------------------------------- page data
 
-constexpr char base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr size_t longestRun = 4096;  // a whole plane; a token never needs more
-
-// ---------------------------------------------------------------- plane code
-
-void putNumber(std::string& bytes, size_t number) {
-    do {
-        uint8_t low = static_cast<uint8_t>(number & 0x7F);
-        number >>= 7;
-        bytes.push_back(static_cast<char>(number != 0 ? low | 0x80 : low));
-    } while (number != 0);
-}
-
-std::string base64(const std::string& bytes) {
+// Text from bytes read from the game or the configuration: each byte as the
+// character of the same code (ISO 8859-1), in UTF-8.
+std::string latin1ToUtf8(const std::string& bytes) {
     std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 16;
-        if (at + 1 < bytes.size())
-            group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
-        if (at + 2 < bytes.size())
-            group |= static_cast<uint8_t>(bytes[at + 2]);
-        text.push_back(base64Digits[(group >> 18) & 63]);
-        text.push_back(base64Digits[(group >> 12) & 63]);
-        text.push_back(at + 1 < bytes.size() ? base64Digits[(group >> 6) & 63] : '=');
-        text.push_back(at + 2 < bytes.size() ? base64Digits[group & 63] : '=');
+    for (char c : bytes) {
+        auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            text.push_back(c);
+        } else {
+            text.push_back(static_cast<char>(0xC0 | code >> 6));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
     }
     return text;
 }
-
-bool unbase64(const std::string& text, std::string& bytes) {
-    if (text.size() % 4 != 0)
-        return false;
-    bytes.clear();
-    for (size_t at = 0; at < text.size(); at += 4) {
-        uint32_t group = 0;
-        int padding = 0;
-        for (size_t i = 0; i < 4; i++) {
-            char c = text[at + i];
-            const char* digit =
-                c == '=' ? nullptr : std::char_traits<char>::find(base64Digits, 64, c);
-            if (c == '=')
-                padding++;
-            else if (digit == nullptr || padding > 0)
-                return false;
-            group = group << 6 | static_cast<uint32_t>(digit ? digit - base64Digits : 0);
-        }
-        bytes.push_back(static_cast<char>(group >> 16));
-        if (padding < 2)
-            bytes.push_back(static_cast<char>((group >> 8) & 0xFF));
-        if (padding < 1)
-            bytes.push_back(static_cast<char>(group & 0xFF));
-    }
-    return true;
-}
-
-size_t runLength(const std::vector<uint16_t>& cells, size_t at) {
-    size_t end = at + 1;
-    while (end < cells.size() && cells[end] == cells[at] && end - at < longestRun)
-        end++;
-    return end - at;
-}
-
-void putLiterals(std::string& bytes, const std::vector<uint16_t>& cells, size_t from, size_t to) {
-    if (from == to)
-        return;
-    putNumber(bytes, (to - from - 1) << 1 | 1);
-    for (size_t i = from; i < to; i++)
-        putNumber(bytes, cells[i]);
-}
-
-// ---------------------------------------------------------------- page data
 
 std::string colourText(uint32_t colour) {
     char text[8];
@@ -135,18 +81,18 @@ json groupsJson(const ViewGame& game, Plane plane) {
     return list;
 }
 
-// A path's last name: what a page or a JSON text names its inputs by, so
-// that nothing published tells where the files lay.
-std::string fileNameOf(const std::string& path) {
-    return path.substr(fileNameOffset(path));
-}
-
+// What the page's footer names as drawn from: the files read, and the
+// built-in configuration and colours where no file gave them.
 json sourceNames(const ViewGame& game) {
     json names = json::array();
-    for (const std::string* path : {&game.mapHeaderName, &game.mapDataName, &game.configName,
-                                    &stylesFor(game.configName).fileName})
+    for (const std::string* path :
+         {&game.mapHeaderName, &game.mapDataName, &game.configName, &game.styles.fileName})
         if (!path->empty())
             names.push_back(fileNameOf(*path));
+    if (game.configBuiltIn)
+        names.push_back("the built-in configuration");
+    if (game.styles.fileName.empty())
+        names.push_back("the built-in colours");
     return names;
 }
 
@@ -235,74 +181,6 @@ json pageThings(const ViewGame& game, const std::vector<const ViewLevel*>& level
 
 // ---------------------------------------------------------------- operations
 
-std::string encodePlane(const std::vector<uint16_t>& cells) {
-    std::string bytes;
-    size_t literalsFrom = 0;
-    size_t at = 0;
-    while (at < cells.size()) {
-        size_t run = runLength(cells, at);
-        if (run < 2) {
-            at++;
-            continue;
-        }
-        putLiterals(bytes, cells, literalsFrom, at);
-        putNumber(bytes, (run - 1) << 1);
-        putNumber(bytes, cells[at]);
-        at += run;
-        literalsFrom = at;
-    }
-    putLiterals(bytes, cells, literalsFrom, at);
-    return base64(bytes);
-}
-
-bool decodePlane(const std::string& text, size_t cellCount, std::vector<uint16_t>& cells) {
-    std::string bytes;
-    if (!unbase64(text, bytes))
-        return false;
-    size_t at = 0;
-    auto next = [&](size_t& number) {
-        number = 0;
-        for (int shift = 0; at < bytes.size() && shift < 28; shift += 7) {
-            uint8_t byte = static_cast<uint8_t>(bytes[at++]);
-            number |= static_cast<size_t>(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0)
-                return true;
-        }
-        return false;
-    };
-    cells.clear();
-    while (at < bytes.size()) {
-        size_t token = 0;
-        size_t value = 0;
-        if (!next(token))
-            return false;
-        size_t count = (token >> 1) + 1;
-        if (count > cellCount - cells.size())
-            return false;
-        for (size_t i = 0; i < count; i++) {
-            if ((token & 1) != 0 || i == 0)
-                if (!next(value) || value > 0xFFFF)
-                    return false;
-            cells.push_back(static_cast<uint16_t>(value));
-        }
-    }
-    return cells.size() == cellCount;
-}
-
-std::string latin1ToUtf8(const std::string& bytes) {
-    std::string text;
-    for (char c : bytes) {
-        auto code = static_cast<unsigned char>(c);
-        if (code < 0x80) {
-            text.push_back(c);
-        } else {
-            text.push_back(static_cast<char>(0xC0 | code >> 6));
-            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return text;
-}
-
 std::string pageData(const ViewGame& game, int episode) {
     const SymbolTables& tables = *game.tables;
     json levels = json::array();
@@ -315,7 +193,7 @@ std::string pageData(const ViewGame& game, int episode) {
             episodes.push_back(level->episode);
     for (const ViewLevel* level : shown) {
         json counts = nullptr;
-        if (level->counted)
+        if (level->countsKept)
             counts = {{"map", tallyJson(level->mapCounts)},
                       {"objects", tallyJson(level->objectCounts)}};
         levels.push_back({
@@ -366,7 +244,9 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
         {"mapHeader", fileNameOf(game.mapHeaderName)},
         {"mapData", fileNameOf(game.mapDataName)},
         {"configuration", fileNameOf(game.configName)},
-        {"colourFile", fileNameOf(stylesFor(game.configName).fileName)},
+        {"colourFile", fileNameOf(game.styles.fileName)},
+        {"config", configurationLabel(game)},
+        {"colours", coloursLabel(game)},
         {"groups",
          {{"map", groupsJson(game, Plane::Map)}, {"objects", groupsJson(game, Plane::Objects)}}},
         {"valueGroups", {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},

@@ -4,7 +4,9 @@
 #include <map>
 #include <string_view>
 
-#include "view.h"
+#include "inventory.h"
+
+#include "style.h"
 
 namespace {
 
@@ -35,10 +37,13 @@ std::vector<InventoryRow> inventoryOf(const ViewGame& game,
                                       const std::vector<const ViewLevel*>& levels) {
     const SymbolTables& tables = *game.tables;
     unsigned cells[groupCount] = {};
+    unsigned bySlot[valueCount + 1] = {};
     for (const ViewLevel* level : levels)
         for (uint16_t value : level->objectPlane)
-            if (value != 0 && value < valueCount)
-                cells[tables.objectValueGroups[value]]++;
+            bySlot[valueSlot(value)]++;
+    // Value 0 is an empty cell and the slot above 1ff holds data words.
+    for (int value = 1; value < valueCount; value++)
+        cells[tables.objectValueGroups[value]] += bySlot[value];
     std::vector<InventoryRow> rows;
     std::map<std::string, size_t> rowOf;
     for (int group = 0; group < groupCount; group++) {

@@ -1,8 +1,10 @@
-// list.cpp: the --list text. One line per level found, for a person at a
-// terminal: where it is, its size and name, and how each plane read.
+// list.cpp: the --list text. For a person at a terminal: which configuration
+// and colours the run used, then one line per level found: where it is, its
+// size and name, and how each plane read.
 #include <cstdio>
 
-#include "view.h"
+#include "model.h"
+#include "pagedata.h"
 
 namespace {
 
@@ -25,16 +27,10 @@ std::string printable(const std::string& name) {
 
 }  // namespace
 
-std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode) {
-    std::vector<const ViewLevel*> found;
-    for (const ViewLevel& level : game.levels)
-        if (episode == 0 || level.episode == episode)
-            found.push_back(&level);
-    return found;
-}
-
-std::string buildList(const std::vector<const ViewLevel*>& levels) {
-    std::string text = "episode  level  size     name              map      objects\n";
+std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
+    std::string text = "configuration: " + printable(configurationLabel(game)) +
+                       ", colours: " + printable(coloursLabel(game)) + "\n";
+    text += "episode  level  size     name              map      objects\n";
     for (const ViewLevel* level : levels) {
         char size[24] = "-";
         if (level->width != 0 || level->height != 0 || level->mapState != PlaneState::NotRead)

@@ -3,8 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "cli.h"
 #include "platform.h"
-#include "view.h"
 
 // Where the installed configuration lies, fixed when the program is built.
 #ifndef PLANSCAN_INSTALLED_CONFIG

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "model.h"
+
 #include "gamedata.h"
 #include "platform.h"
+#include "shipped.h"
 #include "summary.h"
-#include "view.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
             continue;
         ViewLevel view = readViewLevel(game, *walk, level, *levelData);
         if (walk->held[level]) {
-            view.counted = true;
+            view.countsKept = true;
             view.mapCounts = talliesOf(walk->mapCounts[level]);
             view.objectCounts = talliesOf(walk->objectCounts[level]);
         }
@@ -125,9 +127,52 @@ std::string folderTitle(const std::string& folder) {
     return name.empty() ? std::string("Blake Stone") : name;
 }
 
+// The configuration of the run into game: the file named or found, else the
+// shipped one built in. Fails as loadGame says.
+Failure loadViewConfiguration(const std::string& folder, const std::string& configPath,
+                              const std::string& installedConfig, bool configRequired,
+                              ViewGame& game, FileIdentity& identity) {
+    game.configName = configPath;
+    if (game.configName.empty())
+        game.configName = findConfiguration(folder, installedConfig);
+    if (!game.configName.empty())
+        return loadConfiguration(game.configName, *game.tables, {printWarning, &game.configName},
+                                 &identity);
+    if (const SymbolTables* shipped = shippedTables()) {
+        *game.tables = *shipped;
+        game.configBuiltIn = true;
+        return {};
+    }
+    if (configRequired)
+        return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
+    return {};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- operations
+
+std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode) {
+    std::vector<const ViewLevel*> found;
+    for (const ViewLevel& level : game.levels)
+        if (episode == 0 || level.episode == episode)
+            found.push_back(&level);
+    return found;
+}
+
+std::string fileNameOf(const std::string& path) {
+    return path.substr(fileNameOffset(path));
+}
+
+std::string configurationLabel(const ViewGame& game) {
+    if (game.configBuiltIn)
+        return "built in";
+    return game.configName.empty() ? "none" : fileNameOf(game.configName);
+}
+
+std::string coloursLabel(const ViewGame& game) {
+    return game.styles.fileName.empty() ? "built in" : fileNameOf(game.styles.fileName);
+}
 
 void dropUnreadExtraLevels(ViewGame& game) {
     std::erase_if(game.levels,
@@ -141,17 +186,14 @@ Failure loadGame(const std::string& folder, const std::string& configPath,
     // Aliens of Gold as far as episode 6's extra levels.
     if (Failure failure = openGame(folder, gameLayouts().front(), *opened); failure.failed())
         return failure;
-    game.configName = configPath;
-    if (game.configName.empty())
-        game.configName = findConfiguration(folder, installedConfig);
-    if (game.configName.empty() && configRequired)
-        return fileFailure(FailureKind::ConfigOpen, joinPath(folder, "PLANSCAN.CFG"), true);
-    if (!game.configName.empty()) {
-        Failure failure =
-            loadConfiguration(game.configName, *game.tables, {printWarning, &game.configName});
-        if (failure.failed())
-            return failure;
-    }
+    FileIdentity configIdentity;
+    if (Failure failure = loadViewConfiguration(folder, configPath, installedConfig, configRequired,
+                                                game, configIdentity);
+        failure.failed())
+        return failure;
+    game.styles = stylesFor(game.configName, installedConfig);
+    game.inputs = {opened->inputs.mapHeader, opened->inputs.dataFile, configIdentity,
+                   game.styles.identity};
     game.title = folderTitle(folder);
     game.mapHeaderName = opened->header.mapHeaderName;
     game.mapDataName = opened->dataFile.dataPath;

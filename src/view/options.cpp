@@ -4,7 +4,8 @@
 // since getopt_long is not everywhere the program is built.
 #include <cstdlib>
 
-#include "view.h"
+#include "cli.h"
+#include "output.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ const char* const helpText =
     ".BS1 and MAPTEMP or GAMEMAPS with the same extension.\n"
     "\n"
     "  -c, --config FILE    the symbol configuration (default: PLANSCAN.CFG in the\n"
-    "                       game folder, else the one installed with the program)\n"
+    "                       game folder, else the installed one, else the one\n"
+    "                       built into the program)\n"
     "  -e, --episode N      only episode N (default: every episode)\n"
     "  -o, --output PATH    the page, exactly PATH; - for standard output (default:\n"
     "                       the game folder's name, e.g. blake.html, or with -e N\n"

@@ -8,26 +8,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "output.h"
+
 #include "platform.h"
-#include "view.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The inputs that exist as regular files, told by identity: whatever name
-// or link leads to one of them is never replaced.
-std::vector<FileIdentity> identitiesOf(const std::vector<std::string>& inputs) {
-    std::vector<FileIdentity> identities;
-    for (const std::string& input : inputs) {
-        FileIdentity identity;
-        if (std::FILE* file = openInput(input, &identity)) {
-            std::fclose(file);
-            identities.push_back(identity);
-        }
-    }
-    return identities;
-}
 
 std::string withCause(const std::string& text, int cause) {
     return cause != 0 ? text + " (" + std::strerror(cause) + ")" : text;
@@ -51,11 +38,10 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 bool writeWholeFile(const std::string& path, const std::string& bytes,
-                    const std::vector<std::string>& inputs, std::string& error) {
-    const std::vector<FileIdentity> identities = identitiesOf(inputs);
+                    std::span<const FileIdentity> inputs, std::string& error) {
     OutputFile output;
     int cause = 0;
-    OutputRefusal refusal = openOutput(output, path, identities, &cause);
+    OutputRefusal refusal = openOutput(output, path, inputs, &cause);
     if (refusal != OutputRefusal::None) {
         error = refusalText(path, refusal, cause);
         return false;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "pagedata.h"
 #include "pagetemplate.h"
-#include "view.h"
 
 namespace {
 

@@ -1,12 +1,19 @@
 // run.cpp: planscan-view from its command line to its exit status. The one
 // place that prints a message and chooses the status; everything it calls
 // returns what happened.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "cli.h"
+#include "draw.h"
 #include "gamedata.h"
+#include "model.h"
+#include "output.h"
+#include "pagedata.h"
 #include "platform.h"
-#include "view.h"
+#include "png.h"
 
 namespace fs = std::filesystem;
 
@@ -40,12 +47,56 @@ int usageError(const std::string& text) {
     return statusUsage;
 }
 
+// Why a map header that was found gave no level, where it is no file at
+// all: the core reads a folder, a FIFO or a device as holding nothing.
+std::string headerWithoutLevels(const std::string& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (!error && fs::is_directory(status))
+        return path + ": is a folder, not the map header";
+    if (!error && (fs::is_fifo(status) || fs::is_socket(status) || fs::is_character_file(status) ||
+                   fs::is_block_file(status)))
+        return path + ": is a FIFO, a socket or a device, not the map header (never read)";
+    return path + ": the map header names no level";
+}
+
+// A map header in folder (any case) that exists but does not open, with the
+// system's word for why ("Permission denied"); "" when there is none.
+std::string unopenedHeader(const std::string& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        std::string upper;
+        for (char c : name)
+            upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        // Only a regular file is opened here: a FIFO could block the open.
+        std::error_code kind;
+        if ((upper != "MAPHEAD.BS6" && upper != "MAPHEAD.BS3" && upper != "MAPHEAD.BS1") ||
+            !entry->is_regular_file(kind))
+            continue;
+        std::string path = joinPath(folder, name);
+        errno = 0;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        int cause = errno;
+        if (file != nullptr) {
+            std::fclose(file);
+            continue;
+        }
+        return path + ": the map header cannot be opened" +
+               (cause != 0 ? " (" + std::string(std::strerror(cause)) + ")" : std::string());
+    }
+    return "";
+}
+
 std::string failureText(const Failure& failure, const ViewOptions& options) {
     const std::string& name = failure.fileName;
     switch (failure.kind) {
     case FailureKind::NoMapHeader: {
         std::string gameName;
         std::string other = findOtherMapHeader(options.gameFolder, gameName);
+        if (std::string unopened = unopenedHeader(options.gameFolder); !unopened.empty())
+            return unopened;
         if (!other.empty())
             return other + ": the map header of " + gameName +
                    ", a game that planscan-view does not read yet (it reads Blake Stone: "
@@ -53,16 +104,16 @@ std::string failureText(const Failure& failure, const ViewOptions& options) {
         return options.gameFolder +
                ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
     }
-    case FailureKind::NoMapOffsets: return name + ": the map header names no level";
+    case FailureKind::NoMapOffsets: return headerWithoutLevels(name);
     case FailureKind::NoDataFile:
         return options.gameFolder + ": no map data file beside the map header (" +
                name.substr(fileNameOffset(name)) + " or GAMEMAPS with the same extension)";
     case FailureKind::ConfigOpen:
-        if (options.configPath.empty() && options.installedConfig.empty())
-            return "no configuration: " + name + " does not exist (name one with --config)";
+        // Only when the built-in configuration could not be laid down either.
         if (options.configPath.empty())
-            return "no configuration: " + name + " does not exist, nor does the installed " +
-                   options.installedConfig + " (name one with --config)";
+            return "no configuration: " + name +
+                   " does not exist, and the built-in one cannot be read (no temporary file "
+                   "can be made; name one with --config)";
         return name + ": the configuration cannot be opened";
     case FailureKind::ConfigRead: return name + ": the configuration cannot be read";
     case FailureKind::ConfigLine:
@@ -100,15 +151,14 @@ std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
     return name + ".html";
 }
 
-bool writePage(const ViewGame& game, const ViewOptions& options,
-               const std::vector<std::string>& inputs) {
+bool writePage(const ViewGame& game, const ViewOptions& options) {
     std::string page = buildPage(game, options.episode);
     if (options.outputPath == "-")
         return writeStandardOutput(page);
     std::string error;
     std::string path =
         options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
-    if (!writeWholeFile(path, page, inputs, error)) {
+    if (!writeWholeFile(path, page, game.inputs, error)) {
         message(error);
         return false;
     }
@@ -121,29 +171,21 @@ bool writePage(const ViewGame& game, const ViewOptions& options,
 constexpr uint64_t largestImageSide = 16384;
 constexpr uint64_t largestImageBytes = uint64_t{256} << 20;
 
-// Every level's plan fits in an image of the largest size; else says which
-// does not, before anything is drawn.
-bool imagesFit(const ViewGame& game, int cellSize) {
-    for (const ViewLevel& level : game.levels) {
+// The cell size a level is drawn at: the one asked for, or the largest
+// below it at which its plan fits in an image of the largest size. A legal
+// level (at most 4096 cells) always fits at 1 pixel a cell.
+int fittingCellSize(const ViewLevel& level, int cellSize) {
+    for (; cellSize > 1; cellSize--) {
         const uint64_t width = uint64_t{level.width} * static_cast<uint64_t>(cellSize);
         const uint64_t height = uint64_t{level.height} * static_cast<uint64_t>(cellSize);
         if (width <= largestImageSide && height <= largestImageSide &&
             width * height * 3 <= largestImageBytes)
-            continue;
-        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
-                std::to_string(level.level) + ": its image would be " + std::to_string(width) +
-                " x " + std::to_string(height) +
-                " pixels, more than is drawn (16384 pixels a side, 256 MB of pixels): choose a "
-                "smaller --cell-size");
-        return false;
+            break;
     }
-    return true;
+    return cellSize;
 }
 
-bool writeImages(const ViewGame& game, const ViewOptions& options,
-                 const std::vector<std::string>& inputs) {
-    if (!imagesFit(game, options.cellSize))
-        return false;
+bool writeImages(const ViewGame& game, const ViewOptions& options) {
     std::error_code made;
     fs::create_directories(options.pngFolder, made);
     if (made || !fs::is_directory(options.pngFolder)) {
@@ -156,12 +198,19 @@ bool writeImages(const ViewGame& game, const ViewOptions& options,
             continue;  // named on standard error already
         std::string bytes;
         std::string path = joinPath(options.pngFolder, pngName(level));
-        if (!encodePng(drawLevel(game, level, options.cellSize, options.legend), bytes)) {
+        int cellSize = fittingCellSize(level, options.cellSize);
+        if (cellSize != options.cellSize)
+            message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
+                    std::to_string(level.level) + ": drawn at " + std::to_string(cellSize) +
+                    " pixels a cell, not " + std::to_string(options.cellSize) +
+                    ": the largest at which its image fits (16384 pixels a side, 256 MB of "
+                    "pixels)");
+        if (!encodePng(drawLevel(game, level, cellSize, options.legend), bytes)) {
             message(path + ": the image cannot be encoded");
             return false;
         }
         std::string error;
-        if (!writeWholeFile(path, bytes, inputs, error)) {
+        if (!writeWholeFile(path, bytes, game.inputs, error)) {
             message(error);
             return false;
         }
@@ -184,21 +233,14 @@ bool reportDamagedLevels(const ViewGame& game) {
     return clean;
 }
 
-std::vector<const ViewLevel*> allLevels(const ViewGame& game) {
-    std::vector<const ViewLevel*> levels;
-    for (const ViewLevel& level : game.levels)
-        levels.push_back(&level);
-    return levels;
-}
-
 int runWithOptions(const ViewOptions& options) {
     std::string usage;
     if (!checkViewUsage(options, usage))
         return usageError(usage);
 
     ViewGame game;
-    // The list shows no symbol, so a game without a configuration can still
-    // be listed; one that is named must load.
+    // The list shows no symbol, so it runs even where no configuration can
+    // be had, not even the built-in one; one that is named must load.
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
                                options.episode, !options.list, game);
     if (failure.failed()) {
@@ -212,11 +254,11 @@ int runWithOptions(const ViewOptions& options) {
         return statusFailed;
     }
     if (options.list)
-        return writeStandardOutput(buildList(allLevels(game))) ? statusDone : statusFailed;
+        return writeStandardOutput(buildList(game, levelsOf(game, 0))) ? statusDone : statusFailed;
     // A colour file that stops at a bad line draws the groups after it in
     // the spread colours: a warning, as for the configuration's own.
-    if (const GroupStyles& styles = stylesFor(game.configName); styles.badLine != 0)
-        message(styles.fileName + ", line " + std::to_string(styles.badLine) +
+    if (game.styles.badLine != 0)
+        message(game.styles.fileName + ", line " + std::to_string(game.styles.badLine) +
                 ": not a colour line (P GGG RRGGBB SHAPE); it and the lines after it are ignored");
     dropUnreadExtraLevels(game);
     if (game.levels.empty()) {
@@ -226,12 +268,11 @@ int runWithOptions(const ViewOptions& options) {
     }
     bool whole = reportDamagedLevels(game);
 
-    const std::vector<std::string> inputs = {game.mapHeaderName, game.mapDataName, game.configName};
-    if (options.json && !writeStandardOutput(buildJson(game, allLevels(game))))
+    if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;
-    if (writesPages(options) && !writePage(game, options, inputs))
+    if (writesPages(options) && !writePage(game, options))
         return statusFailed;
-    if (!options.pngFolder.empty() && !writeImages(game, options, inputs))
+    if (!options.pngFolder.empty() && !writeImages(game, options))
         return statusFailed;
     return whole ? statusDone : statusFailed;
 }

@@ -19,6 +19,20 @@
 
 // ---------------------------------------------------------------- running
 
+// AddressSanitizer reserves terabytes of address space at start: a program
+// built with it, as the tests are then, cannot run under a memory limit.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool sanitizedBuild = true;
+#else
+inline constexpr bool sanitizedBuild = false;
+#endif
+#else
+inline constexpr bool sanitizedBuild = false;
+#endif
+
 // Every run starts with it, whatever else it prints.
 inline const std::string bannerText =
     "\nPLANSCAN v1.0 by the PLANSCAN developers.  For a help summary use: PLANSCAN /?\n\n";

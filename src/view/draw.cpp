@@ -1,0 +1,349 @@
+// draw.cpp: a level as an image. A title strip naming the episode and the
+// level, the cells in their map group's colour, the object markers over them
+// with the geometry the page uses (page.js, drawMarker), the group's symbol
+// in its marker from symbolCellSize up, and on request a legend strip below
+// in as many columns as the width holds. Text is stb_easy_font's bitmap
+// glyphs (public domain or MIT, from libstb-dev), scaled by whole pixels.
+#include "draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#endif
+#include <stb/stb_easy_font.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "style.h"
+
+namespace {
+
+// ---------------------------------------------------------------- constants
+
+constexpr int legendMargin = 4;   // pixels around the legend's text
+constexpr int legendSwatch = 10;  // pixels of a legend row's colour square
+constexpr int legendRow = 14;     // pixels a legend line takes
+constexpr int legendGap = 16;     // pixels between legend columns
+constexpr int glyphHeight = 7;    // the easy font's capitals and digits
+constexpr uint32_t legendInk = 0x1D2330;
+constexpr uint32_t legendPaper = 0xFFFFFF;
+constexpr int smallestLegendWidth = 320;
+
+// ---------------------------------------------------------------- pixels
+
+void setPixel(Image& image, int x, int y, uint32_t colour) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return;
+    uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                    static_cast<size_t>(x)) *
+                                   3];
+    pixel[0] = static_cast<uint8_t>(colour >> 16);
+    pixel[1] = static_cast<uint8_t>(colour >> 8);
+    pixel[2] = static_cast<uint8_t>(colour);
+}
+
+void fillRect(Image& image, int x, int y, int width, int height, uint32_t colour) {
+    for (int row = y; row < y + height; row++)
+        for (int column = x; column < x + width; column++)
+            setPixel(image, column, row, colour);
+}
+
+// A disc or a diamond of the given radius in the square of size pixels at
+// (x, y): in each row the run of pixels whose centres lie inside it. page.js
+// fills the same runs with the same arithmetic.
+void fillRound(Image& image, int x, int y, int size, double radius, bool diamond, uint32_t colour) {
+    double centre = size / 2.0;
+    radius = std::max(radius, 0.5);
+    for (int row = 0; row < size; row++) {
+        double dy = row + 0.5 - centre;
+        double half = diamond ? radius - std::fabs(dy) : radius * radius - dy * dy;
+        if (half < 0)
+            continue;
+        if (!diamond)
+            half = std::sqrt(half);
+        int first = std::max(0, static_cast<int>(std::ceil(centre - half - 0.5)));
+        int last = std::min(size - 1, static_cast<int>(std::floor(centre + half - 0.5)));
+        if (last >= first)
+            fillRect(image, x + first, y + row, last - first + 1, 1, colour);
+    }
+}
+
+// ---------------------------------------------------------------- text
+
+struct Quad {
+    int left, top, right, bottom;
+};
+
+// The easy font's quads of a line of text at (0, 0); characters it lacks
+// (beyond ASCII) are left out.
+std::vector<Quad> glyphQuads(const std::string& text) {
+    std::string ascii;
+    for (char c : text)
+        if (c >= 32 && c < 127)
+            ascii.push_back(c);
+    static char buffer[65536];
+    int count = stb_easy_font_print(0, 0, ascii.data(), nullptr, buffer, sizeof buffer);
+    std::vector<Quad> quads;
+    for (int q = 0; q < count; q++) {
+        float corners[4][2];
+        for (int v = 0; v < 4; v++)
+            std::memcpy(corners[v], buffer + (q * 4 + v) * 16, sizeof corners[v]);
+        quads.push_back({static_cast<int>(corners[0][0]), static_cast<int>(corners[0][1]),
+                         static_cast<int>(corners[2][0]), static_cast<int>(corners[2][1])});
+    }
+    return quads;
+}
+
+int textWidth(const std::string& text, int scale) {
+    int right = 0;
+    for (const Quad& quad : glyphQuads(text))
+        right = std::max(right, quad.right);
+    return right * scale;
+}
+
+void drawText(Image& image, int x, int y, const std::string& text, uint32_t colour, int scale = 1) {
+    for (const Quad& q : glyphQuads(text))
+        fillRect(image, x + q.left * scale, y + q.top * scale, (q.right - q.left) * scale,
+                 (q.bottom - q.top) * scale, colour);
+}
+
+// A symbol centred in a cell of size s at (x, y), by the box its quads fill.
+void drawSymbol(Image& image, char symbol, int x, int y, int s, uint32_t colour) {
+    std::vector<Quad> quads = glyphQuads(std::string(1, symbol));
+    if (quads.empty())
+        return;
+    Quad box = quads[0];
+    for (const Quad& q : quads)
+        box = {std::min(box.left, q.left), std::min(box.top, q.top), std::max(box.right, q.right),
+               std::max(box.bottom, q.bottom)};
+    int scale = std::max(1, s / 16);
+    int left = x + (s - (box.right - box.left) * scale) / 2 - box.left * scale;
+    int top = y + (s - (box.bottom - box.top) * scale) / 2 - box.top * scale;
+    for (const Quad& q : quads)
+        fillRect(image, left + q.left * scale, top + q.top * scale, (q.right - q.left) * scale,
+                 (q.bottom - q.top) * scale, colour);
+}
+
+int titleScale(int cellSize) {
+    return cellSize >= 24 ? 2 : 1;
+}
+
+// ---------------------------------------------------------------- markers
+
+// The marker geometry of page.js: squares fill the cell but for an inset of
+// max(1, s / 6), discs and diamonds stand in the same square, small squares
+// are inset by max(1, s / 3); from 6 pixels on, all but the small ones get a
+// one-pixel outline.
+void drawMarker(Image& image, const Marker& marker, int x, int y, int s) {
+    int inset = std::max(1, s / 6);
+    bool outline = s >= 6;
+    switch (marker.shape) {
+    case MarkerShape::Small: {
+        int small = std::max(1, s / 3);
+        fillRect(image, x + small, y + small, s - 2 * small, s - 2 * small, marker.colour);
+        return;
+    }
+    case MarkerShape::Disc:
+    case MarkerShape::Diamond: {
+        bool diamond = marker.shape == MarkerShape::Diamond;
+        double radius = s / 2.0 - inset;
+        if (outline)
+            fillRound(image, x, y, s, radius, diamond, outlineColour);
+        fillRound(image, x, y, s, outline ? radius - 1 : radius, diamond, marker.colour);
+        return;
+    }
+    case MarkerShape::Square:
+        if (outline) {
+            fillRect(image, x + inset, y + inset, s - 2 * inset, s - 2 * inset, outlineColour);
+            fillRect(image, x + inset + 1, y + inset + 1, s - 2 * inset - 2, s - 2 * inset - 2,
+                     marker.colour);
+        } else {
+            fillRect(image, x + inset, y + inset, s - 2 * inset, s - 2 * inset, marker.colour);
+        }
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- legend
+
+struct LegendLine {
+    uint32_t colour;
+    bool cell;  // a map group: a filled square; else the marker
+    Marker marker;
+    std::string text;
+};
+
+std::string countText(int cells) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%5d", cells);
+    return text;
+}
+
+// The legend line a value counts in: its group's, or past every group the
+// one line of all values above 1ff (which share valueSlot's last slot).
+constexpr int aboveGroups = groupCount;
+
+int legendKey(const uint16_t* valueGroups, uint16_t value) {
+    size_t slot = valueSlot(value);
+    return slot < valueCount ? valueGroups[slot] : aboveGroups;
+}
+
+std::vector<LegendLine> legendLines(const ViewGame& game, const ViewLevel& level,
+                                    const MarkerChoice& choice) {
+    const SymbolTables& tables = *game.tables;
+    std::map<int, int> mapCells;  // legendKey -> cells
+    std::map<int, int> objectCells;
+    for (size_t i = 0; i < level.mapPlane.size(); i++) {
+        mapCells[legendKey(tables.mapValueGroups, level.mapPlane[i])]++;
+        uint16_t object = level.objectPlane[i];
+        if (markerShown(markerOf(game, object).kind, choice))
+            objectCells[legendKey(tables.objectValueGroups, object)]++;
+    }
+    std::vector<LegendLine> lines;
+    for (const auto& [group, count] : mapCells) {
+        if (group == aboveGroups) {
+            lines.push_back({unknownColour, true, {}, countText(count) + "  values above 1ff"});
+            continue;
+        }
+        const GroupRecord& record = tables.mapGroups[group];
+        lines.push_back(
+            {groupColour(game, Plane::Map, group),
+             true,
+             {},
+             countText(count) + "  " + std::string(1, record.symbol) + "  " + record.description});
+    }
+    for (const auto& [group, count] : objectCells) {
+        if (group == aboveGroups) {
+            lines.push_back(
+                {codeMarker.colour, false, codeMarker, countText(count) + "  data words"});
+            continue;
+        }
+        const GroupRecord& record = tables.objectGroups[group];
+        Marker marker = groupMarker(game, group);
+        lines.push_back(
+            {marker.colour, false, marker,
+             countText(count) + "  " + std::string(1, record.symbol) + "  " + record.description});
+    }
+    return lines;
+}
+
+int legendColumnWidth(const std::vector<LegendLine>& lines) {
+    int widest = 0;
+    for (const LegendLine& line : lines)
+        widest = std::max(widest, textWidth(line.text, 1));
+    return legendSwatch + legendMargin + widest + legendGap;
+}
+
+int legendColumns(int imageWidth, const std::vector<LegendLine>& lines) {
+    return std::max(1, (imageWidth - legendMargin) / std::max(1, legendColumnWidth(lines)));
+}
+
+int legendHeight(int imageWidth, const std::vector<LegendLine>& lines) {
+    int columns = legendColumns(imageWidth, lines);
+    int rows = (static_cast<int>(lines.size()) + columns - 1) / columns;
+    return 2 * legendMargin + legendRow * rows;
+}
+
+// Column after column, each as tall as the first.
+void drawLegend(Image& image, int top, const std::vector<LegendLine>& lines) {
+    fillRect(image, 0, top, image.width, image.height - top, legendPaper);
+    int columns = legendColumns(image.width, lines);
+    int rows = (static_cast<int>(lines.size()) + columns - 1) / columns;
+    int columnWidth = legendColumnWidth(lines);
+    for (size_t i = 0; i < lines.size(); i++) {
+        const LegendLine& line = lines[i];
+        int x = legendMargin + static_cast<int>(i) / rows * columnWidth;
+        int y = top + legendMargin + static_cast<int>(i) % rows * legendRow;
+        if (line.cell) {
+            fillRect(image, x, y, legendSwatch, legendSwatch, outlineColour);
+            fillRect(image, x + 1, y + 1, legendSwatch - 2, legendSwatch - 2, line.colour);
+        } else {
+            fillRect(image, x, y, legendSwatch, legendSwatch, backgroundColour);
+            drawMarker(image, line.marker, x, y, legendSwatch);
+        }
+        drawText(image, x + legendSwatch + legendMargin, y + 1, line.text, legendInk);
+    }
+}
+
+std::string titleText(const ViewLevel& level) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Episode %d, level %d: ", level.episode, level.level);
+    return text + level.name;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+int titleHeight(int cellSize) {
+    return (glyphHeight + 2 * legendMargin) * titleScale(cellSize);
+}
+
+Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing) {
+    const MarkerChoice choice;
+    const int s = drawing.cellSize;
+    std::vector<LegendLine> lines;
+    if (drawing.legend)
+        lines = legendLines(game, level, choice);
+    std::string title = titleText(level);
+    int scale = titleScale(s);
+    int top = drawing.title ? titleHeight(s) : 0;
+    int planWidth = static_cast<int>(level.width) * s;
+    int planHeight = static_cast<int>(level.height) * s;
+    Image image;
+    image.width = std::max(planWidth, 1);
+    if (drawing.title)
+        image.width = std::max(image.width, textWidth(title, scale) + 2 * legendMargin * scale);
+    if (drawing.legend)
+        image.width = std::max(image.width, smallestLegendWidth);
+    int below = drawing.legend ? legendHeight(image.width, lines) : 0;
+    image.height = std::max(top + planHeight + below, 1);
+    image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3,
+                        0xFF);
+    if (drawing.title)
+        drawText(image, legendMargin * scale, legendMargin * scale, title, legendInk, scale);
+
+    bool symbols = drawing.symbols && s >= symbolCellSize;
+    for (size_t i = 0; i < level.mapPlane.size(); i++) {
+        int x = static_cast<int>(i % level.width) * s;
+        int y = top + static_cast<int>(i / level.width) * s;
+        fillRect(image, x, y, s, s, mapValueColour(game, level.mapPlane[i]));
+        Marker marker = markerOf(game, level.objectPlane[i]);
+        if (!markerShown(marker.kind, choice))
+            continue;
+        drawMarker(image, marker, x, y, s);
+        if (symbols && marker.shape != MarkerShape::Small && marker.symbol != ' ')
+            drawSymbol(image, marker.symbol, x, y, s, inkOn(marker.colour));
+    }
+    if (drawing.legend)
+        drawLegend(image, top + planHeight, lines);
+    return image;
+}
+
+Image drawLevel(const ViewGame& game, const ViewLevel& level, int cellSize, bool legend) {
+    Drawing drawing;
+    drawing.cellSize = cellSize;
+    drawing.legend = legend;
+    return drawLevel(game, level, drawing);
+}
+
+std::string pngName(const ViewLevel& level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "e%dl%02d.png", level.episode, level.level);
+    return name;
+}

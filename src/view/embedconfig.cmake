@@ -1,0 +1,35 @@
+# embedconfig.cmake: turns the shipped configuration and colour file
+# (config/PLANSCAN.CFG, config/PLANSCAN.COL) into a C++ header of two byte
+# arrays, so that planscan-view has them when no file gives its own.
+#
+#   cmake -DCONFIG_DIR=<config> -DOUTPUT=<shippedconfig.h> -P embedconfig.cmake
+foreach(name CONFIG_DIR OUTPUT)
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "embedconfig.cmake: ${name} is not set")
+  endif()
+endforeach()
+
+set(header "// Made by src/view/embedconfig.cmake from config/; do not edit.\n")
+string(APPEND header "#ifndef PLANSCAN_SHIPPEDCONFIG_H\n#define PLANSCAN_SHIPPEDCONFIG_H\n")
+foreach(part shippedConfigText:PLANSCAN.CFG shippedColourText:PLANSCAN.COL)
+  string(REPLACE ":" ";" fields ${part})
+  list(GET fields 0 symbol)
+  list(GET fields 1 file)
+  file(READ ${CONFIG_DIR}/${file} bytes HEX)
+  if(bytes STREQUAL "")
+    message(FATAL_ERROR "embedconfig.cmake: ${CONFIG_DIR}/${file} is empty")
+  endif()
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${bytes}")
+  string(REGEX REPLACE "(('[^']*',){24})" "\\1\n" bytes "${bytes}")
+  string(APPEND header "// ${file}, without a closing NUL\ninline constexpr char ${symbol}[] = {\n${bytes}};\n")
+endforeach()
+string(APPEND header "#endif\n")
+
+# Rewritten only when it changes, so an unchanged file rebuilds nothing.
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} old)
+  if(old STREQUAL header)
+    return()
+  endif()
+endif()
+file(WRITE ${OUTPUT} "${header}")

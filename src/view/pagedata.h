@@ -1,0 +1,30 @@
+// pagedata.h: the game as data and text. The page of an episode with its
+// embedded data, the --json text for scripts and the --list text for a
+// person; the page and the JSON describe the groups the same way.
+#ifndef PLANSCAN_VIEW_PAGEDATA_H
+#define PLANSCAN_VIEW_PAGEDATA_H
+
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+// What a page calls an episode: the game's title and the episode number;
+// episode 0, the whole game, is the title alone.
+std::string episodeTitle(const ViewGame& game, int episode);
+
+// The page of one episode, or of the whole game for episode 0: the template
+// with its style, script and data inline.
+std::string buildPage(const ViewGame& game, int episode);
+
+// The data that page embeds, as JSON text.
+std::string pageData(const ViewGame& game, int episode);
+
+// The --json text of the given levels.
+std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
+
+// The --list text of the given levels: a line naming the configuration and
+// colours used, the column heads, a line a level.
+std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
+
+#endif

@@ -1,0 +1,127 @@
+// view_model_test.cpp: the game as planscan-view loads it: levels read, the
+// counts kept as planscan's count table keeps them, the extra levels, and
+// the configuration and colours used when no file gives them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gamewriter.h"
+#include "harness.h"
+#include "view.h"
+#include "viewgame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------- loading
+
+// The counts a level's page shows are those of planscan's count table: a
+// level whose offset is not above that of the level counted before it has
+// none, though it is read and drawn.
+TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
+    FixtureGame fixture;
+    fixture.episodes = {
+        {filledLevel(4, 4, 1, 0), filledLevel(4, 4, 2, 0x34), filledLevel(4, 4, 3, 0x200)}};
+    GameFiles files = buildGameFiles(fixture, false);
+    files.offsets[2] = files.offsets[1];
+    files.mapHead = mapHeaderBytes(fixture.rlewTag, files.offsets);
+    std::string error;
+    const fs::path folder = makeScratchFolder("view-load", false, error);
+    ASSERT_NE(folder, "") << error;
+    ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
+    ViewGame game;
+    ASSERT_FALSE(loadGame(folder.string(), shippedConfigPath(), "", 0, true, game).failed());
+    removeScratchFolder(folder.string());
+    ASSERT_EQ(game.levels.size(), 3u);
+    const ViewLevel& second = game.levels[1];
+    const ViewLevel& repeat = game.levels[2];
+    EXPECT_TRUE(game.levels[0].countsKept);
+    EXPECT_TRUE(second.countsKept);
+    EXPECT_FALSE(repeat.countsKept);
+    EXPECT_EQ(repeat.mapPlane, second.mapPlane) << "the repeated offset names the same level";
+    ASSERT_EQ(second.mapCounts.size(), 1u);
+    EXPECT_EQ(second.mapCounts[0].value, 2);
+    EXPECT_EQ(second.mapCounts[0].cells, 16);
+    ASSERT_EQ(second.objectCounts.size(), 1u);
+    EXPECT_EQ(second.objectCounts[0].value, 0x34);
+    EXPECT_TRUE(repeat.mapCounts.empty());
+    EXPECT_EQ(game.levels[0].objectCounts[0].value, 0);
+}
+
+// An episode's extra levels (slots 11 to 14) follow its levels 0 to 10 and
+// are never counted, though their offsets lie above every other. A slot whose
+// level does not read (junk past the data) is kept for the list alone: the
+// page, image and JSON runs drop it.
+TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
+    FixtureGame fixture;
+    FixtureLevel absent;
+    absent.present = false;
+    std::vector<FixtureLevel> levels = {filledLevel(4, 4, 1, 0)};
+    levels.resize(11, absent);
+    levels.push_back(filledLevel(2, 2, 2, 0x34, "EXTRA"));
+    fixture.episodes = {levels};
+    GameFiles files = buildGameFiles(fixture, false);
+    files.offsets[headerSlot(1, 13)] = static_cast<uint32_t>(files.mapData.size() + 100);
+    files.mapHead = mapHeaderBytes(fixture.rlewTag, files.offsets);
+    std::string error;
+    const std::string folder = makeScratchFolder("view-extra", false, error);
+    ASSERT_FALSE(folder.empty()) << error;
+    ASSERT_EQ(writeFileSet(folder, gameFileSet(files, "BS3")), 0);
+    for (bool list : {false, true}) {
+        SCOPED_TRACE(list ? "--list" : "pages");
+        ViewGame game;
+        ASSERT_FALSE(loadGame(folder, shippedConfigPath(), "", 0, true, game).failed());
+        if (!list)
+            dropUnreadExtraLevels(game);
+        ASSERT_EQ(game.levels.size(), list ? 3u : 2u);
+        EXPECT_FALSE(game.levels[0].extra);
+        EXPECT_TRUE(game.levels[0].countsKept);
+        const ViewLevel& extra = game.levels[1];
+        EXPECT_EQ(extra.level, 11);
+        EXPECT_TRUE(extra.extra);
+        EXPECT_TRUE(extra.readCleanly());
+        EXPECT_FALSE(extra.countsKept);
+        EXPECT_EQ(extra.mapPlane, std::vector<uint16_t>(4, 2));
+        if (list) {
+            EXPECT_EQ(game.levels[2].level, 13);
+            EXPECT_FALSE(game.levels[2].readCleanly());
+        }
+    }
+    removeScratchFolder(folder);
+}
+
+// With no --config, no configuration beside the game and none installed,
+// the game loads with the shipped one built into the program: the same
+// groups as config/PLANSCAN.CFG read from its file.
+TEST(LoadGame, TheBuiltInConfigurationWhereNoFileGivesOne) {
+    FixtureGame fixture;
+    fixture.episodes = {{filledLevel(4, 4, 1, 0x34)}};
+    std::string error;
+    const fs::path folder = makeScratchFolder("view-built-in", false, error);
+    ASSERT_NE(folder, "") << error;
+    ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(buildGameFiles(fixture, false), "BS1")), 0);
+    ViewGame game;
+    Failure failure = loadGame(folder.string(), "", "", 0, true, game);
+    removeScratchFolder(folder.string());
+    ASSERT_FALSE(failure.failed());
+    EXPECT_TRUE(game.configBuiltIn);
+    EXPECT_EQ(game.configName, "");
+    EXPECT_EQ(configurationLabel(game), "built in");
+    EXPECT_EQ(coloursLabel(game), "built in");
+    auto shipped = shapedGame(0);
+    const SymbolTables& file = *shipped->game.tables;
+    for (int group = 0; group < groupCount; group++) {
+        EXPECT_EQ(game.tables->objectGroups[group].description,
+                  file.objectGroups[group].description);
+        EXPECT_EQ(game.tables->mapGroups[group].symbol, file.mapGroups[group].symbol);
+    }
+    EXPECT_TRUE(std::equal(std::begin(file.objectValueGroups), std::end(file.objectValueGroups),
+                           std::begin(game.tables->objectValueGroups)));
+}
+
+}  // namespace
