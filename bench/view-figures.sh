@@ -18,12 +18,13 @@
 #   bench/view-figures.sh
 # The build directory is build-bench unless PLANSCAN_BENCH_BUILD names
 # another (bench/run.sh builds it). PLANSCAN_BENCH_VIEW_ROUNDS sets the
-# paired rounds (60), PLANSCAN_BENCH_CPU the processor (2 unless set).
+# paired rounds (60), PLANSCAN_BENCH_CPU the processor (2 unless set),
+# PLANSCAN_BENCH_VIEW another planscan-view to measure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${PLANSCAN_BENCH_BUILD:-build-bench}" && pwd)
 rounds=${PLANSCAN_BENCH_VIEW_ROUNDS:-60}
-view=$build/src/view/planscan-view
+view=${PLANSCAN_BENCH_VIEW:-$build/src/view/planscan-view}
 tools=$build/bench
 for tool in "$view" "$tools/planscan_benchgame" "$tools/planscan_paired" "$tools/planscan_viewbound"; do
   [ -x "$tool" ] || { echo "no $tool: run bench/run.sh first" >&2; exit 1; }
@@ -65,11 +66,12 @@ job() {  # label levels games-to-read output command...
   local outputs
   rm -rf "${work:?}/out"
   mkdir -p "$work/out"
+  # A status of 1 is the job's own answer (--check's findings, say).
   if [ "$output" = - ]; then
-    (cd "$work" && "$@" >out/stdout)
+    (cd "$work" && "$@" >out/stdout) || [ $? -eq 1 ]
     outputs="- $(stat -c %s "$work/out/stdout")"
   else
-    (cd "$work" && "$@" >/dev/null)
+    (cd "$work" && "$@" >/dev/null) || [ $? -eq 1 ]
     # shellcheck disable=SC2086
     outputs=$(outputsOf $output)
   fi
