@@ -94,10 +94,10 @@ complete_line() {
 # line | the completions expected
 cases=(
   "planscan-view --ep|--episode"
-  "planscan-view --c|--cell-size --config"
+  "planscan-view --c|--cell-size --check --config"
   "planscan-view --l|--legend --list"
-  "planscan-view -|$(printf '%s\n' --cell-size --config --episode --help --json --legend --list \
-    --output --png --version -V -c -e -h -j -l -o -p | sort | tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view -|$(printf '%s\n' --cell-size --check --config --episode --help --json --legend --list \
+    --output --png --reach --version -V -c -e -h -j -l -o -p | sort | tr '\n' ' ' | sed 's/ $//')"
   "planscan-view --episode |1 2 3 4 5 6"
   "planscan-view -e |1 2 3 4 5 6"
   "planscan-view --episode=|1 2 3 4 5 6"

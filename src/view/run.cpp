@@ -14,6 +14,7 @@
 #include "pagedata.h"
 #include "platform.h"
 #include "png.h"
+#include "reachview.h"
 
 namespace fs = std::filesystem;
 
@@ -205,7 +206,16 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
                     " pixels a cell, not " + std::to_string(options.cellSize) +
                     ": the largest at which its image fits (16384 pixels a side, 256 MB of "
                     "pixels)");
-        if (!encodePng(drawLevel(game, level, cellSize, options.legend), bytes)) {
+        Drawing drawing;
+        drawing.cellSize = cellSize;
+        drawing.legend = options.legend;
+        std::vector<Reach> reaches;
+        if (options.reach) {
+            reaches = levelReaches(gameIdOf(game), level);
+            if (!reaches.empty())
+                drawing.reachRows = &reaches.front().rows;
+        }
+        if (!encodePng(drawLevel(game, level, drawing), bytes)) {
             message(path + ": the image cannot be encoded");
             return false;
         }
@@ -239,10 +249,12 @@ int runWithOptions(const ViewOptions& options) {
         return usageError(usage);
 
     ViewGame game;
-    // The list shows no symbol, so it runs even where no configuration can
-    // be had, not even the built-in one; one that is named must load.
+    // The list and the check show no symbol, so they run even where no
+    // configuration can be had, not even the built-in one; one that is
+    // named must load.
+    bool configRequired = !options.list && !options.check;
     Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, !options.list, game);
+                               options.episode, configRequired, game);
     if (failure.failed()) {
         message(failureText(failure, options));
         return statusFailed;
@@ -270,11 +282,15 @@ int runWithOptions(const ViewOptions& options) {
 
     if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;
+    size_t findings = 0;
+    if (options.check &&
+        !writeStandardOutput(buildCheck(gameIdOf(game), levelsOf(game, 0), findings)))
+        return statusFailed;
     if (writesPages(options) && !writePage(game, options))
         return statusFailed;
     if (!options.pngFolder.empty() && !writeImages(game, options))
         return statusFailed;
-    return whole ? statusDone : statusFailed;
+    return whole && findings == 0 ? statusDone : statusFailed;
 }
 
 }  // namespace
