@@ -96,8 +96,13 @@ cases=(
   "planscan-view --ep|--episode"
   "planscan-view --c|--cell-size --check --config"
   "planscan-view --l|--legend --list"
-  "planscan-view -|$(printf '%s\n' --cell-size --check --config --episode --help --json --legend --list \
-    --output --png --reach --version -V -c -e -h -j -l -o -p | sort | tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view -|$(printf '%s\n' --cell-size --check --config --diff --episode --exit-code --help \
+    --json --legend --list --output --png --reach --version -V -c -e -h -j -l -o -p | sort |
+    tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view --d|--diff"
+  "planscan-view --e|--episode --exit-code"
+  "planscan-view --diff |-odd game maps"
+  "planscan-view --diff game |-odd game maps"
   "planscan-view --episode |1 2 3 4 5 6"
   "planscan-view -e |1 2 3 4 5 6"
   "planscan-view --episode=|1 2 3 4 5 6"

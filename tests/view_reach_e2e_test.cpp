@@ -126,11 +126,12 @@ TEST(ViewCheck, ListCountsTheFindings) {
     RunResult result = runView({"--list", "game"}, gameFolder(checkedLevels()));
     EXPECT_TRUE(exitedWith(result, 0));
     // After the line naming the configuration and colours (the colours are
-    // the installed ones where there are any).
+    // the installed ones where there are any) and the one naming the release.
     EXPECT_EQ(result.stdoutText.rfind("configuration: PLANSCAN.CFG, colours: ", 0), 0u);
     std::string levels = result.stdoutText.substr(result.stdoutText.find('\n') + 1);
     EXPECT_TRUE(
         sameText(levels,
+                 "Levels of no known release\n"
                  "episode  level  size     name              map      objects  findings\n"
                  "      1      0  6x3      Clean             ok       ok              0\n"
                  "      1      1  9x4      Sealed card       ok       ok              3\n"

@@ -31,6 +31,8 @@ std::string printable(const std::string& name) {
 std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
     std::string text = "configuration: " + printable(configurationLabel(game)) +
                        ", colours: " + printable(coloursLabel(game)) + "\n";
+    if (!game.release.empty())
+        text += printable(game.release) + "\n";
     text += "episode  level  size     name              map      objects  findings\n";
     for (const ViewLevel* level : levels) {
         char size[24] = "-";

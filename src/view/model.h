@@ -67,6 +67,9 @@ struct ViewGame {
     int offeredEpisodes = 0;  // episodes the map header offers: 6, 3 or 1 by its name
     std::unique_ptr<SymbolTables> tables = std::make_unique<SymbolTables>();
     std::vector<ViewLevel> levels;  // by episode, then level
+    // Which known release its levels are, as a sentence without its full
+    // stop ("The levels of ...", releases.h); "" when not looked up.
+    std::string release;
 };
 
 // Finds the game files in folder (MAPHEAD.BS6, .BS3 or .BS1, then MAPTEMP or
