@@ -321,6 +321,7 @@ std::string pageData(const ViewGame& game, int episode) {
             {"objects", encodePlane(level->objectPlane)},
             {"counts", counts},
             {"failure", failureJson(*level)},
+            {"damage", level->readCleanly() ? json(nullptr) : json(level->damage)},
             {"inventory", levelCounts[levels.size()]},
             {"reach", reachPageJson(gameIdOf(game), *level, notes)},
         });

@@ -11,8 +11,13 @@ function escapeHtml(text) {
 }
 
 // Levels 11 to 14 are the episode's extra levels (a secret floor and the like).
+// A damaged level says why in its title, with its name when its header gave one.
 function levelLabel(level) {
-  return `${level.level}${level.extra ? ' (extra level)' : ''}${level.failure ? ' (damaged)' : ''}: ${level.name}`;
+  const extra = level.extra ? ' (extra level)' : '';
+  if (level.failure) {
+    return `${level.level}${extra}: damaged, ${level.damage || level.failure}${level.name ? ` (${level.name})` : ''}`;
+  }
+  return `${level.level}${extra}: ${level.name}`;
 }
 
 // A page of several episodes names the episode with the level.
