@@ -82,6 +82,10 @@ struct GameLayout {
     int levelsPerEpisode;  // levels 0 to levelsPerEpisode - 1 make the episode
     int extraLevels;       // the levels after them that only planscan-view shows
     int headerEntries;     // entries read from the first valid one, at most headerSlots
+    // An entry at or below 0 as a signed number marks an absent level, as
+    // Wolfenstein 3-D's engine reads it (release 1.0 writes -1 for an unused
+    // slot, later ones 0). Otherwise only 0 and 0xFFFFFFFF are absent.
+    bool signedOffsets = false;
 };
 
 // Every game of the engine family, Aliens of Gold first, each once. Its
@@ -112,6 +116,10 @@ struct MapHeader {
 
 // True when the offset names a level: neither 0 nor 0xFFFFFFFF.
 bool isValidOffset(uint32_t offset);
+
+// True when the offset names a level of the layout's game: isValidOffset,
+// and for a layout of signedOffsets above 0 as a signed 32-bit number.
+bool isPresentOffset(const GameLayout& layout, uint32_t offset);
 
 // The slot of level l of episode e in the header's layout; -1 when the
 // layout has no such level (episode out of 1..episodes, level out of 0 to

@@ -96,8 +96,10 @@ cases=(
   "planscan-view --ep|--episode"
   "planscan-view --c|--cell-size --config"
   "planscan-view --l|--legend --list"
-  "planscan-view -|$(printf '%s\n' --cell-size --config --episode --help --json --legend --list \
-    --output --png --version -V -c -e -h -j -l -o -p | sort | tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view -|$(printf '%s\n' --cell-size --config --episode --game --help --json --legend \
+    --list --output --png --version -V -c -e -g -h -j -l -o -p | sort | tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view --game |aog ps sod wolf3d"
+  "planscan-view -g w|wolf3d"
   "planscan-view --episode |1 2 3 4 5 6"
   "planscan-view -e |1 2 3 4 5 6"
   "planscan-view --episode=|1 2 3 4 5 6"

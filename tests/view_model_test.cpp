@@ -35,7 +35,7 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
     ViewGame game;
-    ASSERT_FALSE(loadGame(folder.string(), shippedConfigPath(), "", 0, true, game).failed());
+    ASSERT_FALSE(loadGame(folder.string(), gameLayouts().front(), shippedConfigPath(), "", 0, true, game).failed());
     removeScratchFolder(folder.string());
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];
@@ -75,7 +75,7 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
     for (bool list : {false, true}) {
         SCOPED_TRACE(list ? "--list" : "pages");
         ViewGame game;
-        ASSERT_FALSE(loadGame(folder, shippedConfigPath(), "", 0, true, game).failed());
+        ASSERT_FALSE(loadGame(folder, gameLayouts().front(), shippedConfigPath(), "", 0, true, game).failed());
         if (!list)
             dropUnreadExtraLevels(game);
         ASSERT_EQ(game.levels.size(), list ? 3u : 2u);
@@ -106,7 +106,7 @@ TEST(LoadGame, TheBuiltInConfigurationWhereNoFileGivesOne) {
     ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(buildGameFiles(fixture, false), "BS1")), 0);
     ViewGame game;
-    Failure failure = loadGame(folder.string(), "", "", 0, true, game);
+    Failure failure = loadGame(folder.string(), gameLayouts().front(), "", "", 0, true, game);
     removeScratchFolder(folder.string());
     ASSERT_FALSE(failure.failed());
     EXPECT_TRUE(game.configBuiltIn);

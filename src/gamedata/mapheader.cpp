@@ -91,19 +91,19 @@ bool skipHolesAhead(EntryReader& reader) {
 // Leading empty entries are dropped altogether, so the first real level
 // becomes episode 1, level 0. Gives that first valid entry; false when the
 // file holds none.
-bool firstValidEntry(EntryReader& reader, uint32_t& entry) {
+bool firstValidEntry(EntryReader& reader, const GameLayout& layout, uint32_t& entry) {
     for (;;) {
         skipEmptyPiece(reader);
         while (reader.pieceSize - reader.at >= entryBytes) {
             entry = readU32(reader.piece + reader.at);
             reader.at += entryBytes;
-            if (isValidOffset(entry))
+            if (isPresentOffset(layout, entry))
                 return true;
         }
         // An entry that runs into the next piece.
         if (!skipHolesAhead(reader) || !readEntry(reader, entry))
             return false;
-        if (isValidOffset(entry))
+        if (isPresentOffset(layout, entry))
             return true;
     }
 }
@@ -127,7 +127,7 @@ int countEpisodes(const MapHeader& header) {
         bool marked = false;
         for (int level = 0; level < layout.levelsPerEpisode; level++) {
             uint32_t entry = levelOffset(header, episode, level);
-            if (isValidOffset(entry) && entry > highest) {
+            if (isPresentOffset(layout, entry) && entry > highest) {
                 marked = true;
                 highest = entry;
             }
@@ -198,6 +198,7 @@ constexpr GameLayout layouts[] = {
         .levelsPerEpisode = 10,  // eight floors, the boss level, the secret level
         .extraLevels = 0,
         .headerEntries = 60,
+        .signedOffsets = true,
     },
     {
         .game = GameId::SpearOfDestiny,
@@ -214,6 +215,7 @@ constexpr GameLayout layouts[] = {
         .levelsPerEpisode = 21,  // played in order, the secret levels 18 and 19 among them
         .extraLevels = 0,
         .headerEntries = 21,
+        .signedOffsets = true,
     },
 };
 
@@ -241,6 +243,10 @@ static_assert(fitsHeader(layouts[0]) && fitsHeader(layouts[1]) && fitsHeader(lay
 
 bool isValidOffset(uint32_t offset) {
     return offset != 0 && offset != 0xFFFFFFFFu;
+}
+
+bool isPresentOffset(const GameLayout& layout, uint32_t offset) {
+    return isValidOffset(offset) && !(layout.signedOffsets && (offset & 0x80000000u) != 0);
 }
 
 int slotOf(const GameLayout& layout, int episode, int level) {
@@ -280,7 +286,7 @@ void readMapHeader(std::FILE* file, const GameLayout& layout, MapHeader& header)
         return;
     header.rlewTag = readU16(tagBytes);
     uint32_t entry;
-    if (!firstValidEntry(reader, entry))
+    if (!firstValidEntry(reader, layout, entry))
         return;
     // Entries in file order as far as the layout reads; one the file does
     // not hold whole stays 0 and ends the filling.

@@ -11,6 +11,7 @@ inline constexpr int largestCellSize = 64;
 // What the command line asks for.
 struct ViewOptions {
     std::string gameFolder = ".";    // where the game files are
+    std::string gameKey;             // --game; empty: the folder's game
     std::string configPath;          // --config; empty: look it up
     int episode = 0;                 // --episode; 0 = every episode
     std::string outputPath;          // --output; empty: the default name

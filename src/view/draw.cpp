@@ -280,10 +280,14 @@ void drawLegend(Image& image, int top, const std::vector<LegendLine>& lines) {
     }
 }
 
-std::string titleText(const ViewLevel& level) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Episode %d, level %d: ", level.episode, level.level);
-    return text + level.name;
+// The game's name, where the level is, what kind of level it is and its
+// name: "Wolfenstein 3-D, episode 2, level 9 (boss level): Wolf2 Boss". A game
+// of one episode (Planet Strike, Spear of Destiny) names no episode.
+std::string titleText(const ViewGame& game, const ViewLevel& level) {
+    std::string text = std::string(game.layout->name) + ", " + levelPlace(game, level);
+    if (!level.kind.empty())
+        text += " (" + level.kind + ")";
+    return text + ": " + level.name;
 }
 
 }  // namespace
@@ -300,7 +304,7 @@ Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& dra
     std::vector<LegendLine> lines;
     if (drawing.legend)
         lines = legendLines(game, level, choice);
-    std::string title = titleText(level);
+    std::string title = titleText(game, level);
     int scale = titleScale(s);
     int top = drawing.title ? titleHeight(s) : 0;
     int planWidth = static_cast<int>(level.width) * s;

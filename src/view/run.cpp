@@ -60,9 +60,32 @@ std::string headerWithoutLevels(const std::string& path) {
     return path + ": the map header names no level";
 }
 
-// A map header in folder (any case) that exists but does not open, with the
-// system's word for why ("Permission denied"); "" when there is none.
-std::string unopenedHeader(const std::string& folder) {
+// The map header names of a game: "MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1".
+std::string headerNames(const GameLayout& layout) {
+    std::string names;
+    for (int name = 0; name < layout.headerNameCount; name++) {
+        if (name > 0)
+            names += name + 1 == layout.headerNameCount ? " or " : ", ";
+        names += std::string("MAPHEAD.") + layout.headerNames[name].extension;
+    }
+    return names;
+}
+
+// Every game's map header names, for a folder that holds none of them.
+std::string everyGameHeader() {
+    std::string text;
+    for (const GameLayout& layout : gameLayouts()) {
+        if (!text.empty())
+            text += "; ";
+        text += std::string(layout.name) + ": " + headerNames(layout);
+    }
+    return text;
+}
+
+// A map header of layout (all of them when nullptr) in folder (any case)
+// that exists but does not open, with the system's word for why
+// ("Permission denied"); "" when there is none.
+std::string unopenedHeader(const std::string& folder, const GameLayout* only) {
     std::error_code error;
     for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
          !error && entry != end; entry.increment(error)) {
@@ -70,10 +93,13 @@ std::string unopenedHeader(const std::string& folder) {
         std::string upper;
         for (char c : name)
             upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        bool header = false;
+        for (const GameLayout& layout : gameLayouts())
+            for (int at = 0; at < layout.headerNameCount && (!only || only == &layout); at++)
+                header = header || upper == std::string("MAPHEAD.") + layout.headerNames[at].extension;
         // Only a regular file is opened here: a FIFO could block the open.
         std::error_code kind;
-        if ((upper != "MAPHEAD.BS6" && upper != "MAPHEAD.BS3" && upper != "MAPHEAD.BS1") ||
-            !entry->is_regular_file(kind))
+        if (!header || !entry->is_regular_file(kind))
             continue;
         std::string path = joinPath(folder, name);
         errno = 0;
@@ -89,31 +115,33 @@ std::string unopenedHeader(const std::string& folder) {
     return "";
 }
 
-std::string failureText(const Failure& failure, const ViewOptions& options) {
+std::string failureText(const Failure& failure, const ViewOptions& options,
+                        const GameLayout& layout) {
     const std::string& name = failure.fileName;
     switch (failure.kind) {
     case FailureKind::NoMapHeader: {
-        std::string gameName;
-        std::string other = findOtherMapHeader(options.gameFolder, gameName);
-        if (std::string unopened = unopenedHeader(options.gameFolder); !unopened.empty())
+        if (std::string unopened = unopenedHeader(options.gameFolder, &layout); !unopened.empty())
             return unopened;
-        if (!other.empty())
-            return other + ": the map header of " + gameName +
-                   ", a game that planscan-view does not read yet (it reads Blake Stone: "
-                   "Aliens of Gold: MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
-        return options.gameFolder +
-               ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
+        return options.gameFolder + ": no map header of " + layout.name + " here (" +
+               headerNames(layout) + ")";
     }
     case FailureKind::NoMapOffsets: return headerWithoutLevels(name);
     case FailureKind::NoDataFile:
-        return options.gameFolder + ": no map data file beside the map header (" +
-               name.substr(fileNameOffset(name)) + " or GAMEMAPS with the same extension)";
+    {
+        std::string extension = name.substr(name.rfind('.'));
+        std::string names = name.substr(fileNameOffset(name));
+        for (int kind = 1; kind < layout.dataFileCount; kind++)
+            names += std::string(" or ") + layout.dataFiles[kind].stem;
+        if (layout.dataFileCount > 1)
+            names += " with the same extension";
+        return options.gameFolder + ": no map data file beside the map header (" + names + ")";
+    }
     case FailureKind::ConfigOpen:
-        // Only when the built-in configuration could not be laid down either.
+        // Only when the built-in configuration could not be read either.
         if (options.configPath.empty())
             return "no configuration: " + name +
-                   " does not exist, and the built-in one cannot be read (no temporary file "
-                   "can be made; name one with --config)";
+                   " does not exist, and the built-in one cannot be read (name one with "
+                   "--config)";
         return name + ": the configuration cannot be opened";
     case FailureKind::ConfigRead: return name + ": the configuration cannot be read";
     case FailureKind::ConfigLine:
@@ -200,8 +228,8 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
         std::string path = joinPath(options.pngFolder, pngName(level));
         int cellSize = fittingCellSize(level, options.cellSize);
         if (cellSize != options.cellSize)
-            message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
-                    std::to_string(level.level) + ": drawn at " + std::to_string(cellSize) +
+            message(game.mapDataName + ": " + levelPlace(game, level) + ": drawn at " +
+                    std::to_string(cellSize) +
                     " pixels a cell, not " + std::to_string(options.cellSize) +
                     ": the largest at which its image fits (16384 pixels a side, 256 MB of "
                     "pixels)");
@@ -226,11 +254,26 @@ bool reportDamagedLevels(const ViewGame& game) {
     for (const ViewLevel& level : game.levels) {
         if (level.readCleanly())
             continue;
-        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
-                std::to_string(level.level) + ": " + level.failure);
+        message(game.mapDataName + ": " + levelPlace(game, level) + ": " + level.failure);
         clean = false;
     }
     return clean;
+}
+
+// Names each engine limit a level passes: the game would stop on it.
+void reportLimits(const ViewGame& game) {
+    for (const ViewLevel& level : game.levels)
+        for (const std::string& limit : level.limits)
+            message(game.mapDataName + ": " + levelPlace(game, level) + ": " + limit);
+}
+
+// The games found in a folder, with their keys, for a usage error.
+std::string gamesFound(const std::vector<const GameLayout*>& found) {
+    std::string text;
+    for (const GameLayout* layout : found)
+        text += std::string(text.empty() ? "" : ", ") + layout->name + " (--game " + layout->key +
+                ")";
+    return text;
 }
 
 int runWithOptions(const ViewOptions& options) {
@@ -238,13 +281,28 @@ int runWithOptions(const ViewOptions& options) {
     if (!checkViewUsage(options, usage))
         return usageError(usage);
 
+    const GameLayout* layout = nullptr;
+    std::vector<const GameLayout*> found;
+    switch (chooseGame(options.gameFolder, options.gameKey, layout, found)) {
+    case GameChoice::Found: break;
+    case GameChoice::Several:
+        return usageError(options.gameFolder + ": holds the map files of several games: " +
+                          gamesFound(found) + "; choose one with --game NAME");
+    case GameChoice::NoGame:
+        if (std::string unopened = unopenedHeader(options.gameFolder, nullptr); !unopened.empty())
+            message(unopened);
+        else
+            message(options.gameFolder + ": no game's map header here (looked for " +
+                    everyGameHeader() + ")");
+        return statusFailed;
+    }
     ViewGame game;
     // The list shows no symbol, so it runs even where no configuration can
     // be had, not even the built-in one; one that is named must load.
-    Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, !options.list, game);
+    Failure failure = loadGame(options.gameFolder, *layout, options.configPath,
+                               options.installedConfig, options.episode, !options.list, game);
     if (failure.failed()) {
-        message(failureText(failure, options));
+        message(failureText(failure, options, *layout));
         return statusFailed;
     }
     if (options.episode > game.offeredEpisodes) {
@@ -267,6 +325,7 @@ int runWithOptions(const ViewOptions& options) {
         return statusFailed;
     }
     bool whole = reportDamagedLevels(game);
+    reportLimits(game);
 
     if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;

@@ -194,7 +194,7 @@ function start() {
   window.planscan = {data: game.data, state, showLevel, setZoom, levels: game.levels};
   document.title = game.data.title;
   element('title').textContent = game.data.title;
-  element('source').textContent = `Drawn by ${game.data.program} from ${game.data.source.join(', ')}.`;
+  element('source').textContent = `Drawn by ${game.data.program} from ${game.data.source.join(', ')} (${game.data.game}).`;
   wire();
   if (game.levels.length === 0) {
     element('level-title').textContent = 'This episode holds no level.';

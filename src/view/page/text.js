@@ -10,9 +10,10 @@ function escapeHtml(text) {
   return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 }
 
-// Levels 11 to 14 are the episode's extra levels (a secret floor and the like).
+// What the game makes of a level (an extra, boss or secret level) follows
+// its number.
 function levelLabel(level) {
-  return `${level.level}${level.extra ? ' (extra level)' : ''}${level.failure ? ' (damaged)' : ''}: ${level.name}`;
+  return `${level.level}${level.kind ? ` (${level.kind})` : ''}${level.failure ? ' (damaged)' : ''}: ${level.name}`;
 }
 
 // A page of several episodes names the episode with the level.
