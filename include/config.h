@@ -73,8 +73,8 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigW
 // the text of a file would be, line by line, as far as their first Ctrl-Z,
 // with the same sections, warnings and failures; name stands for the file's
 // name in a ConfigLine failure. Never fails with ConfigOpen or ConfigRead.
-Failure loadConfigurationText(std::string_view bytes, const std::string& name,
-                              SymbolTables& tables, ConfigWarnings warnings);
+Failure loadConfigurationText(std::string_view bytes, const std::string& name, SymbolTables& tables,
+                              ConfigWarnings warnings);
 
 // The configuration to use when none is named: PLANSCAN.CFG in folder ("" for
 // the current directory) by its exact name, then in any case, then

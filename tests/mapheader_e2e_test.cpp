@@ -164,8 +164,7 @@ TEST(HeaderDiscovery, NoHeaderFile) {
                     wallConfigText),
          ""},
         {"whole games that planscan-view reads: Wolfenstein 3-D and Spear of Destiny",
-         withConfig(wolfensteinAndSpear(), wallConfigText),
-         ""},
+         withConfig(wolfensteinAndSpear(), wallConfigText), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -35,7 +35,9 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
     ViewGame game;
-    ASSERT_FALSE(loadGame(folder.string(), gameLayouts().front(), shippedConfigPath(), "", 0, true, game).failed());
+    ASSERT_FALSE(
+        loadGame(folder.string(), gameLayouts().front(), shippedConfigPath(), "", 0, true, game)
+            .failed());
     removeScratchFolder(folder.string());
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];
@@ -75,7 +77,8 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
     for (bool list : {false, true}) {
         SCOPED_TRACE(list ? "--list" : "pages");
         ViewGame game;
-        ASSERT_FALSE(loadGame(folder, gameLayouts().front(), shippedConfigPath(), "", 0, true, game).failed());
+        ASSERT_FALSE(loadGame(folder, gameLayouts().front(), shippedConfigPath(), "", 0, true, game)
+                         .failed());
         if (!list)
             dropUnreadExtraLevels(game);
         ASSERT_EQ(game.levels.size(), list ? 3u : 2u);

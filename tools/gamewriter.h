@@ -39,7 +39,8 @@ inline constexpr size_t fixtureSlotsPerEpisode = 15;
 // the header.
 struct FixtureGame {
     uint16_t rlewTag = 0xABCD;
-    std::vector<std::vector<FixtureLevel>> episodes;  // up to 6 rows of up to slotsPerEpisode levels
+    std::vector<std::vector<FixtureLevel>>
+        episodes;  // up to 6 rows of up to slotsPerEpisode levels
     // The slots of an episode in the header, and the entries the header
     // holds (0: six rows of them). Aliens of Gold's 15 and 90 by default;
     // another game of the engine its own (Wolfenstein 3-D 10 and 60, Spear

@@ -342,8 +342,8 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigW
     return parseConfiguration(reader, tables, warnings);
 }
 
-Failure loadConfigurationText(std::string_view bytes, const std::string& name,
-                              SymbolTables& tables, ConfigWarnings warnings) {
+Failure loadConfigurationText(std::string_view bytes, const std::string& name, SymbolTables& tables,
+                              ConfigWarnings warnings) {
     resetSymbolTables(tables);
     ConfigReader reader;
     reader.path = name;

@@ -30,7 +30,7 @@ std::string printable(const std::string& name) {
 std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
     std::string text = std::string("game: ") + game.layout->name + " (" + game.layout->key + ")\n";
     text += "configuration: " + printable(configurationLabel(game)) +
-                       ", colours: " + printable(coloursLabel(game)) + "\n";
+            ", colours: " + printable(coloursLabel(game)) + "\n";
     text += "episode  level  size     name              map      objects\n";
     for (const ViewLevel* level : levels) {
         char size[24] = "-";

@@ -61,9 +61,8 @@ std::string levelKind(const GameLayout& layout, int slot) {
 
 // The level's number as its game numbers it.
 int levelNumber(const GameLayout& layout, int slot) {
-    return layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny
-               ? slot + 1
-               : slot;
+    return layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny ? slot + 1
+                                                                                         : slot;
 }
 
 // ---------------------------------------------------------------- engine limits
@@ -79,9 +78,9 @@ constexpr unsigned doorLimit = 64;
 // spawn nothing; the bosses differ between the two games.
 bool isWolfActor(GameId game, uint16_t value) {
     auto in = [value](int low, int high) { return value >= low && value <= high; };
-    bool soldier = in(108, 123) || in(126, 133) || in(138, 141) || in(144, 159) ||
-                   in(162, 169) || in(174, 177) || in(180, 195) || in(198, 205) ||
-                   in(210, 213) || in(216, 223) || in(234, 241) || in(252, 259) || value == 124;
+    bool soldier = in(108, 123) || in(126, 133) || in(138, 141) || in(144, 159) || in(162, 169) ||
+                   in(174, 177) || in(180, 195) || in(198, 205) || in(210, 213) || in(216, 223) ||
+                   in(234, 241) || in(252, 259) || value == 124;
     if (soldier)
         return true;
     if (game == GameId::SpearOfDestiny)
@@ -94,8 +93,7 @@ bool isWolfActor(GameId game, uint16_t value) {
 // The limits of its engine that a level read passes.
 std::vector<std::string> limitsPassed(const GameLayout& layout, const ViewLevel& level) {
     std::vector<std::string> passed;
-    const bool wolf =
-        layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny;
+    const bool wolf = layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny;
     if (layout.game == GameId::AliensOfGold)
         return passed;
     // Door values: Wolfenstein's 90 to 101, Planet Strike's pairs 88 to 105.
@@ -183,8 +181,8 @@ ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& lev
 void readExtraLevels(Game& game, EpisodeWalk& walk, std::vector<ViewLevel>& levels) {
     const GameLayout& layout = *game.header.layout;
     auto levelData = std::make_unique<LevelData>();
-    for (int level = layout.levelsPerEpisode;
-         level < layout.levelsPerEpisode + layout.extraLevels; level++) {
+    for (int level = layout.levelsPerEpisode; level < layout.levelsPerEpisode + layout.extraLevels;
+         level++) {
         if (!isPresentOffset(layout, levelOffset(game.header, walk.episode, level)))
             continue;
         ViewLevel view = readViewLevel(game, walk, level, *levelData);
@@ -291,17 +289,15 @@ void dropUnreadExtraLevels(ViewGame& game) {
                   [](const ViewLevel& level) { return level.extra && !level.readCleanly(); });
 }
 
-GameChoice chooseGame(const std::string& folder, const std::string& key,
-                      const GameLayout*& layout, std::vector<const GameLayout*>& found) {
+GameChoice chooseGame(const std::string& folder, const std::string& key, const GameLayout*& layout,
+                      std::vector<const GameLayout*>& found) {
     found = layoutsInFolder(folder);
     if (!key.empty()) {
         layout = findGameLayout(key);
         return layout ? GameChoice::Found : GameChoice::NoGame;
     }
     layout = found.size() == 1 ? found.front() : nullptr;
-    return found.empty() ? GameChoice::NoGame
-           : layout      ? GameChoice::Found
-                         : GameChoice::Several;
+    return found.empty() ? GameChoice::NoGame : layout ? GameChoice::Found : GameChoice::Several;
 }
 
 std::string installedConfigFor(const GameLayout& layout, const std::string& installedConfig) {
@@ -317,9 +313,9 @@ std::string levelPlace(const ViewGame& game, const ViewLevel& level) {
     return "episode " + std::to_string(level.episode) + ", level " + std::to_string(level.level);
 }
 
-Failure loadGame(const std::string& folder, const GameLayout& layout,
-                 const std::string& configPath, const std::string& installedConfig, int episode,
-                 bool configRequired, ViewGame& game) {
+Failure loadGame(const std::string& folder, const GameLayout& layout, const std::string& configPath,
+                 const std::string& installedConfig, int episode, bool configRequired,
+                 ViewGame& game) {
     game.layout = &layout;
     auto opened = std::make_unique<Game>();
     // Aliens of Gold as far as episode 6's extra levels; the others as their
@@ -328,8 +324,8 @@ Failure loadGame(const std::string& folder, const GameLayout& layout,
         return failure;
     const std::string installed = installedConfigFor(layout, installedConfig);
     FileIdentity configIdentity;
-    if (Failure failure = loadViewConfiguration(folder, configPath, installed, configRequired,
-                                                game, configIdentity);
+    if (Failure failure = loadViewConfiguration(folder, configPath, installed, configRequired, game,
+                                                configIdentity);
         failure.failed())
         return failure;
     game.styles = stylesFor(game.configName, installed);

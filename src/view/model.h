@@ -92,8 +92,8 @@ enum class GameChoice {
 // The game of folder: the one named by key ("" for none: the folder's, by
 // the map header names of gameLayouts(), exact or in any case). found gets
 // the layouts whose map header is there, in the table's order.
-GameChoice chooseGame(const std::string& folder, const std::string& key,
-                      const GameLayout*& layout, std::vector<const GameLayout*>& found);
+GameChoice chooseGame(const std::string& folder, const std::string& key, const GameLayout*& layout,
+                      std::vector<const GameLayout*>& found);
 
 // The configuration installed for the game of layout, from the path of
 // Aliens of Gold's (share/planscan/PLANSCAN.CFG): the other games' lie in a
@@ -113,9 +113,9 @@ std::string installedConfigFor(const GameLayout& layout, const std::string& inst
 // naming the folder's PLANSCAN.CFG when no file gives one and the built-in
 // one cannot be read (shippedTables) while configRequired. Each warning of
 // the configuration is said on standard error as it is read.
-Failure loadGame(const std::string& folder, const GameLayout& layout,
-                 const std::string& configPath, const std::string& installedConfig, int episode,
-                 bool configRequired, ViewGame& game);
+Failure loadGame(const std::string& folder, const GameLayout& layout, const std::string& configPath,
+                 const std::string& installedConfig, int episode, bool configRequired,
+                 ViewGame& game);
 
 // Leaves out the extra levels that did not read: a game may leave junk in an
 // extra slot that it never loads, so only the list shows them.

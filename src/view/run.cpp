@@ -96,7 +96,8 @@ std::string unopenedHeader(const std::string& folder, const GameLayout* only) {
         bool header = false;
         for (const GameLayout& layout : gameLayouts())
             for (int at = 0; at < layout.headerNameCount && (!only || only == &layout); at++)
-                header = header || upper == std::string("MAPHEAD.") + layout.headerNames[at].extension;
+                header =
+                    header || upper == std::string("MAPHEAD.") + layout.headerNames[at].extension;
         // Only a regular file is opened here: a FIFO could block the open.
         std::error_code kind;
         if (!header || !entry->is_regular_file(kind))
@@ -126,8 +127,7 @@ std::string failureText(const Failure& failure, const ViewOptions& options,
                headerNames(layout) + ")";
     }
     case FailureKind::NoMapOffsets: return headerWithoutLevels(name);
-    case FailureKind::NoDataFile:
-    {
+    case FailureKind::NoDataFile: {
         std::string extension = name.substr(name.rfind('.'));
         std::string names = name.substr(fileNameOffset(name));
         for (int kind = 1; kind < layout.dataFileCount; kind++)
@@ -229,8 +229,8 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
         int cellSize = fittingCellSize(level, options.cellSize);
         if (cellSize != options.cellSize)
             message(game.mapDataName + ": " + levelPlace(game, level) + ": drawn at " +
-                    std::to_string(cellSize) +
-                    " pixels a cell, not " + std::to_string(options.cellSize) +
+                    std::to_string(cellSize) + " pixels a cell, not " +
+                    std::to_string(options.cellSize) +
                     ": the largest at which its image fits (16384 pixels a side, 256 MB of "
                     "pixels)");
         if (!encodePng(drawLevel(game, level, cellSize, options.legend), bytes)) {
@@ -271,8 +271,8 @@ void reportLimits(const ViewGame& game) {
 std::string gamesFound(const std::vector<const GameLayout*>& found) {
     std::string text;
     for (const GameLayout* layout : found)
-        text += std::string(text.empty() ? "" : ", ") + layout->name + " (--game " + layout->key +
-                ")";
+        text +=
+            std::string(text.empty() ? "" : ", ") + layout->name + " (--game " + layout->key + ")";
     return text;
 }
 
