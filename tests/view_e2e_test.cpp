@@ -233,17 +233,16 @@ TEST(ViewRuns, ListShowsHowEachPlaneReads) {
     RunResult result = runViewProgram({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "");
-    EXPECT_EQ(
-        result.stdoutText,
-        listHead(false) +
-            "episode  level  size     name              map      objects\n"
-            "      1      0  64x64    Floor 0           ok       ok\n"
-            "      1      1  64x64    Floor 1           damaged  -        its map plane is "
-            "damaged: the block cannot be read or expanded\n"
-            "      1      2  64x64    Floor 2           ok       damaged  its object plane is "
-            "damaged: the block cannot be read or expanded\n"
-            "      1      3  65x64    Floor 3           -        -        its size 65 x 64 "
-            "holds more cells than a plane (4096)\n");
+    EXPECT_EQ(result.stdoutText,
+              listHead(false) +
+                  "episode  level  size     name              map      objects  findings\n"
+                  "      1      0  64x64    Floor 0           ok       ok              1\n"
+                  "      1      1  64x64    Floor 1           damaged  -               -  its map "
+                  "plane is damaged: the block cannot be read or expanded\n"
+                  "      1      2  64x64    Floor 2           ok       damaged         -  its "
+                  "object plane is damaged: the block cannot be read or expanded\n"
+                  "      1      3  65x64    Floor 3           -        -               -  its size "
+                  "65 x 64 holds more cells than a plane (4096)\n");
 }
 
 // ---------------------------------------------------------------- extra levels
@@ -278,18 +277,19 @@ TEST(ViewExtraLevels, ListedAfterTheEpisodesLevels) {
     EXPECT_EQ(result.stderrText, "");
     // The junk slot is listed with its failure; slots holding 0 or
     // 0xFFFFFFFF are no levels.
-    EXPECT_EQ(
-        result.stdoutText,
-        listHead(true) +
-            "episode  level  size     name              map      objects\n"
-            "      1      0  64x64    Floor 0           ok       ok\n"
-            "      1      1  64x64    Floor 1           ok       ok\n"
-            "      1     11  3x2      Secret            ok       ok       extra level\n"
-            "      1     12  -                          -        -        extra level  its level "
-            "header cannot be read\n"
-            "      2      0  2x2      Two               ok       ok\n"
-            "      2     14  2x1      Two extra         ok       ok       extra level\n"
-            "      3      0  1x1      Three             ok       ok\n");
+    EXPECT_EQ(result.stdoutText,
+              listHead(true) +
+                  "episode  level  size     name              map      objects  findings\n"
+                  "      1      0  64x64    Floor 0           ok       ok              1\n"
+                  "      1      1  64x64    Floor 1           ok       ok              1\n"
+                  "      1     11  3x2      Secret            ok       ok              2  extra "
+                  "level\n"
+                  "      1     12  -                          -        -               -  extra "
+                  "level  its level header cannot be read\n"
+                  "      2      0  2x2      Two               ok       ok              2\n"
+                  "      2     14  2x1      Two extra         ok       ok              2  extra "
+                  "level\n"
+                  "      3      0  1x1      Three             ok       ok              2\n");
 }
 
 // JSON, images and pages hold the extra levels that read, marked as extra,

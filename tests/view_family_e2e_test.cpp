@@ -27,7 +27,8 @@ RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& fi
 }
 
 // A small level: a floor of value 0x6C (a floor in every game of the
-// family) and one object in its first cell.
+// family) and one object in its first cell. The reach analysis finds two
+// things to say of each (the list's findings column).
 FixtureLevel smallLevel(const std::string& name, uint16_t object = 0) {
     FixtureLevel level = filledLevel(3, 2, 0x6C, 0, name);
     level.objectPlane[0] = object;
@@ -68,7 +69,8 @@ struct GameCase {
     const char* firstTitle;                 // the page's title ends so
 };
 
-const std::string listColumns = "episode  level  size     name              map      objects\n";
+const std::string listColumns =
+    "episode  level  size     name              map      objects  findings\n";
 
 // Every game of the family with levels where its numbering shows: the
 // boss and secret levels of Wolfenstein 3-D and Spear of Destiny, Planet
@@ -84,10 +86,10 @@ std::vector<GameCase> gameCases() {
          60,
          0,
          {{0, 8, 9}, {3}},
-         "      1      1  3x2      E0                ok       ok\n"
-         "      1      9  3x2      E8                ok       ok       boss level\n"
-         "      1     10  3x2      E9                ok       ok       secret level\n"
-         "      2      4  3x2      E3                ok       ok\n",
+         "      1      1  3x2      E0                ok       ok              2\n"
+         "      1      9  3x2      E8                ok       ok              2  boss level\n"
+         "      1     10  3x2      E9                ok       ok              2  secret level\n"
+         "      2      4  3x2      E3                ok       ok              2\n",
          {"e1l01.png", "e1l09.png", "e1l10.png", "e2l04.png"},
          " (Wolfenstein 3-D)"},
         {"Wolfenstein 3-D 1.0: MAPTEMP, RLEW alone, -1 in the empty slots",
@@ -99,8 +101,8 @@ std::vector<GameCase> gameCases() {
          60,
          0xFFFFFFFF,
          {{0, 1}},
-         "      1      1  3x2      E0                ok       ok\n"
-         "      1      2  3x2      E1                ok       ok\n",
+         "      1      1  3x2      E0                ok       ok              2\n"
+         "      1      2  3x2      E1                ok       ok              2\n",
          {"e1l01.png", "e1l02.png"},
          " (Wolfenstein 3-D)"},
         {"Spear of Destiny: one episode of 21 levels",
@@ -112,10 +114,10 @@ std::vector<GameCase> gameCases() {
          21,
          0,
          {{0, 4, 18, 20}},
-         "      1      1  3x2      E0                ok       ok\n"
-         "      1      5  3x2      E4                ok       ok       boss level\n"
-         "      1     19  3x2      E18               ok       ok       secret level\n"
-         "      1     21  3x2      E20               ok       ok       boss level\n",
+         "      1      1  3x2      E0                ok       ok              2\n"
+         "      1      5  3x2      E4                ok       ok              2  boss level\n"
+         "      1     19  3x2      E18               ok       ok              2  secret level\n"
+         "      1     21  3x2      E20               ok       ok              2  boss level\n",
          {"e1l01.png", "e1l05.png", "e1l19.png", "e1l21.png"},
          " (Spear of Destiny)"},
         {"the Spear of Destiny demo",
@@ -127,8 +129,8 @@ std::vector<GameCase> gameCases() {
          2,
          0,
          {{0, 1}},
-         "      1      1  3x2      E0                ok       ok\n"
-         "      1      2  3x2      E1                ok       ok\n",
+         "      1      1  3x2      E0                ok       ok              2\n"
+         "      1      2  3x2      E1                ok       ok              2\n",
          {"e1l01.png", "e1l02.png"},
          " (Spear of Destiny)"},
         {"Planet Strike: floors 0 to 19, secret floors 20 to 23, a header of 24 entries",
@@ -140,10 +142,10 @@ std::vector<GameCase> gameCases() {
          24,
          0,
          {{0, 19, 20, 23}},
-         "      1      0  3x2      E0                ok       ok\n"
-         "      1     19  3x2      E19               ok       ok\n"
-         "      1     20  3x2      E20               ok       ok       secret level\n"
-         "      1     23  3x2      E23               ok       ok       secret level\n",
+         "      1      0  3x2      E0                ok       ok              2\n"
+         "      1     19  3x2      E19               ok       ok              2\n"
+         "      1     20  3x2      E20               ok       ok              2  secret level\n"
+         "      1     23  3x2      E23               ok       ok              2  secret level\n",
          {"e1l00.png", "e1l19.png", "e1l20.png", "e1l23.png"},
          " (Blake Stone: Planet Strike)"},
     };
@@ -251,8 +253,8 @@ TEST(ViewFamily, ANegativeWolfensteinOffsetIsNoLevel) {
     ASSERT_TRUE(exitedWith(list, 0));
     EXPECT_EQ(list.stderrText, "");
     EXPECT_EQ(list.stdoutText.substr(list.stdoutText.find(listColumns) + listColumns.size()),
-              "      1      1  3x2      E0                ok       ok\n"
-              "      1      2  3x2      E1                ok       ok\n");
+              "      1      1  3x2      E0                ok       ok              2\n"
+              "      1      2  3x2      E1                ok       ok              2\n");
 }
 
 // A level past the engine's limits is named on standard error and in the
@@ -294,8 +296,8 @@ TEST(ViewFamily, EngineLimitsAreWarnedOf) {
 
     RunResult list = runViewProgram({"--list", "game"}, files);
     ASSERT_TRUE(exitedWith(list, 0));
-    EXPECT_NE(list.stdoutText.find("Doors             ok       ok       65 doors: the game holds "
-                                   "at most 64  400 statics: the game places at most 399\n"),
+    EXPECT_NE(list.stdoutText.find("  65 doors: the game holds at most 64  400 statics: the game "
+                                   "places at most 399\n"),
               std::string::npos)
         << list.stdoutText;
 }

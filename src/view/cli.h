@@ -20,6 +20,8 @@ struct ViewOptions {
     bool legend = false;             // --legend: a legend strip on each image
     bool list = false;               // --list
     bool json = false;               // --json
+    bool check = false;              // --check: the findings of the reach analysis
+    bool reach = false;              // --reach: the images shaded by what a player reaches
     bool help = false;               // --help
     bool version = false;            // --version
     std::string installedConfig;     // the configuration installed with the program; "" none

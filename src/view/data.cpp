@@ -12,6 +12,7 @@
 #include "pagedata.h"
 #include "planecode.h"
 #include "platform.h"
+#include "reachview.h"
 #include "style.h"
 
 using nlohmann::json;
@@ -140,6 +141,7 @@ json levelJson(const ViewGame& game, const ViewLevel& level) {
         {"extra", level.extra},
         {"failure", failureJson(level)},
         {"inventory", inventoryJson(inventoryOf(game, {&level}))},
+        {"reach", level.readCleanly() ? reachJson(levelReaches(gameIdOf(game), level)) : json()},
     };
 }
 

@@ -290,6 +290,27 @@ std::string titleText(const ViewGame& game, const ViewLevel& level) {
     return text + ": " + level.name;
 }
 
+// The letter of a cell in a reach's rows; '#' where they do not reach.
+char reachLetter(const std::vector<std::string>& rows, size_t column, size_t row) {
+    return row < rows.size() && column < rows[row].size() ? rows[row][column] : '#';
+}
+
+// A cell's colour under the reach shading: half the shade of what reaches
+// it, over the map colour; cells reached with nothing and walls unchanged.
+uint32_t reachShade(uint32_t colour, char letter) {
+    uint32_t shade = 0;
+    switch (letter) {
+    case 'k': shade = reachKeyColour; break;
+    case 's': shade = reachSecretColour; break;
+    case 'u': shade = reachNeverColour; break;
+    default: return colour;
+    }
+    uint32_t mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        mixed |= ((((colour >> shift) & 0xFF) + ((shade >> shift) & 0xFF)) / 2) << shift;
+    return mixed;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- operations
@@ -326,7 +347,11 @@ Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& dra
     for (size_t i = 0; i < level.mapPlane.size(); i++) {
         int x = static_cast<int>(i % level.width) * s;
         int y = top + static_cast<int>(i / level.width) * s;
-        fillRect(image, x, y, s, s, mapValueColour(game, level.mapPlane[i]));
+        uint32_t colour = mapValueColour(game, level.mapPlane[i]);
+        if (drawing.reachRows)
+            colour = reachShade(colour,
+                                reachLetter(*drawing.reachRows, i % level.width, i / level.width));
+        fillRect(image, x, y, s, s, colour);
         Marker marker = markerOf(game, level.objectPlane[i]);
         if (!markerShown(marker.kind, choice))
             continue;

@@ -21,6 +21,9 @@ struct Drawing {
     bool title = true;    // a strip above naming the episode and the level
     bool legend = false;  // a strip below naming the groups drawn, in columns
     bool symbols = true;  // the group's symbol in its marker, from symbolCellSize
+    // The reach of the level, one letter a cell as a reach's rows give it,
+    // shading the plan; nullptr for none.
+    const std::vector<std::string>* reachRows = nullptr;
 };
 
 // The smallest cell that carries its marker's symbol.

@@ -5,6 +5,7 @@
 
 #include "model.h"
 #include "pagedata.h"
+#include "reachview.h"
 
 namespace {
 
@@ -31,15 +32,18 @@ std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>&
     std::string text = std::string("game: ") + game.layout->name + " (" + game.layout->key + ")\n";
     text += "configuration: " + printable(configurationLabel(game)) +
             ", colours: " + printable(coloursLabel(game)) + "\n";
-    text += "episode  level  size     name              map      objects\n";
+    text += "episode  level  size     name              map      objects  findings\n";
     for (const ViewLevel* level : levels) {
         char size[24] = "-";
         if (level->width != 0 || level->height != 0 || level->mapState != PlaneState::NotRead)
             std::snprintf(size, sizeof size, "%ux%u", level->width, level->height);
         char line[160];
-        std::snprintf(line, sizeof line, "%7d  %5d  %-7s  %-16s  %-7s  %-7s", level->episode,
+        std::string findings = "-";
+        if (level->readCleanly())
+            findings = std::to_string(levelFindings(levelReaches(gameIdOf(game), *level)).size());
+        std::snprintf(line, sizeof line, "%7d  %5d  %-7s  %-16s  %-7s  %-7s  %8s", level->episode,
                       level->level, size, printable(level->name).c_str(),
-                      stateText(level->mapState), stateText(level->objectState));
+                      stateText(level->mapState), stateText(level->objectState), findings.c_str());
         text += line;
         if (!level->kind.empty())
             text += "  " + level->kind;

@@ -24,7 +24,8 @@ constexpr OptionEntry optionTable[] = {
     {"config", 'c', Takes::Value},    {"episode", 'e', Takes::Value}, {"output", 'o', Takes::Value},
     {"png", 'p', Takes::Value},       {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
     {"list", 'l', Takes::Nothing},    {"json", 'j', Takes::Nothing},  {"help", 'h', Takes::Nothing},
-    {"version", 'V', Takes::Nothing}, {"game", 'g', Takes::Value},
+    {"version", 'V', Takes::Nothing}, {"check", 0, Takes::Nothing},   {"reach", 0, Takes::Nothing},
+    {"game", 'g', Takes::Value},
 };
 
 const char* const helpText =
@@ -56,13 +57,18 @@ const char* const helpText =
     "      --legend         a legend strip below each image\n"
     "  -l, --list           list the levels found and how each plane reads\n"
     "  -j, --json           the levels and groups as JSON on standard output\n"
+    "      --check          what a player can reach: print each level's findings\n"
+    "                       (an unreachable card or exit, a push wall that cannot\n"
+    "                       move, ...), one a line; status 1 when there are any\n"
+    "      --reach          shade the images of --png by what a player reaches\n"
+    "                       at the easy skills\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
     "Exit status: 0 when everything asked for was done, 1 after a failure (a\n"
-    "missing or damaged file, an output that cannot be written), 2 after a\n"
-    "usage error. Nothing is written into the game folder unless an option\n"
-    "names a path there, and no input file is ever changed.\n";
+    "missing or damaged file, an output that cannot be written, a finding of\n"
+    "--check), 2 after a usage error. Nothing is written into the game folder\n"
+    "unless an option names a path there, and no input file is ever changed.\n";
 
 // ---------------------------------------------------------------- helpers
 
@@ -126,6 +132,10 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
         options.list = true;
     } else if (name == "json") {
         options.json = true;
+    } else if (name == "check") {
+        options.check = true;
+    } else if (name == "reach") {
+        options.reach = true;
     } else if (name == "help") {
         options.help = true;
     } else if (name == "version") {
@@ -142,8 +152,15 @@ bool checkCombination(const ViewOptions& options, std::string& error) {
         error = "--json and --output - both write to standard output; choose one";
     else if (options.list && options.outputPath == "-")
         error = "--list and --output - both write to standard output; choose one";
-    else if ((options.legend || options.cellSize != defaultCellSize) && options.pngFolder.empty())
-        error = "--cell-size and --legend shape the images of --png, which is not given";
+    else if (options.check && (options.list || options.json || options.outputPath == "-"))
+        error = std::string("--check and ") +
+                (options.list   ? "--list"
+                 : options.json ? "--json"
+                                : "--output -") +
+                " both write to standard output; choose one";
+    else if ((options.legend || options.reach || options.cellSize != defaultCellSize) &&
+             options.pngFolder.empty())
+        error = "--cell-size, --legend and --reach shape the images of --png, which is not given";
     return error.empty();
 }
 
@@ -225,7 +242,7 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
 
 bool writesPages(const ViewOptions& options) {
     return !options.outputPath.empty() ||
-           (options.pngFolder.empty() && !options.list && !options.json);
+           (options.pngFolder.empty() && !options.list && !options.json && !options.check);
 }
 
 bool checkViewUsage(const ViewOptions& options, std::string& error) {

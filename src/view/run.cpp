@@ -14,6 +14,7 @@
 #include "pagedata.h"
 #include "platform.h"
 #include "png.h"
+#include "reachview.h"
 
 namespace fs = std::filesystem;
 
@@ -233,7 +234,16 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
                     std::to_string(options.cellSize) +
                     ": the largest at which its image fits (16384 pixels a side, 256 MB of "
                     "pixels)");
-        if (!encodePng(drawLevel(game, level, cellSize, options.legend), bytes)) {
+        Drawing drawing;
+        drawing.cellSize = cellSize;
+        drawing.legend = options.legend;
+        std::vector<Reach> reaches;
+        if (options.reach) {
+            reaches = levelReaches(gameIdOf(game), level);
+            if (!reaches.empty())
+                drawing.reachRows = &reaches.front().rows;
+        }
+        if (!encodePng(drawLevel(game, level, drawing), bytes)) {
             message(path + ": the image cannot be encoded");
             return false;
         }
@@ -297,10 +307,12 @@ int runWithOptions(const ViewOptions& options) {
         return statusFailed;
     }
     ViewGame game;
-    // The list shows no symbol, so it runs even where no configuration can
-    // be had, not even the built-in one; one that is named must load.
+    // The list and the check show no symbol, so they run even where no
+    // configuration can be had, not even the built-in one; one that is
+    // named must load.
+    bool configRequired = !options.list && !options.check;
     Failure failure = loadGame(options.gameFolder, *layout, options.configPath,
-                               options.installedConfig, options.episode, !options.list, game);
+                               options.installedConfig, options.episode, configRequired, game);
     if (failure.failed()) {
         message(failureText(failure, options, *layout));
         return statusFailed;
@@ -329,11 +341,15 @@ int runWithOptions(const ViewOptions& options) {
 
     if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;
+    size_t findings = 0;
+    if (options.check &&
+        !writeStandardOutput(buildCheck(gameIdOf(game), levelsOf(game, 0), findings)))
+        return statusFailed;
     if (writesPages(options) && !writePage(game, options))
         return statusFailed;
     if (!options.pngFolder.empty() && !writeImages(game, options))
         return statusFailed;
-    return whole ? statusDone : statusFailed;
+    return whole && findings == 0 ? statusDone : statusFailed;
 }
 
 }  // namespace

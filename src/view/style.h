@@ -11,10 +11,13 @@
 #include "model.h"
 
 // Colours are 0xRRGGBB.
-inline constexpr uint32_t backgroundColour = 0xF7F7F7;  // under a hidden map plane
-inline constexpr uint32_t unknownColour = 0xFF2BD6;     // a value with no group
-inline constexpr uint32_t codeColour = 0x5C5C5C;        // object words above 1ff
-inline constexpr uint32_t outlineColour = 0x1A1A1A;     // around item and enemy markers
+inline constexpr uint32_t backgroundColour = 0xF7F7F7;   // under a hidden map plane
+inline constexpr uint32_t unknownColour = 0xFF2BD6;      // a value with no group
+inline constexpr uint32_t codeColour = 0x5C5C5C;         // object words above 1ff
+inline constexpr uint32_t outlineColour = 0x1A1A1A;      // around item and enemy markers
+inline constexpr uint32_t reachKeyColour = 0xF0B000;     // shading: reached only with a key
+inline constexpr uint32_t reachSecretColour = 0x7B3FE4;  // shading: only through a push wall
+inline constexpr uint32_t reachNeverColour = 0xE02020;   // shading: walkable, never reached
 
 // True when the record is what a group that no line defines holds ('?',
 // "??", type 0, no legend, no description).

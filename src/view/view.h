@@ -11,6 +11,9 @@
 //   png.h        an image as a PNG file
 //   output.h     output files, written whole or not at all
 //   cli.h        the command line and the run
+//   gamerules.h  what the values of each game mean for moving and counting
+//   reach.h      what a player can reach on a level
+//   reachview.h  the reach of the levels read, for the outputs
 #ifndef PLANSCAN_VIEW_H
 #define PLANSCAN_VIEW_H
 
@@ -23,6 +26,7 @@
 #include "pagedata.h"
 #include "planecode.h"
 #include "png.h"
+#include "reachview.h"
 #include "shipped.h"
 #include "style.h"
 

@@ -1,0 +1,145 @@
+// reachview.cpp: the reach of the levels planscan-view reads, as its
+// outputs give it. A finding that holds at some skills only is given once,
+// with those skills named.
+#include "reachview.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr Skill skills[] = {Skill::Easy, Skill::Medium, Skill::Hard};
+
+// The skills a finding holds at, as the configuration marks harder copies.
+std::string skillMark(unsigned mask) {
+    switch (mask) {
+    case 1: return " (easy only)";
+    case 2: return " (medium only)";
+    case 3: return " (easy, medium)";
+    case 4: return " (hard only)";
+    case 5: return " (easy, hard)";
+    case 6: return " (medium, hard)";
+    default: return "";
+    }
+}
+
+json totalJson(const ReachTotal& total) {
+    if (!total.ranged())
+        return {{"total", total.max}, {"reachable", total.reachableMax}};
+    return {{"min", total.min},
+            {"max", total.max},
+            {"reachable", {{"min", total.reachableMin}, {"max", total.reachableMax}}}};
+}
+
+json cellJson(bool hasCell, unsigned column, unsigned row) {
+    if (!hasCell)
+        return nullptr;
+    return json::array({column, row});
+}
+
+}  // namespace
+
+GameId gameIdOf(const ViewGame& game) {
+    return game.layout->game;
+}
+
+std::vector<Reach> levelReaches(GameId game, const ViewLevel& level) {
+    std::vector<Reach> reaches;
+    size_t cells = static_cast<size_t>(level.width) * level.height;
+    if (!level.readCleanly() || level.mapPlane.size() < cells || level.objectPlane.size() < cells)
+        return reaches;
+    ReachLevel reachLevel{
+        game,      level.width, level.height, level.mapPlane.data(), level.objectPlane.data(),
+        level.slot};
+    for (Skill skill : skills)
+        reaches.push_back(analyseReach(reachLevel, skill));
+    return reaches;
+}
+
+std::vector<LevelFinding> levelFindings(const std::vector<Reach>& reaches) {
+    std::vector<LevelFinding> found;
+    std::vector<unsigned> masks;
+    for (size_t at = 0; at < reaches.size(); at++) {
+        for (const ReachFinding& finding : reaches[at].findings) {
+            size_t same = 0;
+            while (same < found.size() &&
+                   !(found[same].hasCell == finding.hasCell &&
+                     found[same].column == finding.column && found[same].row == finding.row &&
+                     found[same].text == finding.text))
+                same++;
+            if (same == found.size()) {
+                found.push_back({finding.hasCell, finding.column, finding.row, finding.text});
+                masks.push_back(0);
+            }
+            masks[same] |= 1u << at;
+        }
+    }
+    unsigned every = (1u << reaches.size()) - 1;
+    for (size_t at = 0; at < found.size(); at++)
+        if (masks[at] != every)
+            found[at].text += skillMark(masks[at]);
+    std::stable_sort(found.begin(), found.end(), [](const LevelFinding& a, const LevelFinding& b) {
+        if (a.hasCell != b.hasCell)
+            return !a.hasCell;
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    return found;
+}
+
+std::string levelTag(const ViewLevel& level) {
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "e%dl%02d", level.episode, level.level);
+    return tag;
+}
+
+std::string buildCheck(GameId game, const std::vector<const ViewLevel*>& levels,
+                       size_t& findingCount) {
+    std::string text;
+    findingCount = 0;
+    for (const ViewLevel* level : levels) {
+        for (const LevelFinding& finding : levelFindings(levelReaches(game, *level))) {
+            // Appended piece by piece: a string made of "x" + string trips
+            // MinGW's GCC 12 into a false -Wrestrict.
+            text += levelTag(*level);
+            if (finding.hasCell) {
+                text += ' ';
+                text += cellAddress(finding.column, finding.row);
+            }
+            text += ": ";
+            text += finding.text;
+            text += '\n';
+            findingCount++;
+        }
+    }
+    return text;
+}
+
+json reachJson(const std::vector<Reach>& reaches) {
+    json list = json::array();
+    for (const Reach& reach : reaches) {
+        json findings = json::array();
+        for (const ReachFinding& finding : reach.findings)
+            findings.push_back({{"cell", cellJson(finding.hasCell, finding.column, finding.row)},
+                                {"text", finding.text}});
+        json exits = json::array();
+        for (const ReachExit& exit : reach.exits)
+            exits.push_back({{"cell", json::array({exit.column, exit.row})},
+                             {"kind", exit.kind},
+                             {"reachable", exit.reachable},
+                             {"needs", exit.needs}});
+        json totals = json::object();
+        for (const ReachTotal& total : reach.totals)
+            totals[total.name] = totalJson(total);
+        list.push_back({{"difficulty", skillName(reach.skill)},
+                        {"rows", reach.rows},
+                        {"findings", findings},
+                        {"exits", exits},
+                        {"totals", totals},
+                        {"notModelled", reach.notModelled}});
+    }
+    return list;
+}
