@@ -1,10 +1,13 @@
 // view_family_e2e_test.cpp: planscan-view on the other games of the engine,
 // as a separate process: a generated game of each layout (its file names,
 // slots, episodes and plane format) read into the list, the JSON, the page
-// and the images, each naming the game and numbering its levels as the game
-// does; a folder of two games; the engine's limits a level passes.
+// and the images (each the level drawn in process, byte for byte), each
+// naming the game and numbering its levels as the game does; a folder of
+// two games; each game's skill copies in the inventory; the engine's limits
+// a level passes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@
 
 #include "e2e_helpers.h"
 #include "gamewriter.h"
+#include "harness.h"
 #include "runner.h"
+#include "view.h"
 
 using nlohmann::json;
 
@@ -206,6 +211,26 @@ TEST(ViewFamily, EachGameReadsWithItsNumbering) {
         for (const std::string& image : c.images)
             expected.push_back("png/" + image);
         EXPECT_EQ(newFileNames(made, files), expected);
+        // Each image is the level drawn in process from the same files, byte
+        // for byte: the game's colours, and a title that names the game.
+        std::string error;
+        const std::string folder = makeScratchFolder("view-family", false, error);
+        ASSERT_NE(folder, "") << error;
+        FileSet gameOnly;
+        for (const auto& [name, bytes] : files)
+            gameOnly[name.substr(5)] = bytes;  // out of "game/"
+        ASSERT_EQ(writeFileSet(folder, gameOnly), 0);
+        auto read = std::make_unique<ViewGame>();
+        Failure failure = loadGame(folder, *findGameLayout(c.key), "", "", 0, true, *read);
+        removeScratchFolder(folder);
+        ASSERT_FALSE(failure.failed());
+        ASSERT_EQ(read->levels.size(), c.images.size());
+        for (const ViewLevel& level : read->levels) {
+            std::string bytes;
+            ASSERT_TRUE(encodePng(drawLevel(*read, level, defaultCellSize, false), bytes));
+            const Bytes& written = made.files["png/" + pngName(level)];
+            EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == written) << pngName(level);
+        }
         const std::string page(made.files["page.html"].begin(), made.files["page.html"].end());
         std::string title = std::string("<title>game") + c.firstTitle + "</title>";
         EXPECT_NE(page.find(title), std::string::npos) << title;
@@ -255,6 +280,35 @@ TEST(ViewFamily, ANegativeWolfensteinOffsetIsNoLevel) {
     EXPECT_EQ(list.stdoutText.substr(list.stdoutText.find(listColumns) + listColumns.size()),
               "      1      1  3x2      E0                ok       ok              2\n"
               "      1      2  3x2      E1                ok       ok              2\n");
+}
+
+// Each game keeps copies of an enemy for its harder skills, and its
+// configuration marks them as the inventory reads them: one guard at every
+// skill, one more from medium, one more at hard alone.
+TEST(ViewFamily, TheInventoryCountsEachGamesSkillCopies) {
+    for (const GameCase& c : gameCases()) {
+        SCOPED_TRACE(c.what);
+        FixtureGame game;
+        game.slotsPerEpisode = c.slots;
+        game.headerEntries = c.entries;
+        FixtureLevel level = smallLevel("Guards", 0x6C);
+        level.objectPlane[1] = 0x90;
+        level.objectPlane[2] = 0xB4;
+        game.episodes = {{level}};
+        RunResult data = runViewProgram(
+            {"--json", "game"}, inGame(gameFileSet(buildGameFiles(game, c.carmack), c.extension)));
+        ASSERT_TRUE(exitedWith(data, 0));
+        json whole = json::parse(data.stdoutText);
+        if (whole["config"] != "built in")
+            GTEST_SKIP() << "a configuration is installed for the game on this machine";
+        const char* guard = std::string(c.key) == "ps" ? "Sector Guard" : "Guard";
+        EXPECT_EQ(whole["levels"][0]["inventory"], json::array({{{"thing", guard},
+                                                                 {"groups", {100, 101, 102}},
+                                                                 {"byDifficulty", true},
+                                                                 {"easy", 1},
+                                                                 {"medium", 2},
+                                                                 {"hard", 3}}}));
+    }
 }
 
 // A level past the engine's limits is named on standard error and in the
