@@ -9,7 +9,8 @@
 // the count lies in 0..6 and is 0 exactly when no valid entry follows the tag.
 // Read with each game's layout, the slots are the entries from the first
 // that names a level by the layout's rule (Wolfenstein 3-D's and Spear of
-// Destiny's take none at or below 0 as a signed number) as far as the layout
+// Destiny's take none at or below 0 as a signed number, and read from the
+// first entry whatever it holds) as far as the layout
 // reads and 0 past them, the same as planscan's where the rule is planscan's,
 // and the count lies in 0 to its episodes, 0 exactly when no entry names a level.
 #include <algorithm>
@@ -41,17 +42,24 @@ bool holdsValidEntry(const uint8_t* data, size_t size) {
 }
 
 // The slots a layout reads from the bytes: from its first entry that names
-// a level by the layout's rule, as many as it reads; those the bytes do not
-// hold whole stay 0. Empty when no entry names a level.
-std::vector<uint32_t> layoutSlots(const uint8_t* data, size_t size, const GameLayout& layout) {
+// a level by the layout's rule (from the first entry with
+// slotsFromFirstEntry), as many as it reads; those the bytes do not hold
+// whole stay 0. named is set when one of them names a level.
+std::vector<uint32_t> layoutSlots(const uint8_t* data, size_t size, const GameLayout& layout,
+                                  bool& named) {
     size_t at = 2;
-    while (at + 4 <= size && !isPresentOffset(layout, readU32(data + at)))
+    while (!layout.slotsFromFirstEntry && at + 4 <= size &&
+           !isPresentOffset(layout, readU32(data + at)))
         at += 4;
-    if (at + 4 > size)
-        return {};
     std::vector<uint32_t> slots(headerSlots, 0);
-    for (int slot = 0; slot < layout.headerEntries && at + 4 <= size; slot++, at += 4)
+    named = false;
+    for (int slot = 0; slot < layout.headerEntries && at + 4 <= size; slot++, at += 4) {
         slots[static_cast<size_t>(slot)] = readU32(data + at);
+        named = named || isPresentOffset(layout, slots[static_cast<size_t>(slot)]);
+    }
+    // Where no entry names a level the reader stops before the slots.
+    if (!named && !layout.slotsFromFirstEntry)
+        slots.assign(headerSlots, 0);
     return slots;
 }
 
@@ -106,8 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string game = layout.key;
         fuzzCheck(other.episodeCount >= 0 && other.episodeCount <= layout.episodes,
                   game + ": episode count " + std::to_string(other.episodeCount));
-        const std::vector<uint32_t> slots = layoutSlots(data, size, layout);
-        fuzzCheck((other.episodeCount == 0) == slots.empty(),
+        bool named = false;
+        const std::vector<uint32_t> slots = layoutSlots(data, size, layout, named);
+        fuzzCheck((other.episodeCount == 0) == !named,
                   game +
                       ": the episode count is 0 where an entry names a level, or not 0 where "
                       "none does");
@@ -116,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       game + ": the episode count is 0 for one layout only");
         fuzzCheck(other.rlewTag == header.rlewTag, game + ": another RLEW tag");
         for (int slot = 0; slot < headerSlots; slot++) {
-            // Where no entry names a level the slots stay as they were cleared.
-            uint32_t want = slots.empty() ? 0 : slots[static_cast<size_t>(slot)];
+            uint32_t want = slots[static_cast<size_t>(slot)];
             if (other.slots[slot] != want)
                 fuzzFinding(game + ": slot " + std::to_string(slot) + " differs");
         }

@@ -263,23 +263,47 @@ TEST(ViewFamily, AFolderOfTwoGamesAsksForOne) {
     }
 }
 
-// Wolfenstein 3-D's engine reads an entry at or below 0 as a signed number
-// as no level: a slot holding such an offset is left out, where Aliens of
-// Gold would try to read it.
-TEST(ViewFamily, ANegativeWolfensteinOffsetIsNoLevel) {
-    FixtureGame game;
-    game.slotsPerEpisode = 10;
-    game.headerEntries = 60;
-    game.episodes = {rowWith(10, {0, 1}, "E")};
-    GameFiles built = buildGameFiles(game, true);
-    built.offsets[2] = 0x80000010;
-    built.mapHead = mapHeaderBytes(game.rlewTag, built.offsets);
-    RunResult list = runViewProgram({"--list", "game"}, inGame(gameFileSet(built, "WL6")));
-    ASSERT_TRUE(exitedWith(list, 0));
-    EXPECT_EQ(list.stderrText, "");
-    EXPECT_EQ(list.stdoutText.substr(list.stdoutText.find(listColumns) + listColumns.size()),
-              "      1      1  3x2      E0                ok       ok              2\n"
-              "      1      2  3x2      E1                ok       ok              2\n");
+// Wolfenstein 3-D's engine loads level l of episode e from entry 10 e + l
+// and reads an entry at or below 0 as a signed number as no level: such a
+// slot is left out (where Aliens of Gold would try to read it), and an
+// empty first slot moves no level.
+TEST(ViewFamily, WolfensteinSlotsAreTheHeadersEntries) {
+    struct Case {
+        const char* what;
+        std::vector<size_t> filled;
+        size_t changed;  // the entry set to value
+        uint32_t value;
+        const char* lines;  // the list's levels
+    };
+    const Case cases[] = {
+        {"a negative offset",
+         {0, 1, 2},
+         2,
+         0x80000010,
+         "      1      1  3x2      E0                ok       ok              2\n"
+         "      1      2  3x2      E1                ok       ok              2\n"},
+        {"an empty first slot",
+         {1, 2},
+         0,
+         0,
+         "      1      2  3x2      E1                ok       ok              2\n"
+         "      1      3  3x2      E2                ok       ok              2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureGame game;
+        game.slotsPerEpisode = 10;
+        game.headerEntries = 60;
+        game.episodes = {rowWith(10, c.filled, "E")};
+        GameFiles built = buildGameFiles(game, true);
+        built.offsets[c.changed] = c.value;
+        built.mapHead = mapHeaderBytes(game.rlewTag, built.offsets);
+        RunResult list = runViewProgram({"--list", "game"}, inGame(gameFileSet(built, "WL6")));
+        ASSERT_TRUE(exitedWith(list, 0));
+        EXPECT_EQ(list.stderrText, "");
+        EXPECT_EQ(list.stdoutText.substr(list.stdoutText.find(listColumns) + listColumns.size()),
+                  c.lines);
+    }
 }
 
 // Each game keeps copies of an enemy for its harder skills, and its

@@ -199,6 +199,7 @@ constexpr GameLayout layouts[] = {
         .extraLevels = 0,
         .headerEntries = 60,
         .signedOffsets = true,
+        .slotsFromFirstEntry = true,
     },
     {
         .game = GameId::SpearOfDestiny,
@@ -216,6 +217,7 @@ constexpr GameLayout layouts[] = {
         .extraLevels = 0,
         .headerEntries = 21,
         .signedOffsets = true,
+        .slotsFromFirstEntry = true,
     },
 };
 
@@ -285,6 +287,14 @@ void readMapHeader(std::FILE* file, const GameLayout& layout, MapHeader& header)
     if (!readBytes(reader, tagBytes, sizeof tagBytes))
         return;
     header.rlewTag = readU16(tagBytes);
+    if (layout.slotsFromFirstEntry) {
+        // Slot s is the header's entry s, whatever the entries before it.
+        for (int slot = 0; slot < layout.headerEntries; slot++)
+            if (!readEntry(reader, header.slots[slot]))
+                break;
+        header.episodeCount = countEpisodes(header);
+        return;
+    }
     uint32_t entry;
     if (!firstValidEntry(reader, layout, entry))
         return;
@@ -341,35 +351,6 @@ std::vector<const GameLayout*> layoutsInFolder(const std::string& folder) {
             break;
         }
     return found;
-}
-
-std::string findOtherMapHeader(const std::string& folder, std::string& gameName) {
-    static const struct {
-        const char* extension;
-        const char* game;
-    } others[] = {
-        {"WL1", "Wolfenstein 3-D"},
-        {"WL3", "Wolfenstein 3-D"},
-        {"WL6", "Wolfenstein 3-D"},
-        {"SOD", "Spear of Destiny"},
-        {"SDM", "Spear of Destiny"},
-        {"SD2", "Spear of Destiny"},
-        {"SD3", "Spear of Destiny"},
-        {"N3D", "Super 3-D Noah's Ark"},
-        {"VSI", "Blake Stone: Planet Strike"},
-    };
-    for (const auto& other : others) {
-        std::string opened;
-        std::FILE* file =
-            openIgnoringCase(folder, std::string("MAPHEAD.") + other.extension, opened);
-        if (!file)
-            continue;
-        std::fclose(file);
-        gameName = other.game;
-        return opened;
-    }
-    gameName.clear();
-    return {};
 }
 
 Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,
