@@ -369,6 +369,31 @@ void viewSeeds() {
         input += partSeparator + (seed.shipped ? shippedConfiguration : fullConfiguration());
         writeSeed("view", seed.name, bytesOf(input));
     }
+    // --diff: the game against the same levels, and against a data file with
+    // one byte of a plane block changed (a cell, or a block that no longer
+    // expands), as text, a page, JSON and images.
+    const struct {
+        const char* name;
+        uint8_t control;
+        bool altered;
+    } diffSeeds[] = {
+        {"diff-same", 0x02, false},
+        {"diff-page", 0x00, true},
+        {"diff-json", 0x01, true},
+        {"diff-png", 0x03, true},
+    };
+    for (const auto& seed : diffSeeds) {
+        GameFiles files = buildGameFiles(smallGame(1, defaultTag), false);
+        Bytes altered = files.mapData;
+        if (seed.altered)
+            altered[altered.size() / 2] ^= 0x01;
+        std::string input = std::string(1, static_cast<char>(seed.control)) + '\0';
+        input += partSeparator + textOf(files.mapHead);
+        input += partSeparator + textOf(files.mapData);
+        input += partSeparator + fullConfiguration();
+        input += partSeparator + textOf(altered);
+        writeSeed("view", seed.name, bytesOf(input));
+    }
 }
 
 }  // namespace

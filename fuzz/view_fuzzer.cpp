@@ -6,6 +6,10 @@
 //   1  the map header file (game/MAPHEAD.BS<n>)
 //   2  the map data file (game/MAPTEMP.BS<n>, or GAMEMAPS with bit 5)
 //   3  the configuration file (game/PLANSCAN.CFG)
+//   4  when present, a second map data file: the run is then --diff of game/
+//      against new/, which holds the same map header and configuration with
+//      this data file (the text, and as bits 0-1 ask the page, --json or
+//      --png; a list is the text alone)
 // Control byte 0: bits 0-1 what is asked (a page with -o, --json, --list,
 //   --png), bit 2 --legend with --png, bits 3-4 the cell size (1 to 4),
 //   bit 5 the data file named GAMEMAPS, bit 6 the edition BS6 (else BS1),
@@ -51,10 +55,12 @@ struct ViewSetup {
     std::map<std::string, std::string> files;  // name -> content
     std::vector<std::string> arguments;
     Ask ask = Ask::Page;
+    bool diff = false;
 };
 
 ViewSetup setupFrom(const uint8_t* data, size_t size) {
     std::vector<std::string> parts = splitParts(data, size, partSeparator);
+    const bool diff = parts.size() >= 5;
     parts.resize(std::max<size_t>(parts.size(), 4));
     const std::string& control = parts[0];
     auto controlByte = [&](size_t at) {
@@ -72,6 +78,26 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
         parts[2];
     setup.files["game/PLANSCAN.CFG"] = parts[3];
     setup.ask = static_cast<Ask>(flags & 3);
+    if (diff) {
+        setup.diff = true;
+        for (const auto& [name, content] : std::map<std::string, std::string>(setup.files))
+            setup.files["new/" + name.substr(5)] = content;
+        setup.files[std::string("new/") + ((flags & 0x20) ? "GAMEMAPS." : "MAPTEMP.") + extension] =
+            parts[4];
+        setup.arguments = {"--diff"};
+        if (setup.ask == Ask::Page)
+            setup.arguments.insert(setup.arguments.end(), {"-o", "out.html"});
+        if (setup.ask == Ask::Json)
+            setup.arguments.push_back("--json");
+        if (setup.ask == Ask::Png)
+            setup.arguments.insert(setup.arguments.end(), {"--png", "images", "--cell-size",
+                                                           std::to_string(1 + (flags >> 3 & 3))});
+        if (flags & 0x80)
+            setup.arguments.insert(setup.arguments.end(),
+                                   {"-e", std::to_string(1 + controlByte(1) % 6)});
+        setup.arguments.insert(setup.arguments.end(), {"game", "new"});
+        return setup;
+    }
     switch (setup.ask) {
     case Ask::Page: setup.arguments = {"-o", "out.html"}; break;
     case Ask::Json: setup.arguments = {"--json"}; break;
@@ -98,6 +124,8 @@ void clearScratch() {
 void layDown(const ViewSetup& setup) {
     std::error_code error;
     fs::create_directories(scratch + "/game", error);
+    if (setup.diff)
+        fs::create_directories(scratch + "/new", error);
     for (const auto& [name, content] : setup.files)
         writeScratchFile(scratch + "/" + name, content);
 }

@@ -96,9 +96,13 @@ cases=(
   "planscan-view --ep|--episode"
   "planscan-view --c|--cell-size --check --config"
   "planscan-view --l|--legend --list"
-  "planscan-view -|$(printf '%s\n' --cell-size --check --config --episode --game --help --json \
-    --legend --list --output --png --reach --version -V -c -e -g -h -j -l -o -p | sort | tr '\n' ' ' \
-    | sed 's/ $//')"
+  "planscan-view -|$(printf '%s\n' --cell-size --check --config --diff --episode --exit-code --game \
+    --help --json --legend --list --output --png --reach --version -V -c -e -g -h -j -l -o -p | sort |
+    tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view --d|--diff"
+  "planscan-view --e|--episode --exit-code"
+  "planscan-view --diff |-odd game maps"
+  "planscan-view --diff game |-odd game maps"
   "planscan-view --game |aog ps sod wolf3d"
   "planscan-view -g w|wolf3d"
   "planscan-view --episode |1 2 3 4 5 6"

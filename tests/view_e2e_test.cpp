@@ -73,13 +73,14 @@ bool installed(const char* name) {
     return fs::exists(fs::path(PLANSCAN_INSTALLED_CONFIG).parent_path() / name);
 }
 
-// The first line of the list: the configuration and colours used, for a
-// game folder with or without its own configuration and no colour file.
+// The first lines of the list: the configuration and colours used, for a
+// game folder with or without its own configuration and no colour file, and
+// the release of its levels (none known: the tests make their own).
 std::string listHead(bool configBeside) {
     std::string config = configBeside || installed("PLANSCAN.CFG") ? "PLANSCAN.CFG" : "built in";
     std::string colours = installed("PLANSCAN.COL") ? "PLANSCAN.COL" : "built in";
     return "game: Blake Stone: Aliens of Gold (aog)\nconfiguration: " + config +
-           ", colours: " + colours + "\n";
+           ", colours: " + colours + "\nLevels of no known release\n";
 }
 
 RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& files) {

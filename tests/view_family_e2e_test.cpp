@@ -168,7 +168,7 @@ FileSet gameFilesOf(const GameCase& c) {
 
 std::string listHeadOf(const GameCase& c) {
     return std::string("game: ") + c.name + " (" + c.key + ")\n" +
-           "configuration: built in, colours: built in\n" + listColumns;
+           "configuration: built in, colours: built in\nLevels of no known release\n" + listColumns;
 }
 
 // No configuration beside the game and none installed for it (a test build

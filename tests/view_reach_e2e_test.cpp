@@ -126,7 +126,8 @@ TEST(ViewCheck, ListCountsTheFindings) {
     RunResult result = runView({"--list", "game"}, gameFolder(checkedLevels()));
     EXPECT_TRUE(exitedWith(result, 0));
     // After the lines naming the game, the configuration and colours (the
-    // colours are the installed ones where there are any).
+    // colours are the installed ones where there are any), and the one
+    // naming the release.
     EXPECT_EQ(result.stdoutText.rfind("game: Blake Stone: Aliens of Gold (aog)\n"
                                       "configuration: PLANSCAN.CFG, colours: ",
                                       0),
@@ -135,6 +136,7 @@ TEST(ViewCheck, ListCountsTheFindings) {
     std::string levels = afterGame.substr(afterGame.find('\n') + 1);
     EXPECT_TRUE(
         sameText(levels,
+                 "Levels of no known release\n"
                  "episode  level  size     name              map      objects  findings\n"
                  "      1      0  6x3      Clean             ok       ok              0\n"
                  "      1      1  9x4      Sealed card       ok       ok              3\n"

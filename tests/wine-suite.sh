@@ -94,8 +94,8 @@ windows=$scratch/windows/game
 linux=$scratch/linux/game
 mkdir -p "$windows" "$linux"
 (cd "$windows" && cmake -E tar xf "$package")
-packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL PLANSCAN.TXT PLANSCAN-VIEW.TXT README.TXT
-  LICENSE.TXT)
+packaged=(planscan.exe planscan-view.exe PLANSCAN.CFG PLANSCAN.COL known-releases.tsv PLANSCAN.TXT
+  PLANSCAN-VIEW.TXT README.TXT LICENSE.TXT)
 # The other games' configurations, each in a folder of the game's name.
 game_folders=(wolf3d sod ps)
 for game in "${game_folders[@]}"; do
@@ -116,7 +116,7 @@ done < <(find "$windows" -type f -print0)
 # The Linux programs read the configuration as it is in the project, with
 # LF line ends; they must list and draw as the Windows ones do with the
 # packaged one.
-cp config/PLANSCAN.CFG config/PLANSCAN.COL "$linux"
+cp config/PLANSCAN.CFG config/PLANSCAN.COL data/known-releases.tsv "$linux"
 list_demo "$windows" "$wine" ./planscan.exe
 list_demo "$linux" "$linux_build/planscan"
 draw_demo "$windows" "$wine" ./planscan-view.exe
@@ -127,7 +127,7 @@ done
 for game in "${game_folders[@]}"; do
   rmdir "$windows/$game"
 done
-rm "$linux/PLANSCAN.CFG" "$linux/PLANSCAN.COL"
+rm "$linux/PLANSCAN.CFG" "$linux/PLANSCAN.COL" "$linux/known-releases.tsv"
 if ! diff -r "$linux" "$windows" >/dev/null; then
   diff -r "$linux" "$windows" | cut -c 1-300 >&2
   echo "wine-suite: the packaged programs list or draw the demo differently" >&2

@@ -23,6 +23,7 @@ cmake --build "$build" --target planscan planscan-view installed-docs demo-game 
 cmake --install "$build" --strip >/dev/null
 for installed in bin/planscan bin/planscan-view share/man/man1/planscan.1.gz \
     share/man/man1/planscan-view.1.gz share/planscan/PLANSCAN.CFG share/planscan/PLANSCAN.COL \
+    share/planscan/known-releases.tsv \
     share/bash-completion/completions/planscan-view share/doc/planscan/copyright \
     share/planscan/{wolf3d,sod,ps}/PLANSCAN.{CFG,COL}; do
   test -f "$prefix/$installed" || { echo "check-install: not installed: $installed" >&2; exit 1; }

@@ -31,7 +31,8 @@ root=$scratch/root
 dpkg -x "$deb" "$root"
 for packaged in usr/bin/planscan usr/bin/planscan-view usr/share/man/man1/planscan.1.gz \
     usr/share/man/man1/planscan-view.1.gz usr/share/planscan/PLANSCAN.CFG \
-    usr/share/planscan/PLANSCAN.COL usr/share/bash-completion/completions/planscan-view \
+    usr/share/planscan/PLANSCAN.COL usr/share/planscan/known-releases.tsv \
+    usr/share/bash-completion/completions/planscan-view \
     usr/share/doc/planscan/README.md usr/share/doc/planscan/changelog.gz \
     usr/share/doc/planscan/copyright usr/share/planscan/{wolf3d,sod,ps}/PLANSCAN.{CFG,COL}; do
   test -f "$root/$packaged" || { echo "check-package: not in the package: $packaged" >&2; exit 1; }

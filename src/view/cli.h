@@ -10,8 +10,9 @@ inline constexpr int largestCellSize = 64;
 
 // What the command line asks for.
 struct ViewOptions {
-    std::string gameFolder = ".";    // where the game files are
-    std::string gameKey;             // --game; empty: the folder's game
+    std::string gameFolder = ".";    // where the game files are; with --diff, the old version's
+    std::string newFolder;           // with --diff, the new version's game folder
+    std::string gameKey;             // --game; empty: each folder's game
     std::string configPath;          // --config; empty: look it up
     int episode = 0;                 // --episode; 0 = every episode
     std::string outputPath;          // --output; empty: the default name
@@ -24,6 +25,8 @@ struct ViewOptions {
     bool reach = false;              // --reach: the images shaded by what a player reaches
     bool help = false;               // --help
     bool version = false;            // --version
+    bool diff = false;               // --diff: compare gameFolder (old) with newFolder
+    bool exitCode = false;           // --exit-code: status 1 when the versions differ
     std::string installedConfig;     // the configuration installed with the program; "" none
 };
 

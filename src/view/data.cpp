@@ -17,12 +17,6 @@
 
 using nlohmann::json;
 
-namespace {
-
-// ---------------------------------------------------------------- page data
-
-// Text from bytes read from the game or the configuration: each byte as the
-// character of the same code (ISO 8859-1), in UTF-8.
 std::string latin1ToUtf8(const std::string& bytes) {
     std::string text;
     for (char c : bytes) {
@@ -36,6 +30,10 @@ std::string latin1ToUtf8(const std::string& bytes) {
     }
     return text;
 }
+
+namespace {
+
+// ---------------------------------------------------------------- page data
 
 std::string colourText(uint32_t colour) {
     char text[8];
@@ -229,6 +227,7 @@ std::string pageData(const ViewGame& game, int episode) {
         {"episode", episode},
         {"episodes", episodes},
         {"source", sourceNames(game)},
+        {"release", game.release},
         {"colours",
          {{"background", colourText(backgroundColour)},
           {"unknown", colourText(unknownColour)},
@@ -264,6 +263,7 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
         {"groups",
          {{"map", groupsJson(game, Plane::Map)}, {"objects", groupsJson(game, Plane::Objects)}}},
         {"valueGroups", {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
+        {"release", game.release.empty() ? json(nullptr) : json(game.release)},
         {"levels", list},
         {"episodes", episodesJson(game, levels)},
     };

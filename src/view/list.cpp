@@ -32,6 +32,8 @@ std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>&
     std::string text = std::string("game: ") + game.layout->name + " (" + game.layout->key + ")\n";
     text += "configuration: " + printable(configurationLabel(game)) +
             ", colours: " + printable(coloursLabel(game)) + "\n";
+    if (!game.release.empty())
+        text += printable(game.release) + "\n";
     text += "episode  level  size     name              map      objects  findings\n";
     for (const ViewLevel* level : levels) {
         char size[24] = "-";

@@ -80,6 +80,9 @@ struct ViewGame {
     int offeredEpisodes = 0;  // episodes the map header offers by its name (6, 3 or 1)
     std::unique_ptr<SymbolTables> tables = std::make_unique<SymbolTables>();
     std::vector<ViewLevel> levels;  // by episode, then level
+    // Which known release its levels are, as a sentence without its full
+    // stop ("The levels of ...", releases.h); "" when not looked up.
+    std::string release;
 };
 
 // How a folder's game was chosen.

@@ -21,15 +21,19 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry optionTable[] = {
-    {"config", 'c', Takes::Value},    {"episode", 'e', Takes::Value}, {"output", 'o', Takes::Value},
-    {"png", 'p', Takes::Value},       {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
-    {"list", 'l', Takes::Nothing},    {"json", 'j', Takes::Nothing},  {"help", 'h', Takes::Nothing},
-    {"version", 'V', Takes::Nothing}, {"check", 0, Takes::Nothing},   {"reach", 0, Takes::Nothing},
+    {"config", 'c', Takes::Value},  {"episode", 'e', Takes::Value},
+    {"output", 'o', Takes::Value},  {"png", 'p', Takes::Value},
+    {"cell-size", 0, Takes::Value}, {"legend", 0, Takes::Nothing},
+    {"list", 'l', Takes::Nothing},  {"json", 'j', Takes::Nothing},
+    {"help", 'h', Takes::Nothing},  {"version", 'V', Takes::Nothing},
+    {"check", 0, Takes::Nothing},   {"reach", 0, Takes::Nothing},
+    {"diff", 0, Takes::Nothing},    {"exit-code", 0, Takes::Nothing},
     {"game", 'g', Takes::Value},
 };
 
 const char* const helpText =
     "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"
+    "  or:  planscan-view --diff [OPTION]... OLD-FOLDER NEW-FOLDER\n"
     "Draws the levels of a game: one page of the whole game (an HTML file that\n"
     "opens in any browser), PNG images, a list, or JSON. The game folder (default:\n"
     "the current folder) holds the map header and the map data file of one of:\n"
@@ -62,12 +66,20 @@ const char* const helpText =
     "                       move, ...), one a line; status 1 when there are any\n"
     "      --reach          shade the images of --png by what a player reaches\n"
     "                       at the easy skills\n"
+    "      --diff           compare the levels of two versions of a game: what\n"
+    "                       changed as text on standard output; with --json as\n"
+    "                       JSON, a page of both versions with --output, images\n"
+    "                       of the new version's changed levels with --png, the\n"
+    "                       changed cells marked\n"
+    "      --exit-code      with --diff, exit with status 1 when they differ\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "Exit status: 0 when everything asked for was done, 1 after a failure (a\n"
+    "Exit status: 0 when everything asked for was done (with --diff, the\n"
+    "comparison made, whether or not the versions differ), 1 after a failure (a\n"
     "missing or damaged file, an output that cannot be written, a finding of\n"
-    "--check), 2 after a usage error. Nothing is written into the game folder\n"
+    "--check; with --diff --exit-code, versions that differ), 2 after a usage\n"
+    "error. Nothing is written into the game folder\n"
     "unless an option names a path there, and no input file is ever changed.\n";
 
 // ---------------------------------------------------------------- helpers
@@ -140,13 +152,23 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
         options.help = true;
     } else if (name == "version") {
         options.version = true;
+    } else if (name == "diff") {
+        options.diff = true;
+    } else if (name == "exit-code") {
+        options.exitCode = true;
     }
     return true;
 }
 
 // Options that cannot go together.
 bool checkCombination(const ViewOptions& options, std::string& error) {
-    if (options.list && options.json)
+    if (options.exitCode && !options.diff)
+        error = "--exit-code tells whether the versions of --diff differ, which is not given";
+    else if (options.diff && (options.list || options.check || options.reach))
+        error =
+            "--diff writes its comparison as text (or with --json, --output and --png); "
+            "--list, --check and --reach do not go with it";
+    else if (options.list && options.json)
         error = "--list and --json both write to standard output; choose one";
     else if (options.json && options.outputPath == "-")
         error = "--json and --output - both write to standard output; choose one";
@@ -231,16 +253,26 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
                 return false;
         }
     }
-    if (folders.size() > 1) {
+    if (options.diff) {
+        if (folders.size() != 2) {
+            error = "--diff compares two game folders, OLD and NEW, not " +
+                    std::to_string(folders.size());
+            return false;
+        }
+        options.gameFolder = folders[0];
+        options.newFolder = folders[1];
+    } else if (folders.size() > 1) {
         error = "one game folder at most, not '" + folders[0] + "' and '" + folders[1] + "'";
         return false;
-    }
-    if (!folders.empty())
+    } else if (!folders.empty()) {
         options.gameFolder = folders[0];
+    }
     return checkCombination(options, error);
 }
 
 bool writesPages(const ViewOptions& options) {
+    if (options.diff)
+        return false;
     return !options.outputPath.empty() ||
            (options.pngFolder.empty() && !options.list && !options.json && !options.check);
 }

@@ -60,13 +60,16 @@ void replaceOnce(std::string& text, std::string_view marker, const std::string& 
 // ---------------------------------------------------------------- operations
 
 std::string buildPage(const ViewGame& game, int episode) {
+    return pageWithData(episodeTitle(game, episode), pageData(game, episode));
+}
+
+std::string pageWithData(const std::string& title, const std::string& data) {
     std::string page(pageHtml, sizeof pageHtml);
-    replaceOnce(page, titleMarker,
-                "<title>" + htmlEscaped(episodeTitle(game, episode)) + "</title>");
+    replaceOnce(page, titleMarker, "<title>" + htmlEscaped(title) + "</title>");
     replaceOnce(page, styleMarker, "<style>\n" + std::string(pageCss, sizeof pageCss) + "</style>");
-    replaceOnce(page, dataMarker,
-                "<script type=\"application/json\" id=\"planscan-data\">" +
-                    scriptSafe(pageData(game, episode)) + "</script>");
+    replaceOnce(
+        page, dataMarker,
+        "<script type=\"application/json\" id=\"planscan-data\">" + scriptSafe(data) + "</script>");
     replaceOnce(page, scriptMarker,
                 "<script>\n" + std::string(pageJs, sizeof pageJs) + "</script>");
     return page;

@@ -20,11 +20,21 @@ std::string buildPage(const ViewGame& game, int episode);
 // The data that page embeds, as JSON text.
 std::string pageData(const ViewGame& game, int episode);
 
+// Text from bytes read from the game or the configuration: each byte as the
+// character of the same code (ISO 8859-1), in UTF-8. The comparison's text
+// and JSON (diff.h) give names and descriptions so too.
+std::string latin1ToUtf8(const std::string& bytes);
+
+// The page template with its style, script and the given data (JSON text)
+// inline, under the given title.
+std::string pageWithData(const std::string& title, const std::string& data);
+
 // The --json text of the given levels.
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
 
 // The --list text of the given levels: a line naming the configuration and
-// colours used, the column heads, a line a level.
+// colours used, the release the game's levels match (when looked up), the
+// column heads, a line a level.
 std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels);
 
 #endif

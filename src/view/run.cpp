@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "cli.h"
+#include "diff.h"
 #include "draw.h"
 #include "gamedata.h"
 #include "model.h"
@@ -15,6 +16,7 @@
 #include "platform.h"
 #include "png.h"
 #include "reachview.h"
+#include "releases.h"
 
 namespace fs = std::filesystem;
 
@@ -214,28 +216,51 @@ int fittingCellSize(const ViewLevel& level, int cellSize) {
     return cellSize;
 }
 
-bool writeImages(const ViewGame& game, const ViewOptions& options) {
+bool makeImageFolder(const std::string& folder) {
     std::error_code made;
-    fs::create_directories(options.pngFolder, made);
-    if (made || !fs::is_directory(options.pngFolder)) {
-        message(options.pngFolder + ": the folder for the images cannot be made" +
+    fs::create_directories(folder, made);
+    if (made || !fs::is_directory(folder)) {
+        message(folder + ": the folder for the images cannot be made" +
                 (made ? " (" + made.message() + ")" : std::string()));
         return false;
     }
+    return true;
+}
+
+// The cell size a level of the game is drawn at, said when it is not the
+// one asked for.
+int drawnCellSize(const ViewGame& game, const ViewLevel& level, int asked) {
+    int cellSize = fittingCellSize(level, asked);
+    if (cellSize != asked)
+        message(game.mapDataName + ": " + levelPlace(game, level) + ": drawn at " +
+                std::to_string(cellSize) + " pixels a cell, not " + std::to_string(asked) +
+                ": the largest at which its image fits (16384 pixels a side, 256 MB of pixels)");
+    return cellSize;
+}
+
+bool writeImage(const Image& image, const std::string& path,
+                const std::vector<FileIdentity>& inputs) {
+    std::string bytes;
+    if (!encodePng(image, bytes)) {
+        message(path + ": the image cannot be encoded");
+        return false;
+    }
+    std::string error;
+    if (!writeWholeFile(path, bytes, inputs, error)) {
+        message(error);
+        return false;
+    }
+    return true;
+}
+
+bool writeImages(const ViewGame& game, const ViewOptions& options) {
+    if (!makeImageFolder(options.pngFolder))
+        return false;
     for (const ViewLevel& level : game.levels) {
         if (!level.readCleanly())
             continue;  // named on standard error already
-        std::string bytes;
-        std::string path = joinPath(options.pngFolder, pngName(level));
-        int cellSize = fittingCellSize(level, options.cellSize);
-        if (cellSize != options.cellSize)
-            message(game.mapDataName + ": " + levelPlace(game, level) + ": drawn at " +
-                    std::to_string(cellSize) + " pixels a cell, not " +
-                    std::to_string(options.cellSize) +
-                    ": the largest at which its image fits (16384 pixels a side, 256 MB of "
-                    "pixels)");
         Drawing drawing;
-        drawing.cellSize = cellSize;
+        drawing.cellSize = drawnCellSize(game, level, options.cellSize);
         drawing.legend = options.legend;
         std::vector<Reach> reaches;
         if (options.reach) {
@@ -243,15 +268,31 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
             if (!reaches.empty())
                 drawing.reachRows = &reaches.front().rows;
         }
-        if (!encodePng(drawLevel(game, level, drawing), bytes)) {
-            message(path + ": the image cannot be encoded");
+        if (!writeImage(drawLevel(game, level, drawing),
+                        joinPath(options.pngFolder, pngName(level)), game.inputs))
             return false;
-        }
-        std::string error;
-        if (!writeWholeFile(path, bytes, game.inputs, error)) {
-            message(error);
+    }
+    return true;
+}
+
+// --diff --png: an image of the new version of each level changed, replaced
+// or added, its changed cells marked (not those of an added level, or of
+// one whose size changed: every cell of them is new).
+bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOptions& options,
+                     const std::vector<FileIdentity>& inputs) {
+    if (!makeImageFolder(options.pngFolder))
+        return false;
+    for (const LevelDiff& level : diff.levels) {
+        if (level.status != LevelStatus::Changed && level.status != LevelStatus::Replaced &&
+            level.status != LevelStatus::Added)
+            continue;
+        Drawing drawing;
+        drawing.cellSize = drawnCellSize(after, *level.after, options.cellSize);
+        drawing.legend = options.legend;
+        Image image = drawLevel(after, *level.after, drawing);
+        markCells(image, markedCells(level), drawing);
+        if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs))
             return false;
-        }
     }
     return true;
 }
@@ -286,11 +327,12 @@ std::string gamesFound(const std::vector<const GameLayout*>& found) {
     return text;
 }
 
-int runWithOptions(const ViewOptions& options) {
-    std::string usage;
-    if (!checkViewUsage(options, usage))
-        return usageError(usage);
-
+// Loads the game of options.gameFolder as the options ask: the folder's
+// game, or the one --game names. Says on standard error what went wrong and
+// gives the status to end with; statusDone when the game loaded. The list
+// and the check show no symbol, so they run even where no configuration can
+// be had, not even the built-in one; one that is named must load.
+int loadGameOf(const ViewOptions& options, ViewGame& game) {
     const GameLayout* layout = nullptr;
     std::vector<const GameLayout*> found;
     switch (chooseGame(options.gameFolder, options.gameKey, layout, found)) {
@@ -306,10 +348,6 @@ int runWithOptions(const ViewOptions& options) {
                     everyGameHeader() + ")");
         return statusFailed;
     }
-    ViewGame game;
-    // The list and the check show no symbol, so they run even where no
-    // configuration can be had, not even the built-in one; one that is
-    // named must load.
     bool configRequired = !options.list && !options.check;
     Failure failure = loadGame(options.gameFolder, *layout, options.configPath,
                                options.installedConfig, options.episode, configRequired, game);
@@ -323,6 +361,75 @@ int runWithOptions(const ViewOptions& options) {
                 std::to_string(options.episode));
         return statusFailed;
     }
+    return statusDone;
+}
+
+// The known release the game's levels match, in game.release; a release
+// file with a line not of the form is a warning.
+ReleaseMatch lookUpRelease(ViewGame& game, const ViewOptions& options) {
+    const ReleaseTable& table = knownReleases(game.configName, options.installedConfig);
+    for (const std::string& warning : table.warnings)
+        message(warning);
+    ReleaseMatch match = matchRelease(game, table.levels);
+    game.release = releaseSentence(match);
+    return match;
+}
+
+// --diff: the game of gameFolder (the old version) against that of
+// newFolder, each read with its own configuration unless --config names one.
+int runDiff(const ViewOptions& options) {
+    ViewOptions newOptions = options;
+    newOptions.gameFolder = options.newFolder;
+    auto before = std::make_unique<ViewGame>();
+    auto after = std::make_unique<ViewGame>();
+    if (int status = loadGameOf(options, *before); status != statusDone)
+        return status;
+    if (int status = loadGameOf(newOptions, *after); status != statusDone)
+        return status;
+    dropUnreadExtraLevels(*before);
+    dropUnreadExtraLevels(*after);
+    DiffSide oldSide{before.get(), lookUpRelease(*before, options)};
+    DiffSide newSide{after.get(), lookUpRelease(*after, newOptions)};
+    bool whole = reportDamagedLevels(*before);
+    whole = reportDamagedLevels(*after) && whole;
+    GameDiff diff = diffGames(*before, *after);
+    std::vector<FileIdentity> inputs = before->inputs;
+    inputs.insert(inputs.end(), after->inputs.begin(), after->inputs.end());
+    // The page on standard output takes the place of the text.
+    if (options.outputPath != "-") {
+        std::string text =
+            options.json ? diffJson(oldSide, newSide, diff) : diffText(oldSide, newSide, diff);
+        if (!writeStandardOutput(text))
+            return statusFailed;
+    }
+    if (!options.outputPath.empty()) {
+        std::string page = buildDiffPage(oldSide, newSide, diff);
+        std::string error;
+        if (options.outputPath == "-" ? !writeStandardOutput(page)
+                                      : !writeWholeFile(options.outputPath, page, inputs, error)) {
+            if (!error.empty())
+                message(error);
+            return statusFailed;
+        }
+    }
+    if (!options.pngFolder.empty() && !writeDiffImages(*after, diff, options, inputs))
+        return statusFailed;
+    if (!whole)
+        return statusFailed;
+    return options.exitCode && diff.differ() ? statusFailed : statusDone;
+}
+
+int runWithOptions(const ViewOptions& options) {
+    std::string usage;
+    if (!checkViewUsage(options, usage))
+        return usageError(usage);
+    if (options.diff)
+        return runDiff(options);
+
+    ViewGame game;
+    if (int status = loadGameOf(options, game); status != statusDone)
+        return status;
+    lookUpRelease(game, options);
     if (options.list)
         return writeStandardOutput(buildList(game, levelsOf(game, 0))) ? statusDone : statusFailed;
     // A colour file that stops at a bad line draws the groups after it in

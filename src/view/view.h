@@ -14,11 +14,14 @@
 //   gamerules.h  what the values of each game mean for moving and counting
 //   reach.h      what a player can reach on a level
 //   reachview.h  the reach of the levels read, for the outputs
+//   diff.h       two versions of a game compared
+//   releases.h   the known releases a game's levels are looked up in
 #ifndef PLANSCAN_VIEW_H
 #define PLANSCAN_VIEW_H
 
 #include "cli.h"
 #include "colourfile.h"
+#include "diff.h"
 #include "draw.h"
 #include "inventory.h"
 #include "model.h"
@@ -27,6 +30,7 @@
 #include "planecode.h"
 #include "png.h"
 #include "reachview.h"
+#include "releases.h"
 #include "shipped.h"
 #include "style.h"
 

@@ -68,7 +68,12 @@ function prepare() {
   const run = (...args) => spawnSync(env('PLANSCAN_VIEW'), ['-c', config, ...args, damaged], {encoding: 'utf8'});
   const drawn = run('-o', path.join(out, 'damaged.html'));
   if (drawn.status !== 1 || drawn.stderr === '') throw new Error(`the damaged game: status ${drawn.status}`);
+  // A comparison: the shaped levels without and with their planted cells.
+  const plain = path.join(out, 'plain');
+  execFileSync(env('SHAPED_GAME'), [plain, '1', '4']);
+  view('-c', config, '--diff', '-o', path.join(out, 'diff.html'), plain, shaped);
   return {
+    plainJson: JSON.parse(view('-c', config, '--json', plain)),
     wholeJson: JSON.parse(view('-c', config, '--json', whole)),
     damaged: {list: run('--list').stdout, levels: JSON.parse(run('--json').stdout).levels},
     shapedMarks: JSON.parse(fs.readFileSync(path.join(shaped, 'marks.json'), 'utf8')),
@@ -633,7 +638,9 @@ test('search: a value or a name, its cells lit and counted, its levels listed', 
   const doorCount = cellsOf(levels[0], byName);
   assert.ok(doorCount > 0);
   assert.equal(await page.$eval('#search-count', (e) => e.textContent), `${doorCount} cells on this level`);
-  await page.click('#search-levels a[data-index="2"]');
+  // Clicked in the page in one step: a mouse click finds the link first and
+  // presses it after, and the list may be built anew in between.
+  await page.$eval('#search-levels a[data-index="2"]', (link) => link.click());
   assert.equal(await page.evaluate(() => window.planscan.state.index), 2);
   assert.equal(await page.$eval('#search-count', (e) => e.textContent), `${cellsOf(levels[2], byName)} cells on this level`);
   await page.close();
@@ -663,14 +670,14 @@ test('dark mode follows the system preference', async () => {
   await page.close();
 });
 
-test('no page names a folder: the footer names the files alone', async () => {
+test('no page names a folder: the footer names the files alone, and the release of the levels', async () => {
   for (const name of ['demo.html', 'shaped.html']) {
     const html = fs.readFileSync(path.join(out, name), 'utf8');
     for (const folder of [out, path.dirname(config), env('DEMO_GAME'), '/home/', '/tmp/'])
       assert.ok(!html.includes(folder), `${name} names ${folder}`);
     const {page} = await open(name);
     const footer = await page.$eval('#source', (e) => e.textContent);
-    assert.match(footer, /^Drawn by planscan-view \S+ from MAPHEAD\.BS[13], (GAMEMAPS|MAPTEMP)\.BS[13], PLANSCAN\.CFG, PLANSCAN\.COL \(Blake Stone: Aliens of Gold\)\.$/);
+    assert.match(footer, /^Drawn by planscan-view \S+ from MAPHEAD\.BS[13], (GAMEMAPS|MAPTEMP)\.BS[13], PLANSCAN\.CFG, PLANSCAN\.COL \(Blake Stone: Aliens of Gold\)\. Levels of no known release\.$/);
     await page.close();
   }
 });
@@ -1057,6 +1064,81 @@ test('a level 0 cells wide or high draws nothing and breaks nothing, first or no
   await page.type('#search', 'wall');
   await page.keyboard.press('Enter');
   await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+  assert.deepEqual(record.errors, []);
+  await page.close();
+});
+
+// ---------------------------------------------------------------- a comparison
+
+// The planted cells are what the planted game changed: an unknown map value
+// where a floor was, and an unknown object where there was none.
+function plantedChanges(level) {
+  const marks = fixtures.shapedMarks[level].marks;
+  return {map: marks.find((m) => m.what === 'unknown-map'), object: marks.find((m) => m.what === 'unknown-object')};
+}
+
+async function overlayColour(page, x, y) {
+  return page.evaluate((x, y) => {
+    const s = window.planscan.state.scale;
+    const [r, g, b, a] = document.getElementById('overlay').getContext('2d').getImageData(x * s, y * s + Math.floor(s / 2), 1, 1).data;
+    return a === 0 ? null : '#' + [r, g, b].map((c) => c.toString(16).padStart(2, '0')).join('');
+  }, x, y);
+}
+
+test('a comparison: changed levels marked in the picker, changed cells outlined, listed and linked', async () => {
+  const {page, record} = await open('diff.html');
+  await page.evaluate(() => window.planscan.setZoom(16));
+  const options = await page.$$eval('#level option', (all) => all.map((o) => o.textContent));
+  assert.equal(options.length, 4);
+  for (const text of options) assert.match(text, /\(changed\)$/);
+  const {map, object} = plantedChanges(0);
+  assert.equal(await overlayColour(page, map.x, map.y), '#ffb300', 'a changed cell in amber');
+  assert.equal(await overlayColour(page, object.x, object.y), '#00c853', 'an added object in green');
+  assert.equal(await overlayColour(page, 1, 1), null, 'an unchanged cell is not outlined');
+  const hex = (n) => n.toString(16).padStart(2, '0');
+  const links = await page.$$eval('#change-list a', (all) => all.map((a) => [a.textContent, a.getAttribute('href')]));
+  assert.deepEqual(links.map((l) => l[0]).sort(), [`${hex(map.x)},${hex(map.y)}`, `${hex(object.x)},${hex(object.y)}`].sort());
+  for (const [, href] of links) assert.match(href, /^#e1l00:[0-9a-f]{2},[0-9a-f]{2}$/);
+  await page.click(`#change-list a[data-x="${object.x}"]`);
+  assert.deepEqual(await page.evaluate(() => window.planscan.state.cursor), {x: object.x, y: object.y});
+  assert.match(await page.$eval('#source', (e) => e.textContent), / Compared with plain: levels of no known release\.$/);
+  assert.deepEqual(record.errors, []);
+  await shot(page, 'diff');
+  await page.close();
+});
+
+test('a comparison: the a key shows the old version of the level in place, and the new again', async () => {
+  const {page} = await open('diff.html');
+  await page.evaluate(() => window.planscan.setZoom(16));
+  const {map} = plantedChanges(0);
+  const unknown = await groupColour(page, 'map', 0x40);
+  assert.equal(await pixel(page, map.x, map.y), unknown);
+  const note = () => page.$eval('#diff-note', (e) => e.textContent);
+  assert.match(await note(), /shows the new version \(a: the old one\)/);
+  await page.keyboard.press('a');
+  // The marks give the planted value; the old one is the plain game's.
+  const oldValue = fixtures.plainJson.levels[0].map[map.y * fixtures.plainJson.levels[0].width + map.x];
+  assert.notEqual(oldValue, 0x40);
+  assert.equal(await pixel(page, map.x, map.y), await groupColour(page, 'map', oldValue), 'the old floor');
+  assert.match(await note(), /shows the old version \(a: the new one\)/);
+  assert.equal(await overlayColour(page, map.x, map.y), '#ffb300', 'still outlined');
+  await page.click(`#change-list a[data-x="${map.x}"]`);
+  assert.equal(await page.$eval('#info-map-value', (e) => e.textContent), oldValue.toString(16),
+    'the cell shown with its old value');
+  await page.keyboard.press('a');
+  assert.equal(await pixel(page, map.x, map.y), unknown);
+  assert.equal(await page.$eval('#info-map-value', (e) => e.textContent), '40', 'and with its new value');
+  await page.close();
+});
+
+test('a comparison: an address opens a level and a cell of it', async () => {
+  const {map} = plantedChanges(1);
+  const hex = (n) => n.toString(16).padStart(2, '0');
+  const {page, record} = await open('diff.html', `#e1l01:${hex(map.x)},${hex(map.y)}`);
+  const state = await page.evaluate(() => ({index: window.planscan.state.index, cursor: window.planscan.state.cursor,
+    chosen: window.planscan.state.chosen}));
+  assert.deepEqual(state, {index: 1, cursor: {x: map.x, y: map.y}, chosen: true});
+  assert.match(await page.$eval('#diff-note', (e) => e.textContent), /^Against plain, this level was changed\./);
   assert.deepEqual(record.errors, []);
   await page.close();
 });

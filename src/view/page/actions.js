@@ -24,6 +24,8 @@ function showPlan(index) {
   if (state.search) state.search.hits = searchHits(level, state.search.test);
   element('level').value = String(state.index);
   element('level-title').textContent = levelHeading(level.info);
+  if (changed) state.showOld = false;
+  if (level.diff) showChanges(level);
   redrawPlan();
   showCell(state.cursor.x, state.cursor.y);
 }
@@ -145,4 +147,47 @@ function chooseHighlight(plane, key) {
     row.classList.toggle('chosen', !same && row.dataset.plane === plane &&
       row.dataset.group === String(key));
   redrawOverlay();
+}
+
+// A comparison's page: what became of the level, which version the plan
+// shows, and its changed cells as links to them.
+const changeMarkNames = ['object added', 'object removed', 'changed'];
+
+function showChanges(level) {
+  const {status, marks, renumbered} = level.diff;
+  const version = state.showOld && level.old ? 'the old version' : 'the new version';
+  const other = level.old ? ` (a: ${state.showOld ? 'the new one' : 'the old one'})` : '';
+  element('diff-note').hidden = false;
+  const what = {same: 'is the same', changed: 'was changed', replaced: 'was replaced', added: 'was added',
+    damaged: 'is damaged in one version'}[status];
+  element('diff-note').textContent = `Against ${game.diff.old.title}, this level ${what}.` +
+    ` The plan shows ${version}${other}.`;
+  element('changes').hidden = false;
+  const count = marks.length / 3;
+  element('changes-summary').textContent = `${count} ${count === 1 ? 'cell' : 'cells'} changed` +
+    (renumbered ? `; ${renumbered} floor cells whose area codes were renumbered are not marked` : '') +
+    (count > listLimit ? `; the first ${listLimit} listed` : '') + '.';
+  const list = element('change-list');
+  list.textContent = '';
+  for (let k = 0; k < Math.min(marks.length, listLimit * 3); k += 3) {
+    const [x, y, mark] = [marks[k], marks[k + 1], marks[k + 2]];
+    const item = document.createElement('li');
+    const link = document.createElement('a');
+    link.href = addressOf(state.index, {x, y});
+    link.dataset.x = String(x);
+    link.dataset.y = String(y);
+    link.textContent = `${hex2(x)},${hex2(y)}`;
+    item.append(link, ` ${changeMarkNames[mark]}`);
+    list.append(item);
+  }
+}
+
+// The a key of a comparison's page: the old version in place, or the new.
+function switchVersion() {
+  const level = currentLevel();
+  if (!level.old) return;
+  state.showOld = !state.showOld;
+  showChanges(level);
+  redrawPlan();
+  showCell(state.cursor.x, state.cursor.y);
 }

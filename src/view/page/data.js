@@ -16,6 +16,15 @@ function loadGame(data) {
   game.mapGroups = new Map(data.mapGroups.map((group) => [group.group, group]));
   game.objectGroups = new Map(data.objectGroups.map((group) => [group.group, group]));
   game.levels = data.levels.map(prepareLevel);
+  // A comparison's page: each level its status, its changed cells and,
+  // where they can be shown in its place, the old version's planes.
+  game.diff = data.diff || null;
+  if (game.diff)
+    game.levels.forEach((level, index) => {
+      const diff = game.diff.levels[index];
+      level.diff = diff;
+      level.old = diff.old ? prepareLevel({...level.info, ...diff.old}) : null;
+    });
   // Arrays of the values' groups: the panels ask for every cell.
   game.mapGroupOfValue = data.mapValueGroups.map((group) => game.mapGroups.get(group));
   game.objectGroupOfValue = data.objectValueGroups.map((group) => game.objectGroups.get(group));

@@ -276,7 +276,7 @@ function redrawPlan() {
     canvas.style.width = `${width / ratio}px`;
     canvas.style.height = `${height / ratio}px`;
   }
-  drawPlan(element('plan').getContext('2d'), level, state.scale, state.show);
+  drawPlan(element('plan').getContext('2d'), shownLevel(), state.scale, state.show);
   redrawRulers();
   redrawOverlay();
 }
@@ -414,5 +414,31 @@ function redrawOverlay() {
   const {hover} = state;
   if (hover && (hover.x !== state.cursor.x || hover.y !== state.cursor.y))
     outlineCell(context, hover.x, hover.y, s, '#000000', '#ffffff');
+  if (level.diff) drawChangeMarks(context, level, s);
   outlineCell(context, state.cursor.x, state.cursor.y, s, '#000000', '#ffd400');
+}
+
+// The colours of a comparison's marks, as the program's images draw them:
+// an object added, an object removed, any other change.
+const changeMarkColours = ['#00c853', '#ff1744', '#ffb300'];
+
+// A comparison's changed cells, outlined inside in the colour of their mark;
+// a removed object crossed as well.
+function drawChangeMarks(context, level, s) {
+  const marks = level.diff.marks;
+  const width = Math.max(1, Math.floor(s / 6));
+  context.lineWidth = width;
+  for (let k = 0; k < marks.length; k += 3) {
+    const [x, y, mark] = [marks[k], marks[k + 1], marks[k + 2]];
+    context.strokeStyle = changeMarkColours[mark];
+    context.strokeRect(x * s + width / 2, y * s + width / 2, s - width, s - width);
+    if (mark === 1 && s >= 6) {
+      context.beginPath();
+      context.moveTo(x * s, y * s);
+      context.lineTo(x * s + s, y * s + s);
+      context.moveTo(x * s + s, y * s);
+      context.lineTo(x * s, y * s + s);
+      context.stroke();
+    }
+  }
 }

@@ -18,6 +18,10 @@ function wireLevels() {
     option.value = String(index);
     option.textContent = levelLabel(level.info);
     if (level.damaged) option.className = 'damaged';
+    if (level.diff && level.diff.status !== 'same') {
+      option.textContent += ` (${level.diff.status})`;
+      option.classList.add('changed');
+    }
     group.append(option);
   });
   picker.addEventListener('change', () => goToLevel(Number(picker.value)));
@@ -100,6 +104,7 @@ function wireKeys() {
       '/': () => element('search').focus(),
       '?': showKeys,
       Escape: clearSearch,
+      a: switchVersion,
     };
     const action = actions[event.key];
     if (!action) return;
@@ -150,7 +155,7 @@ function wirePanels() {
     event.preventDefault();
     chooseHighlight(row.dataset.plane, row.dataset.group);
   });
-  for (const id of ['problems', 'data-words'])
+  for (const id of ['problems', 'data-words', 'change-list'])
     element(id).addEventListener('click', (event) => {
       const link = event.target.closest('a[data-x]');
       if (!link) return;
@@ -194,7 +199,13 @@ function start() {
   window.planscan = {data: game.data, state, showLevel, setZoom, levels: game.levels};
   document.title = game.data.title;
   element('title').textContent = game.data.title;
-  element('source').textContent = `Drawn by ${game.data.program} from ${game.data.source.join(', ')} (${game.data.game}).`;
+  element('source').textContent = `Drawn by ${game.data.program} from ${game.data.source.join(', ')} (${game.data.game}).` +
+    (game.data.release ? ` ${game.data.release}.` : '');
+  if (game.diff) {
+    element('source').textContent += ` Compared with ${game.diff.old.title}: ${game.diff.old.release}.` +
+      (game.diff.removed.length ? ` Levels it has and this one has not: ${game.diff.removed.map(
+        (level) => `episode ${level.episode}, level ${level.level} (${level.name})`).join('; ')}.` : '');
+  }
   wire();
   if (game.levels.length === 0) {
     element('level-title').textContent = 'This episode holds no level.';

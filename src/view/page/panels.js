@@ -12,7 +12,8 @@ function showCell(x, y) {
   }
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   const index = y * width + x;
-  const {map, objects} = level.planes();
+  // On a comparison's page, the values of the version the plan shows.
+  const {map, objects} = shownLevel().planes();
   element('info-position').textContent = position(x, y);
   describeValue('map', map[index]);
   describeValue('object', objects[index]);

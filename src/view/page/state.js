@@ -34,6 +34,7 @@ const game = {
   objectGroupOfValue: [],
   severalEpisodes: false,   // whether the page holds levels of more than one episode
   codeMarker: null,         // the marker of object words above 1ff
+  diff: null,               // a comparison's page: the old version's title, release and removed levels
 };
 
 const state = {
@@ -46,6 +47,7 @@ const state = {
   highlight: null,     // {plane: 'map' | 'objects', group: number | 'above'} or null
   search: null,        // {text, test(map, object), hits: cell indices on this level} or null
   show: {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: true},
+  showOld: false,      // a comparison's page: the plan shows the old version of the level
 };
 
 // Work done once and kept. None depends on the level shown but through its
@@ -67,4 +69,11 @@ const element = (id) => document.getElementById(id);
 
 function currentLevel() {
   return game.levels[state.index];
+}
+
+// The level the plan draws: on a comparison's page, the old version of the
+// current level while the reader has switched to it.
+function shownLevel() {
+  const level = currentLevel();
+  return state.showOld && level.old ? level.old : level;
 }

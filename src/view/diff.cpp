@@ -1,0 +1,697 @@
+// diff.cpp: two versions of a game compared. Each slot's levels are
+// compared cell by cell; the changes are then grouped by what the cells
+// were and became, in the words of each side's configuration, and the area
+// codes that were renumbered as a whole are told apart from real changes.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "diff.h"
+#include "inventory.h"
+#include "pagedata.h"
+#include "planecode.h"
+#include "platform.h"
+#include "style.h"
+
+using nlohmann::json;
+
+namespace {
+
+// ---------------------------------------------------------------- labels
+
+std::string hex(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%x", value);
+    return text;
+}
+
+// Text of the configuration or the game for a person: ISO 8859-1 in UTF-8,
+// control bytes as '?'.
+std::string shown(const std::string& bytes) {
+    std::string clean;
+    for (char c : bytes)
+        clean.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+    return latin1ToUtf8(clean);
+}
+
+// Where a group's description names its area codes: "(area codes 1 to 44)".
+struct AreaRange {
+    size_t at = std::string::npos;  // the '(' of the mark
+    size_t length = 0;
+    int first = 0;
+    int last = 0;
+};
+
+AreaRange areaRangeOf(const std::string& description) {
+    AreaRange range;
+    const std::string mark = "(area codes ";
+    size_t at = description.find(mark);
+    if (at == std::string::npos)
+        return range;
+    int first = 0;
+    int last = 0;
+    int used = 0;
+    if (std::sscanf(description.c_str() + at + mark.size(), "%d to %d)%n", &first, &last, &used) !=
+            2 ||
+        used == 0 || first < 0 || last < first)
+        return range;
+    range = {at, mark.size() + static_cast<size_t>(used), first, last};
+    return range;
+}
+
+// Each side's words for its values: the label of every map and object
+// value, and the area code a map value carries (-1 none). A group marked
+// "(area codes A to B)" that holds B - A + 1 values gives them the codes A
+// to B in the order of the values.
+struct Words {
+    std::vector<std::string> mapLabels;     // by value, 0 to 1ff
+    std::vector<std::string> mapKinds;      // the group's description: what a code is of
+    std::vector<int> areaCodes;             // by value; -1 none
+    std::vector<std::string> objectLabels;  // by value, 0 to 1ff
+};
+
+std::string groupLabel(const GroupRecord& record, int group, uint16_t value) {
+    if (isUnknownGroup(group, record)) {
+        std::string text = record.description.empty() ? "Value with no group" : record.description;
+        return shown(text) + " (" + hex(value) + ")";
+    }
+    if (record.description.empty())
+        return "group " + std::to_string(group) + " (" + hex(value) + ")";
+    return shown(record.description);
+}
+
+Words wordsOf(const ViewGame& game) {
+    const SymbolTables& tables = *game.tables;
+    Words words;
+    words.areaCodes.assign(valueCount, -1);
+    for (int value = 0; value < valueCount; value++) {
+        int group = tables.mapValueGroups[value];
+        words.mapLabels.push_back(
+            groupLabel(tables.mapGroups[group], group, static_cast<uint16_t>(value)));
+        words.mapKinds.push_back(tables.mapGroups[group].description);
+        group = tables.objectValueGroups[value];
+        words.objectLabels.push_back(
+            groupLabel(tables.objectGroups[group], group, static_cast<uint16_t>(value)));
+    }
+    for (int group = 0; group < groupCount; group++) {
+        const GroupRecord& record = tables.mapGroups[group];
+        AreaRange range = areaRangeOf(record.description);
+        if (range.at == std::string::npos || isUnknownGroup(group, record))
+            continue;
+        std::vector<int> values;
+        for (int value = 0; value < valueCount; value++)
+            if (tables.mapValueGroups[value] == group)
+                values.push_back(value);
+        if (values.size() != static_cast<size_t>(range.last - range.first + 1))
+            continue;
+        for (size_t at = 0; at < values.size(); at++) {
+            int code = range.first + static_cast<int>(at);
+            size_t value = static_cast<size_t>(values[at]);
+            words.areaCodes[value] = code;
+            std::string label = record.description;
+            label.replace(range.at, range.length, "(area code " + std::to_string(code) + ")");
+            words.mapLabels[value] = shown(label);
+        }
+    }
+    return words;
+}
+
+std::string mapLabel(const Words& words, uint16_t value) {
+    if (value >= valueCount)
+        return "Value with no group (" + hex(value) + ")";
+    return words.mapLabels[value];
+}
+
+std::string objectLabel(const Words& words, uint16_t value) {
+    if (value >= valueCount)
+        return "Data word (" + hex(value) + ")";
+    return words.objectLabels[value];
+}
+
+int areaCode(const Words& words, uint16_t value) {
+    return value < valueCount ? words.areaCodes[value] : -1;
+}
+
+// The kind of floor a coded value is; "" for a value of no code.
+const std::string& areaKind(const Words& words, uint16_t value) {
+    static const std::string none;
+    return value < valueCount && words.areaCodes[value] >= 0 ? words.mapKinds[value] : none;
+}
+
+// ---------------------------------------------------------------- comparing
+
+// The area codes renumbered as a whole between two planes of one size:
+// old code -> new code.
+std::map<int, int> renumberedCodes(const std::vector<uint16_t>& before,
+                                   const std::vector<uint16_t>& after, const Words& oldWords,
+                                   const Words& newWords) {
+    std::map<int, std::set<int>>
+        targets;  // old code -> what its cells became (-1: no code of its kind)
+    std::map<int, std::set<int>> sources;  // new code -> what its cells were
+    for (size_t i = 0; i < before.size(); i++) {
+        int oldCode = areaCode(oldWords, before[i]);
+        int newCode = areaCode(newWords, after[i]);
+        bool sameKind = oldCode >= 0 && newCode >= 0 &&
+                        areaKind(oldWords, before[i]) == areaKind(newWords, after[i]);
+        if (oldCode >= 0)
+            targets[oldCode].insert(sameKind ? newCode : -1);
+        if (newCode >= 0)
+            sources[newCode].insert(sameKind ? oldCode : -1);
+    }
+    std::map<int, int> renumbered;
+    for (const auto& [oldCode, became] : targets) {
+        if (became.size() != 1 || *became.begin() < 0 || *became.begin() == oldCode)
+            continue;
+        int newCode = *became.begin();
+        if (sources[newCode] == std::set<int>{oldCode})
+            renumbered[oldCode] = newCode;
+    }
+    return renumbered;
+}
+
+void addToGroup(std::vector<ChangeGroup>& groups, Plane plane, ChangeKind kind,
+                const std::string& oldLabel, const std::string& newLabel) {
+    for (ChangeGroup& group : groups)
+        if (group.plane == plane && group.kind == kind && group.oldLabel == oldLabel &&
+            group.newLabel == newLabel) {
+            group.cells++;
+            return;
+        }
+    groups.push_back({plane, kind, oldLabel, newLabel, 1});
+}
+
+// Map changes by count, then the objects added, removed and changed, each
+// by count; alike counts keep the order of their first cell.
+void orderGroups(std::vector<ChangeGroup>& groups) {
+    auto rank = [](const ChangeGroup& group) {
+        if (group.plane == Plane::Map)
+            return 0;
+        return group.kind == ChangeKind::Added ? 1 : group.kind == ChangeKind::Removed ? 2 : 3;
+    };
+    std::stable_sort(groups.begin(), groups.end(), [&](const ChangeGroup& a, const ChangeGroup& b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return a.cells > b.cells;
+    });
+}
+
+InventoryCounts countsOf(const InventoryRow& row) {
+    return {true, row.easy, row.medium, row.hard};
+}
+
+bool sameCounts(const InventoryCounts& a, const InventoryCounts& b) {
+    return a.present == b.present && a.easy == b.easy && a.medium == b.medium && a.hard == b.hard;
+}
+
+std::vector<InventoryChange> inventoryChanges(const ViewGame& oldGame, const ViewLevel& before,
+                                              const ViewGame& newGame, const ViewLevel& after) {
+    std::vector<InventoryChange> changes;
+    auto changeOf = [&](const std::string& thing) -> InventoryChange& {
+        for (InventoryChange& change : changes)
+            if (change.thing == thing)
+                return change;
+        changes.push_back({thing, false, {}, {}});
+        return changes.back();
+    };
+    for (const InventoryRow& row : inventoryOf(oldGame, {&before})) {
+        InventoryChange& change = changeOf(row.thing);
+        change.before = countsOf(row);
+        change.byDifficulty = change.byDifficulty || row.byDifficulty;
+    }
+    for (const InventoryRow& row : inventoryOf(newGame, {&after})) {
+        InventoryChange& change = changeOf(row.thing);
+        change.after = countsOf(row);
+        change.byDifficulty = change.byDifficulty || row.byDifficulty;
+    }
+    std::erase_if(changes, [](const InventoryChange& change) {
+        return sameCounts(change.before, change.after);
+    });
+    return changes;
+}
+
+// Two levels of one size that both read, compared cell by cell.
+void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame& newGame,
+                  const Words& newWords, LevelDiff& diff) {
+    const ViewLevel& before = *diff.before;
+    const ViewLevel& after = *diff.after;
+    std::map<int, int> renumbered =
+        renumberedCodes(before.mapPlane, after.mapPlane, oldWords, newWords);
+    std::map<std::pair<int, int>, unsigned> renumberedCells;
+    unsigned realCells = 0;  // cells of either plane changed other than by renumbering
+    for (size_t i = 0; i < before.mapPlane.size(); i++) {
+        unsigned column = static_cast<unsigned>(i % before.width);
+        unsigned row = static_cast<unsigned>(i / before.width);
+        uint16_t oldMap = before.mapPlane[i];
+        uint16_t newMap = after.mapPlane[i];
+        uint16_t oldObject = before.objectPlane[i];
+        uint16_t newObject = after.objectPlane[i];
+        bool real = false;
+        if (oldMap != newMap) {
+            int oldCode = areaCode(oldWords, oldMap);
+            auto found = renumbered.find(oldCode);
+            bool noise = found != renumbered.end() && areaCode(newWords, newMap) == found->second &&
+                         areaKind(oldWords, oldMap) == areaKind(newWords, newMap);
+            diff.cells.push_back({column, row, Plane::Map, oldMap, newMap, noise});
+            diff.mapChanged++;
+            if (noise) {
+                diff.mapRenumbered++;
+                renumberedCells[{oldCode, found->second}]++;
+            } else {
+                real = true;
+                addToGroup(diff.groups, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
+                           mapLabel(newWords, newMap));
+            }
+        }
+        if (oldObject != newObject) {
+            diff.cells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
+            diff.objectsChanged++;
+            real = true;
+            if (oldObject == 0) {
+                diff.objectsAdded++;
+                addToGroup(diff.groups, Plane::Objects, ChangeKind::Added, "",
+                           objectLabel(newWords, newObject));
+            } else if (newObject == 0) {
+                diff.objectsRemoved++;
+                addToGroup(diff.groups, Plane::Objects, ChangeKind::Removed,
+                           objectLabel(oldWords, oldObject), "");
+            } else {
+                addToGroup(diff.groups, Plane::Objects, ChangeKind::Changed,
+                           objectLabel(oldWords, oldObject), objectLabel(newWords, newObject));
+            }
+        }
+        realCells += real ? 1 : 0;
+    }
+    std::stable_sort(diff.cells.begin(), diff.cells.end(),
+                     [](const CellChange& a, const CellChange& b) { return a.plane < b.plane; });
+    for (const auto& [codes, cells] : renumberedCells)
+        diff.renumbering.push_back({codes.first, codes.second, cells});
+    orderGroups(diff.groups);
+    diff.inventory = inventoryChanges(oldGame, before, newGame, after);
+    if (realCells * 2 > before.mapPlane.size())
+        diff.status = LevelStatus::Replaced;
+    else if (!diff.cells.empty() || diff.renamed)
+        diff.status = LevelStatus::Changed;
+}
+
+LevelDiff compareLevels(const ViewGame& oldGame, const Words& oldWords, const ViewGame& newGame,
+                        const Words& newWords, const ViewLevel* before, const ViewLevel* after) {
+    LevelDiff diff;
+    const ViewLevel& either = before != nullptr ? *before : *after;
+    diff.episode = either.episode;
+    diff.level = either.level;
+    diff.before = before;
+    diff.after = after;
+    diff.renamed = before != nullptr && after != nullptr && before->name != after->name;
+    if ((before != nullptr && !before->readCleanly()) ||
+        (after != nullptr && !after->readCleanly()))
+        diff.status = LevelStatus::Damaged;
+    else if (before == nullptr)
+        diff.status = LevelStatus::Added;
+    else if (after == nullptr)
+        diff.status = LevelStatus::Removed;
+    else if (before->width != after->width || before->height != after->height ||
+             before->mapPlane.size() != after->mapPlane.size() ||
+             before->objectPlane.size() != after->objectPlane.size())
+        diff.status = LevelStatus::Replaced;
+    else
+        compareCells(oldGame, oldWords, newGame, newWords, diff);
+    return diff;
+}
+
+// ---------------------------------------------------------------- text
+
+std::string plural(unsigned count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string sizeText(const ViewLevel& level) {
+    return std::to_string(level.width) + " x " + std::to_string(level.height);
+}
+
+std::string nameText(const LevelDiff& diff) {
+    if (diff.before != nullptr && diff.after != nullptr && diff.renamed)
+        return shown(diff.before->name) + " -> " + shown(diff.after->name);
+    return shown((diff.after != nullptr ? diff.after : diff.before)->name);
+}
+
+std::string countsText(const LevelDiff& diff) {
+    std::string text;
+    if (diff.mapChanged != 0)
+        text = plural(diff.mapChanged, "map cell", "map cells");
+    if (diff.objectsChanged != 0)
+        text +=
+            (text.empty() ? "" : ", ") + plural(diff.objectsChanged, "object cell", "object cells");
+    return text;
+}
+
+std::string inventoryCountsText(const InventoryCounts& counts, bool byDifficulty) {
+    if (!counts.present)
+        return "none";
+    if (!byDifficulty)
+        return std::to_string(counts.hard);
+    return std::to_string(counts.easy) + ", " + std::to_string(counts.medium) + ", " +
+           std::to_string(counts.hard);
+}
+
+std::string headLine(const LevelDiff& diff) {
+    std::string text = "Episode " + std::to_string(diff.episode) + ", level " +
+                       std::to_string(diff.level) + " (" + nameText(diff) + "): ";
+    switch (diff.status) {
+    case LevelStatus::Same: return text + "the same";
+    case LevelStatus::Added: return text + "added (" + sizeText(*diff.after) + ")";
+    case LevelStatus::Removed: return text + "removed (" + sizeText(*diff.before) + ")";
+    case LevelStatus::Damaged: {
+        bool oldDamaged = diff.before != nullptr && !diff.before->readCleanly();
+        bool newDamaged = diff.after != nullptr && !diff.after->readCleanly();
+        std::string where = oldDamaged && newDamaged ? "damaged in both versions"
+                            : oldDamaged             ? "damaged in the old version"
+                                                     : "damaged in the new version";
+        return text + where + ", not compared";
+    }
+    case LevelStatus::Replaced:
+        if (diff.before->width != diff.after->width || diff.before->height != diff.after->height)
+            return text + "replaced (" + sizeText(*diff.before) + " -> " + sizeText(*diff.after) +
+                   ")";
+        return text + "replaced (" + countsText(diff) + " changed, of " +
+               std::to_string(diff.before->mapPlane.size()) + ")";
+    case LevelStatus::Changed:
+        return text + (diff.mapChanged + diff.objectsChanged == 0 ? "renamed" : countsText(diff));
+    }
+    return text;
+}
+
+std::string groupLine(const ChangeGroup& group) {
+    std::string count = std::to_string(group.cells);
+    if (group.plane == Plane::Map)
+        return count + " " + group.oldLabel + " -> " + group.newLabel;
+    switch (group.kind) {
+    case ChangeKind::Added: return "objects added: " + count + " x " + group.newLabel;
+    case ChangeKind::Removed: return "objects removed: " + count + " x " + group.oldLabel;
+    case ChangeKind::Changed: break;
+    }
+    return "objects changed: " + count + " x " + group.oldLabel + " -> " + group.newLabel;
+}
+
+std::string renumberingLine(const LevelDiff& diff) {
+    std::string codes;
+    for (const AreaRenumbering& code : diff.renumbering)
+        codes += (codes.empty() ? "" : ", ") + std::to_string(code.oldCode) + " -> " +
+                 std::to_string(code.newCode);
+    return plural(diff.mapRenumbered, "floor cell", "floor cells") + ": area codes renumbered (" +
+           codes + ")";
+}
+
+std::string levelBlock(const LevelDiff& diff) {
+    std::string text = headLine(diff) + "\n";
+    auto line = [&](const std::string& body) { text += "  " + body + "\n"; };
+    if (diff.status == LevelStatus::Damaged) {
+        if (diff.before != nullptr && !diff.before->readCleanly())
+            line("old: " + diff.before->failure);
+        if (diff.after != nullptr && !diff.after->readCleanly())
+            line("new: " + diff.after->failure);
+        return text;
+    }
+    if (diff.status != LevelStatus::Changed)
+        return text;
+    bool renumberingTold = diff.mapRenumbered == 0;
+    for (const ChangeGroup& group : diff.groups) {
+        if (!renumberingTold && group.plane == Plane::Objects) {
+            line(renumberingLine(diff));
+            renumberingTold = true;
+        }
+        line(groupLine(group));
+    }
+    if (!renumberingTold)
+        line(renumberingLine(diff));
+    if (!diff.inventory.empty()) {
+        bool bySkill =
+            std::any_of(diff.inventory.begin(), diff.inventory.end(),
+                        [](const InventoryChange& change) { return change.byDifficulty; });
+        line(bySkill ? "inventory (easy, medium, hard):" : "inventory:");
+        for (const InventoryChange& change : diff.inventory)
+            line("  " + shown(change.thing) + ": " +
+                 inventoryCountsText(change.before, change.byDifficulty) + " -> " +
+                 inventoryCountsText(change.after, change.byDifficulty));
+    }
+    return text;
+}
+
+std::string sideLine(const char* which, const DiffSide& side) {
+    const ViewGame& game = *side.game;
+    return std::string(which) + ": " + game.title + " (" +
+           game.mapDataName.substr(fileNameOffset(game.mapDataName)) + "), " +
+           plural(static_cast<unsigned>(game.levels.size()), "level", "levels") + ": " +
+           releaseText(side.release) + "\n";
+}
+
+// ---------------------------------------------------------------- JSON
+
+json nameJson(const ViewLevel* level) {
+    return level == nullptr ? json(nullptr) : json(latin1ToUtf8(level->name));
+}
+
+json failureJson(const ViewLevel* level) {
+    return level == nullptr || level->readCleanly() ? json(nullptr) : json(level->failure);
+}
+
+json groupNumberJson(const ViewGame& game, Plane plane, uint16_t value) {
+    if (value >= valueCount)
+        return nullptr;
+    return plane == Plane::Map ? game.tables->mapValueGroups[value]
+                               : game.tables->objectValueGroups[value];
+}
+
+json countsJson(const InventoryCounts& counts) {
+    if (!counts.present)
+        return nullptr;
+    return {{"easy", counts.easy}, {"medium", counts.medium}, {"hard", counts.hard}};
+}
+
+const char* kindName(ChangeKind kind) {
+    switch (kind) {
+    case ChangeKind::Added: return "added";
+    case ChangeKind::Removed: return "removed";
+    case ChangeKind::Changed: break;
+    }
+    return "changed";
+}
+
+json levelDiffJson(const ViewGame& oldGame, const ViewGame& newGame, const LevelDiff& diff) {
+    json groups = json::array();
+    for (const ChangeGroup& group : diff.groups)
+        groups.push_back({{"plane", group.plane == Plane::Map ? "map" : "objects"},
+                          {"kind", kindName(group.kind)},
+                          {"cells", group.cells},
+                          {"old", group.oldLabel.empty() ? json(nullptr) : json(group.oldLabel)},
+                          {"new", group.newLabel.empty() ? json(nullptr) : json(group.newLabel)}});
+    json renumbering = json::array();
+    for (const AreaRenumbering& code : diff.renumbering)
+        renumbering.push_back(
+            {{"old", code.oldCode}, {"new", code.newCode}, {"cells", code.cells}});
+    json inventory = json::array();
+    for (const InventoryChange& change : diff.inventory)
+        inventory.push_back({{"thing", latin1ToUtf8(change.thing)},
+                             {"old", countsJson(change.before)},
+                             {"new", countsJson(change.after)}});
+    json cells = json::array();
+    for (const CellChange& cell : diff.cells)
+        cells.push_back({{"column", cell.column},
+                         {"row", cell.row},
+                         {"plane", cell.plane == Plane::Map ? "map" : "objects"},
+                         {"old", cell.oldValue},
+                         {"new", cell.newValue},
+                         {"oldGroup", groupNumberJson(oldGame, cell.plane, cell.oldValue)},
+                         {"newGroup", groupNumberJson(newGame, cell.plane, cell.newValue)},
+                         {"renumbered", cell.renumbered}});
+    return {
+        {"episode", diff.episode},
+        {"level", diff.level},
+        {"old", nameJson(diff.before)},
+        {"new", nameJson(diff.after)},
+        {"status", levelStatusName(diff.status)},
+        {"failure", {{"old", failureJson(diff.before)}, {"new", failureJson(diff.after)}}},
+        {"map", {{"changed", diff.mapChanged}, {"renumbered", diff.mapRenumbered}}},
+        {"objects",
+         {{"changed", diff.objectsChanged},
+          {"added", diff.objectsAdded},
+          {"removed", diff.objectsRemoved}}},
+        {"groups", groups},
+        {"renumbered", renumbering},
+        {"inventory", inventory},
+        {"cells", cells},
+    };
+}
+
+json sideJson(const DiffSide& side) {
+    const ViewGame& game = *side.game;
+    auto name = [](const std::string& path) { return path.substr(fileNameOffset(path)); };
+    return {{"title", game.title},
+            {"mapHeader", name(game.mapHeaderName)},
+            {"mapData", name(game.mapDataName)},
+            {"configuration", name(game.configName)},
+            {"levels", game.levels.size()},
+            {"release", releaseText(side.release)}};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+const char* levelStatusName(LevelStatus status) {
+    switch (status) {
+    case LevelStatus::Same: return "same";
+    case LevelStatus::Changed: return "changed";
+    case LevelStatus::Replaced: return "replaced";
+    case LevelStatus::Added: return "added";
+    case LevelStatus::Removed: return "removed";
+    case LevelStatus::Damaged: return "damaged";
+    }
+    return "same";
+}
+
+bool GameDiff::differ() const {
+    return std::any_of(levels.begin(), levels.end(), [](const LevelDiff& level) {
+        return level.status != LevelStatus::Same && level.status != LevelStatus::Damaged;
+    });
+}
+
+bool GameDiff::damaged() const {
+    return std::any_of(levels.begin(), levels.end(),
+                       [](const LevelDiff& level) { return level.status == LevelStatus::Damaged; });
+}
+
+GameDiff diffGames(const ViewGame& before, const ViewGame& after) {
+    Words oldWords = wordsOf(before);
+    Words newWords = wordsOf(after);
+    std::map<std::pair<int, int>, std::pair<const ViewLevel*, const ViewLevel*>> slots;
+    for (const ViewLevel& level : before.levels)
+        slots[{level.episode, level.level}].first = &level;
+    for (const ViewLevel& level : after.levels)
+        slots[{level.episode, level.level}].second = &level;
+    GameDiff diff;
+    for (const auto& [slot, levels] : slots)
+        diff.levels.push_back(
+            compareLevels(before, oldWords, after, newWords, levels.first, levels.second));
+    return diff;
+}
+
+std::string diffText(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
+    std::string text = sideLine("Old", before) + sideLine("New", after);
+    unsigned same = 0;
+    for (const LevelDiff& level : diff.levels) {
+        if (level.status == LevelStatus::Same) {
+            same++;
+            continue;
+        }
+        text += '\n';
+        text += levelBlock(level);
+    }
+    text += '\n';
+    if (same == diff.levels.size())
+        text += "No level changed: ";
+    text += plural(same, "level", "levels");
+    text += same == diff.levels.size() ? " the same\n" : " unchanged\n";
+    return text;
+}
+
+std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
+    json levels = json::array();
+    for (const LevelDiff& level : diff.levels)
+        levels.push_back(levelDiffJson(*before.game, *after.game, level));
+    json whole = {
+        {"program", "planscan-view"}, {"version", PLANSCAN_VERSION}, {"old", sideJson(before)},
+        {"new", sideJson(after)},     {"differ", diff.differ()},     {"levels", levels},
+    };
+    return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::vector<MarkedCell> markedCells(const LevelDiff& diff) {
+    std::map<std::pair<unsigned, unsigned>, MarkedCell> cells;  // by row, then column
+    for (const CellChange& change : diff.cells) {
+        if (change.renumbered)
+            continue;
+        CellMark mark = CellMark::Changed;
+        if (change.plane == Plane::Objects && change.oldValue == 0)
+            mark = CellMark::Added;
+        else if (change.plane == Plane::Objects && change.newValue == 0)
+            mark = CellMark::Removed;
+        auto [found, added] = cells.try_emplace({change.row, change.column},
+                                                MarkedCell{change.column, change.row, mark});
+        if (!added)
+            found->second.mark = CellMark::Changed;  // both planes changed
+    }
+    std::vector<MarkedCell> list;
+    for (const auto& [at, cell] : cells)
+        list.push_back(cell);
+    return list;
+}
+
+void markCells(Image& image, const std::vector<MarkedCell>& cells, const Drawing& drawing) {
+    const int s = drawing.cellSize;
+    const int top = drawing.title ? titleHeight(s) : 0;
+    const int width = std::max(1, s / 6);
+    auto put = [&](int x, int y, uint32_t colour) {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+            return;
+        uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                        static_cast<size_t>(x)) *
+                                       3];
+        pixel[0] = static_cast<uint8_t>(colour >> 16);
+        pixel[1] = static_cast<uint8_t>(colour >> 8);
+        pixel[2] = static_cast<uint8_t>(colour);
+    };
+    for (const MarkedCell& cell : cells) {
+        uint32_t colour = cell.mark == CellMark::Added     ? addedMarkColour
+                          : cell.mark == CellMark::Removed ? removedMarkColour
+                                                           : changedMarkColour;
+        int x0 = static_cast<int>(cell.column) * s;
+        int y0 = top + static_cast<int>(cell.row) * s;
+        for (int dy = 0; dy < s; dy++)
+            for (int dx = 0; dx < s; dx++) {
+                bool edge = dx < width || dy < width || dx >= s - width || dy >= s - width;
+                bool cross =
+                    cell.mark == CellMark::Removed && s >= 6 && (dx == dy || dx == s - 1 - dy);
+                if (edge || cross)
+                    put(x0 + dx, y0 + dy, colour);
+            }
+    }
+}
+
+std::string buildDiffPage(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
+    const ViewGame& newGame = *after.game;
+    json data = json::parse(pageData(newGame, 0));
+    json levels = json::array();
+    json removed = json::array();
+    for (const LevelDiff& level : diff.levels) {
+        if (level.after == nullptr) {
+            removed.push_back({{"episode", level.episode},
+                               {"level", level.level},
+                               {"name", latin1ToUtf8(level.before->name)}});
+            continue;
+        }
+        json marks = json::array();
+        for (const MarkedCell& cell : markedCells(level))
+            marks.insert(marks.end(), {cell.column, cell.row, static_cast<int>(cell.mark)});
+        json old = nullptr;
+        if (level.before != nullptr && level.before->readCleanly() && level.after->readCleanly() &&
+            level.before->width == level.after->width &&
+            level.before->height == level.after->height && level.status != LevelStatus::Same)
+            old = {{"name", latin1ToUtf8(level.before->name)},
+                   {"map", encodePlane(level.before->mapPlane)},
+                   {"objects", encodePlane(level.before->objectPlane)}};
+        levels.push_back({{"status", levelStatusName(level.status)},
+                          {"marks", marks},
+                          {"renumbered", level.mapRenumbered},
+                          {"old", old}});
+    }
+    data["diff"] = {
+        {"old", {{"title", before.game->title}, {"release", releaseText(before.release)}}},
+        {"removed", removed},
+        {"levels", levels}};
+    std::string title = newGame.title + " against " + before.game->title;
+    data["title"] = title;
+    return pageWithData(title, data.dump(-1, ' ', false, json::error_handler_t::replace));
+}
