@@ -2,6 +2,7 @@
 // text for scripts; both describe the groups the same way. Bytes of the game and the configuration
 // become text as ISO 8859-1; file names are taken as the system gives them, and any byte of them
 // that is no UTF-8 becomes U+FFFD.
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -184,6 +185,118 @@ json pageThings(const ViewGame& game, const std::vector<const ViewLevel*>& level
     return things;
 }
 
+// A level's reach as the page keeps it: each cell's letter at the three
+// skills as one number (easy + 5 medium + 25 hard, of "oksu#"), encoded as a
+// plane is; each finding once, as [column, row, skills, text] with a mask of
+// the skills it holds at (1 easy, 2 medium, 4 hard; column and row null for
+// the whole level); at each skill [exits, totals, notModelled], 0 when the
+// same as the skill before: exits as [column, row, kind, reachable, needs],
+// totals as [name, min, max, reachable min, reachable max], and what it does
+// not model as indices into notes; and the cells whose data words the reach reads, as
+// [cell, "door" | "cell" | "floor", the cell or floor named] and the
+// elevators as [cell, "elevator", the floor the red card unlocks, or -1].
+// What the reach does not model is said in a few sentences, the same on
+// many levels: each is kept once, in notes, and named by its index.
+json reachPageJson(GameId gameId, const ViewLevel& level, std::vector<std::string>& notes) {
+    std::vector<Reach> reaches = levelReaches(gameId, level);
+    if (reaches.empty())
+        return nullptr;
+    json previous;
+    constexpr std::string_view letters = "oksu#";
+    std::vector<uint16_t> classes(static_cast<size_t>(level.width) * level.height, 0);
+    for (size_t cell = 0; cell < classes.size(); cell++) {
+        unsigned code = 0;
+        for (size_t at = reaches.size(); at-- > 0;) {
+            const std::vector<std::string>& rows = reaches[at].rows;
+            size_t row = cell / level.width;
+            size_t column = cell % level.width;
+            char letter = row < rows.size() && column < rows[row].size() ? rows[row][column] : '#';
+            size_t index = letters.find(letter);
+            code = code * 5 + static_cast<unsigned>(index == std::string_view::npos ? 4 : index);
+        }
+        classes[cell] = static_cast<uint16_t>(code);
+    }
+    json findings = json::array();
+    std::vector<unsigned> masks;
+    for (size_t at = 0; at < reaches.size(); at++)
+        for (const ReachFinding& finding : reaches[at].findings) {
+            json cell = finding.hasCell ? json(finding.column) : json(nullptr);
+            json row = finding.hasCell ? json(finding.row) : json(nullptr);
+            size_t same = 0;
+            while (same < findings.size() &&
+                   !(findings[same][0] == cell && findings[same][1] == row &&
+                     findings[same][3] == finding.text))
+                same++;
+            if (same == findings.size())
+                findings.push_back({cell, row, 0, finding.text});
+            findings[same][2] = findings[same][2].get<unsigned>() | 1u << at;
+        }
+    json skills = json::array();
+    for (const Reach& reach : reaches) {
+        json exits = json::array();
+        for (const ReachExit& exit : reach.exits)
+            exits.push_back({exit.column, exit.row, exit.kind, exit.reachable, exit.needs});
+        json totals = json::array();
+        for (const ReachTotal& total : reach.totals)
+            totals.push_back(
+                {total.name, total.min, total.max, total.reachableMin, total.reachableMax});
+        json notModelled = json::array();
+        for (const std::string& note : reach.notModelled) {
+            auto index =
+                static_cast<size_t>(std::find(notes.begin(), notes.end(), note) - notes.begin());
+            if (index == notes.size())
+                notes.push_back(note);
+            notModelled.push_back(index);
+        }
+        json skill = json::array({exits, totals, notModelled});
+        // A skill the same as the one before it is 0.
+        skills.push_back(!skills.empty() && previous == skill ? json(0) : skill);
+        previous = skill;
+    }
+    static const char* const kinds[] = {"door", "cell", "floor"};
+    json links = json::array();
+    for (const CellLink& link : levelLinks(gameId, level))
+        links.push_back({link.row * level.width + link.column, kinds[link.kind], link.target});
+    // An elevator opens the floor picker. Floors 0, 1 and 12 to 14 are open
+    // from the start; the red card of floor 1 to 10 unlocks the next, which
+    // its elevator then needs.
+    if (gameId == GameId::AliensOfGold)
+        for (const ReachExit& exit : reaches.back().exits)
+            if (exit.kind == "elevator") {
+                bool unlocks = level.level >= 1 && level.level <= 10;
+                links.push_back({exit.row * level.width + exit.column, "elevator",
+                                 unlocks ? level.level + 1 : -1});
+            }
+    std::sort(links.begin(), links.end(), [](const json& a, const json& b) { return a[0] < b[0]; });
+    return {{"rows", encodePlane(classes)},
+            {"findings", findings},
+            {"skills", skills},
+            {"links", links}};
+}
+
+// The map values that are floors of an area, as [value, area, ...], and the
+// object values placed at harder skills only, as [value, 1 (medium and
+// hard) or 2 (hard only), ...].
+json mapAreas(GameId gameId) {
+    json flat = json::array();
+    for (int value = 0; value < valueCount; value++) {
+        MapRule rule = mapRule(gameId, static_cast<uint16_t>(value));
+        if (rule.role == MapRole::Floor && rule.area >= 0)
+            flat.insert(flat.end(), {value, rule.area});
+    }
+    return flat;
+}
+
+json objectTiers(GameId gameId) {
+    json flat = json::array();
+    for (int value = 0; value < valueCount; value++) {
+        Tier tier = objectRule(gameId, static_cast<uint16_t>(value)).tier;
+        if (tier != Tier::All)
+            flat.insert(flat.end(), {value, tier == Tier::MediumAndHard ? 1 : 2});
+    }
+    return flat;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- operations
@@ -193,6 +306,7 @@ std::string pageData(const ViewGame& game, int episode) {
     json levels = json::array();
     std::vector<const ViewLevel*> shown = levelsOf(game, episode);
     std::vector<json> levelCounts;
+    std::vector<std::string> notes;
     json things = pageThings(game, shown, levelCounts);
     json episodes = json::array();
     for (const ViewLevel* level : shown)
@@ -217,6 +331,7 @@ std::string pageData(const ViewGame& game, int episode) {
             {"counts", counts},
             {"failure", failureJson(*level)},
             {"inventory", levelCounts[levels.size()]},
+            {"reach", reachPageJson(gameIdOf(game), *level, notes)},
         });
     }
     json data = {
@@ -232,13 +347,19 @@ std::string pageData(const ViewGame& game, int episode) {
          {{"background", colourText(backgroundColour)},
           {"unknown", colourText(unknownColour)},
           {"code", colourText(codeColour)},
-          {"outline", colourText(outlineColour)}}},
+          {"outline", colourText(outlineColour)},
+          {"reachKey", colourText(reachKeyColour)},
+          {"reachSecret", colourText(reachSecretColour)},
+          {"reachNever", colourText(reachNeverColour)}}},
         {"symbolCellSize", symbolCellSize},
         {"mapGroups", groupsJson(game, Plane::Map)},
         {"objectGroups", groupsJson(game, Plane::Objects)},
         {"mapValueGroups", tables.mapValueGroups},
         {"objectValueGroups", tables.objectValueGroups},
         {"things", things},
+        {"mapAreas", mapAreas(gameIdOf(game))},
+        {"objectTiers", objectTiers(gameIdOf(game))},
+        {"reachNotes", notes},
         {"levels", levels},
     };
     return data.dump(-1, ' ', false, json::error_handler_t::replace);

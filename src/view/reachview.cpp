@@ -118,6 +118,35 @@ std::string buildCheck(GameId game, const std::vector<const ViewLevel*>& levels,
     return text;
 }
 
+std::vector<CellLink> levelLinks(GameId game, const ViewLevel& level) {
+    std::vector<CellLink> links;
+    size_t cells = static_cast<size_t>(level.width) * level.height;
+    if (!level.readCleanly() || level.mapPlane.size() < cells || level.objectPlane.size() < cells)
+        return links;
+    for (size_t cell = 0; cell < cells; cell++) {
+        unsigned column = static_cast<unsigned>(cell % level.width);
+        unsigned row = static_cast<unsigned>(cell / level.width);
+        MapRole role = mapRule(game, level.mapPlane[cell]).role;
+        uint16_t word = level.objectPlane[cell];
+        unsigned toColumn, toRow;
+        if (role == MapRole::DoorTrigger || role == MapRole::SmartTrigger) {
+            if (decodeCellWord(word, level.width, level.height, toColumn, toRow) &&
+                mapRule(game, level.mapPlane[toRow * level.width + toColumn]).role == MapRole::Door)
+                links.push_back({CellLink::Door, column, row, toRow * level.width + toColumn});
+        } else if (role == MapRole::TeleporterWall) {
+            uint16_t right = column + 1 < level.width ? level.objectPlane[cell + 1] : 0;
+            TeleportTarget target = teleportTarget(word, right, level.width, level.height);
+            if (target.toFloor)
+                links.push_back(
+                    {CellLink::Floor, column, row, static_cast<unsigned>(target.floor)});
+            else if (target.toCell)
+                links.push_back(
+                    {CellLink::Cell, column, row, target.row * level.width + target.column});
+        }
+    }
+    return links;
+}
+
 json reachJson(const std::vector<Reach>& reaches) {
     json list = json::array();
     for (const Reach& reach : reaches) {

@@ -39,6 +39,18 @@ std::string levelTag(const ViewLevel& level);
 std::string buildCheck(GameId game, const std::vector<const ViewLevel*>& levels,
                        size_t& findingCount);
 
+// What the data word of a cell names, where the game gives it a meaning: a
+// door trigger's door, a teleporter's cell or floor.
+struct CellLink {
+    enum Kind { Door, Cell, Floor } kind = Door;
+    unsigned column = 0;
+    unsigned row = 0;
+    unsigned target = 0;  // the cell named (row * width + column), or the floor
+};
+
+// The links of a level that read, by row and column; none for one that did not.
+std::vector<CellLink> levelLinks(GameId game, const ViewLevel& level);
+
 // A level's "reach" entry of the JSON: one object per skill.
 nlohmann::json reachJson(const std::vector<Reach>& reaches);
 

@@ -1,6 +1,7 @@
 // page.test.js: the pure parts of the page's script under node's test
 // runner, without a browser: plane decoding, colour words, markers,
-// addresses, search, ruler steps, the fitting zoom and inventory totals.
+// addresses, search, ruler steps, the fitting zoom, inventory totals and
+// the reach's data.
 // The page's script files (src/view/page, in the order page.html names
 // them, main.js left out: it starts the page) are run in one context, as
 // the page joins them into one scope; the tests call their functions there.
@@ -93,8 +94,20 @@ function gameData() {
     ],
     mapValueGroups, objectValueGroups,
     things: [],
+    // Floors 0x6c and 0x6d of areas 0 and 1; the guard 0x90 placed at medium
+    // and hard, 0x91 at hard only.
+    mapAreas: [0x6c, 0, 0x6d, 1], objectTiers: [0x90, 1, 0x91, 2],
+    reachNotes: ['how a teleporter wall is used'],
     levels: [
-      level(1, 0, [1, 1, 1, 0x6c, 0x6c, 0x300], [0, 0x37, 0, 0x90, 0xfb00, 0], [0, 1, 1, 1, 2, 0, 1, 2]),
+      {...level(1, 0, [1, 1, 1, 0x6c, 0x6c, 0x300], [0, 0x37, 0, 0x90, 0xfb00, 0], [0, 1, 1, 1, 2, 0, 1, 2]),
+        // Cells: walls; 'o' at every skill; 'k' easy, 's' medium, 'u' hard
+        // (1 + 5 * 2 + 25 * 3); and a cell past the stream's end.
+        reach: {rows: encodePlane([4 + 20 + 100, 4 + 20 + 100, 4 + 20 + 100, 0, 86]),
+          findings: [[null, null, 7, 'no exit can be reached'], [1, 1, 4, 'a guard is unreachable'],
+            [0, 1, 3, 'a card is unreachable']],
+          skills: [[[[2, 1, 'elevator', false, ['the red access card']]], [['enemies', 1, 1, 0, 0], ['informants', 0, 2, 0, 1]], []],
+            0, [[], [['enemies', 2, 2, 1, 1]], [0]]],
+          links: [[3, 'door', 5], [4, 'floor', 7], [5, 'elevator', 2]]}},
       level(1, 1, [2, 2, 2, 2, 2, 2], [0x37, 0, 0, 0, 0, 0x0a], [0, 2, 2, 2]),
       level(2, 5, [1, 0x6c, 1, 0x6c, 1, 0x6c], [0, 0, 0, 0, 0, 0], [2, 0, 0, 3]),
     ],
@@ -229,4 +242,52 @@ test('inventory totals: each thing summed over the levels, in thing order', () =
   assert.deepEqual(plain(page.inventoryTotals([first])), [[0, [1, 1, 1]], [2, [0, 1, 2]]]);
   assert.deepEqual(plain(page.inventoryTotals([third, first, second])), [[0, [3, 3, 3]], [2, [0, 1, 5]]]);
   assert.deepEqual(plain(page.inventoryTotals([])), []);
+});
+
+test('the reach: a cell\'s region at each skill, the objects of a skill, findings, exits and totals', () => {
+  const [first, second] = page.game.levels;
+  const codes = page.reachCodes(first);
+  const letters = (skill) => [...codes].map((code) => page.reachLetter(code, skill)).join('');
+  assert.deepEqual(['easy', 'medium', 'hard'].map(letters), ['###ok', '###os', '###ou'].map((row) => row + 'o'));
+  assert.equal(page.reachCodes(second), null, 'a level without a reach has none');
+  const placed = [[0, 'easy'], [0, 'hard'], [1, 'easy'], [1, 'medium'], [1, 'hard'], [2, 'easy'], [2, 'medium'], [2, 'hard']]
+    .map(([tier, skill]) => page.placedAtSkill(tier, skill));
+  assert.deepEqual(placed, [true, true, false, true, true, false, false, true]);
+  const show = {skill: 'easy'};
+  assert.deepEqual([0x90, 0x91, 0x37, 0xfb00].map((value) => page.objectAtSkill(value, show)), [false, false, true, true]);
+  show.skill = 'medium';
+  assert.deepEqual([0x90, 0x91].map((value) => page.objectAtSkill(value, show)), [true, false]);
+  // Medium is given as 0, the same as easy; hard names its note.
+  const notes = page.game.data.reachNotes;
+  const easy = plain(page.skillReach(first.info, 'easy', notes));
+  assert.deepEqual(plain(page.skillReach(first.info, 'medium', notes)), easy);
+  assert.deepEqual(easy.exits, [{x: 2, y: 1, kind: 'elevator', reachable: false, needs: ['the red access card']}]);
+  assert.deepEqual(plain(page.skillReach(first.info, 'hard', notes)).notModelled, ['how a teleporter wall is used']);
+  assert.equal(page.skillReach(second.info, 'easy', notes), null);
+  assert.deepEqual(plain(page.findingsAt(first.info, 'easy')).map((finding) => finding.text),
+    ['no exit can be reached', 'a card is unreachable']);
+  assert.deepEqual(plain(page.findingsAt(first.info, 'hard')), [{x: null, y: null, text: 'no exit can be reached'},
+    {x: 1, y: 1, text: 'a guard is unreachable'}]);
+  // Totals summed over levels, ranges where chance decides them.
+  const sum = plain(page.addTotals(page.addTotals([], easy.totals), plain(page.skillReach(first.info, 'hard', notes)).totals));
+  assert.deepEqual(sum, [{name: 'enemies', min: 3, max: 3, reachableMin: 1, reachableMax: 1},
+    {name: 'informants', min: 0, max: 2, reachableMin: 0, reachableMax: 1}]);
+  assert.deepEqual([page.range(3, 3), page.range(0, 2)], ['3', '0-2']);
+  // A door trigger's door, a teleporter's floor, the floor an elevator's
+  // red card unlocks; other cells name none.
+  assert.deepEqual(plain(page.linkOf(first, 3)), {kind: 'door', to: {x: 2, y: 1}});
+  assert.deepEqual(plain(page.linkOf(first, 4)), {kind: 'floor', floor: 7});
+  assert.deepEqual(plain(page.linkOf(first, 5)), {kind: 'elevator', floor: 2});
+  assert.equal(page.linkOf(first, 0), null);
+  assert.equal(page.linkOf(second, 0), null);
+});
+
+test('reach colours: the shading as the PNGs mix it, each area code its own colour', () => {
+  assert.equal(page.shadePixel(page.packed('#000000'), page.packed('#ffffff')), page.packed('#7f7f7f'));
+  assert.equal(page.shadePixel(page.packed('#204060'), page.packed('#e02020')), page.packed('#803040'));
+  const colours = Array.from({length: 64}, (_, area) => page.areaColour(area));
+  for (const colour of colours) assert.match(colour, /^#[0-9a-f]{6}$/);
+  assert.equal(new Set(colours).size, colours.length);
+  assert.equal(page.game.mapArea[0x6d], 1);
+  assert.equal(page.game.mapArea[0x6e], -1);
 });

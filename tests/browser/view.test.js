@@ -79,6 +79,9 @@ function prepare() {
     shapedMarks: JSON.parse(fs.readFileSync(path.join(shaped, 'marks.json'), 'utf8')),
     shapedJson: JSON.parse(view('-c', config, '--json', shaped)),
     demoJson: JSON.parse(view('-c', config, '--json', '-e', '1', env('DEMO_GAME'))),
+    // --check fails (status 1) when there are findings: its lines all the same.
+    demoCheck: spawnSync(env('PLANSCAN_VIEW'), ['-c', config, '--check', '-e', '1', env('DEMO_GAME')],
+      {encoding: 'utf8'}).stdout,
   };
 }
 
@@ -711,8 +714,8 @@ test('the whole game on one page: episodes grouped in the picker, an overview of
     json.levels.filter((level) => level.episode === episode).map((level) => `${level.level}: ${level.name}`)]));
 
   // Every level has its small plan in the overview, a link to its address.
-  await page.waitForFunction(() => document.querySelectorAll('#overview-levels a').length > 0);
-  const links = await page.$$eval('#overview-levels a', (all) => all.map((a) => a.getAttribute('href')));
+  await page.waitForFunction(() => document.querySelectorAll('#overview-levels a:not(.overview-findings)').length > 0);
+  const links = await page.$$eval('#overview-levels a:not(.overview-findings)', (all) => all.map((a) => a.getAttribute('href')));
   assert.deepEqual(links, json.levels.map((level) => `#e${level.episode}l${String(level.level).padStart(2, '0')}`));
   const headings = await page.$$eval('#overview-levels h3', (all) => all.map((h) => h.textContent));
   assert.deepEqual(headings, episodes.map((episode) => `Episode ${episode}`));
@@ -782,7 +785,7 @@ test('a damaged game: the levels that read are drawn, the others marked with wha
   await page.keyboard.press('p');
   assert.deepEqual(record.errors, []);
   await shot(page, 'damaged-game');
-  const overview = await page.$$eval('#overview-levels a', (all) => all.map((a) => a.className));
+  const overview = await page.$$eval('#overview-levels a:not(.overview-findings)', (all) => all.map((a) => a.className));
   assert.deepEqual(overview, levels.map((level) => level.failure ? 'damaged' : ''));
   await page.close();
 });
@@ -1140,5 +1143,254 @@ test('a comparison: an address opens a level and a cell of it', async () => {
   assert.deepEqual(state, {index: 1, cursor: {x: map.x, y: map.y}, chosen: true});
   assert.match(await page.$eval('#diff-note', (e) => e.textContent), /^Against plain, this level was changed\./);
   assert.deepEqual(record.errors, []);
+  await page.close();
+});
+
+// ---------------------------------------------------------------- the reach
+
+// Half the shade over the colour, as the program shades its PNGs.
+function shaded(colour, shade) {
+  const part = (text, at) => parseInt(text.slice(1 + at, 3 + at), 16);
+  return '#' + [0, 2, 4].map((at) => ((part(colour, at) + part(shade, at)) >> 1).toString(16).padStart(2, '0')).join('');
+}
+
+// The page data of a page file, and a copy of the page with it changed.
+const dataMarker = /(<script type="application\/json" id="planscan-data">)(.*?)(<\/script>)/s;
+const pageDataOf = (name) => JSON.parse(fs.readFileSync(path.join(out, name), 'utf8').match(dataMarker)[2]);
+function writeWithData(from, to, data) {
+  const html = fs.readFileSync(path.join(out, from), 'utf8');
+  fs.writeFileSync(path.join(out, to),
+    html.replace(dataMarker, (_, open, __, close) => open + JSON.stringify(data).replace(/</g, '\\u003c') + close));
+}
+
+test('the reach layer shades the plan by region at the skill chosen, as the JSON gives it', async () => {
+  const {page, record} = await open('demo.html');
+  const colours = await page.evaluate(() => window.planscan.data.colours);
+  const shades = {k: colours.reachKey, s: colours.reachSecret, u: colours.reachNever};
+  // Level 3 has cells of every letter.
+  const index = 3;
+  const json = fixtures.demoJson.levels[index];
+  await chooseLevel(page, index);
+  assert.equal(await page.$eval('#reach-plan-note', (note) => note.hidden), true);
+  await page.keyboard.press('r');
+  assert.equal(await page.$eval('#show-reach', (box) => box.checked), true);
+  // What the shading does not follow is said above the plan.
+  assert.deepEqual(await page.$$eval('#reach-plan-assumed li', (all) => all.map((li) => li.textContent)),
+    json.reach[2].notModelled);
+  assert.ok(json.reach[2].notModelled.length > 0, 'level 3 has something not modelled');
+  for (const [skill, key] of [['hard', '3'], ['easy', '1']]) {
+    await page.keyboard.press(key);
+    assert.equal(await page.$eval('#skill', (select) => select.value), skill);
+    const rows = json.reach.find((reach) => reach.difficulty === skill).rows;
+    // A cell of each letter, its top left corner (no marker reaches it).
+    for (const letter of 'oksu#') {
+      const y = rows.findIndex((row) => row.includes(letter));
+      const x = rows[y].indexOf(letter);
+      const mapColour = await groupColour(page, 'map', json.map[y * json.width + x]);
+      const expected = shades[letter] ? shaded(mapColour, shades[letter]) : mapColour;
+      assert.equal(await pixel(page, x, y, 'corner'), expected, `${skill} ${letter} at ${x},${y}`);
+    }
+  }
+  // The legend's swatches are the shades.
+  const swatch = (name) => page.$eval(`.swatch.reach-${name}`, (span) => getComputedStyle(span).backgroundColor);
+  assert.equal(await swatch('never'), `rgb(${[1, 3, 5].map((at) => parseInt(colours.reachNever.slice(at, at + 2), 16)).join(', ')})`);
+  await page.keyboard.press('r');
+  const y = json.reach[2].rows.findIndex((row) => row.includes('u'));
+  const x = json.reach[2].rows[y].indexOf('u');
+  assert.equal(await pixel(page, x, y, 'corner'), await groupColour(page, 'map', json.map[y * json.width + x]), 'off again');
+  assert.deepEqual(record.errors, []);
+  await page.close();
+});
+
+test('the skill filters the objects drawn: an object of the harder skills is not drawn at easy', async () => {
+  const {page} = await open('demo.html');
+  const tiers = await page.evaluate(() => window.planscan.data.objectTiers);
+  const tierOf = new Map();
+  for (let i = 0; i < tiers.length; i += 2) tierOf.set(tiers[i], tiers[i + 1]);
+  // A hard-only object and one of every skill, on a level of the demo.
+  const index = fixtures.demoJson.levels.findIndex((level) => level.objects.some((value) => tierOf.get(value) === 2));
+  assert.ok(index >= 0, 'the demo has an object placed at hard only');
+  const json = fixtures.demoJson.levels[index];
+  const hardOnly = json.objects.findIndex((value) => tierOf.get(value) === 2);
+  const always = json.objects.findIndex((value) => value > 0 && value < 0x200 && !tierOf.has(value) &&
+    fixtures.demoJson.groups.objects.find((group) => group.group === fixtures.demoJson.valueGroups.objects[value]).marker === 'item');
+  await chooseLevel(page, index);
+  const at = (cell) => pixel(page, cell % json.width, Math.floor(cell / json.width));
+  const floor = await groupColour(page, 'map', json.map[hardOnly]);
+  const floorAlways = await groupColour(page, 'map', json.map[always]);
+  const drawn = {};
+  for (const skill of ['easy', 'medium', 'hard']) {
+    await page.select('#skill', skill);
+    drawn[skill] = [(await at(hardOnly)) !== floor, (await at(always)) !== floorAlways];
+  }
+  assert.deepEqual(drawn, {easy: [false, true], medium: [false, true], hard: [true, true]});
+  // The findings are those of the skill.
+  await page.select('#skill', 'easy');
+  const title = await page.$eval('#reach-title', (h) => h.textContent);
+  assert.match(title, /^Reach, easy \(\d+ findings?\)$/);
+  assert.equal(Number(/\((\d+)/.exec(title)[1]), json.reach[0].findings.length);
+  await page.close();
+});
+
+test('a finding links to its cell; the exits, totals and what is not modelled are shown', async () => {
+  const {page, record} = await open('demo.html');
+  for (let index = 0; index < fixtures.demoJson.levels.length; index++) {
+    await chooseLevel(page, index);
+    const reach = fixtures.demoJson.levels[index].reach[2];
+    const shown = await page.evaluate(() => {
+      const items = (id) => [...document.querySelectorAll(`#${id} li`)].map((li) => li.textContent);
+      // The totals in the game's order; the JSON's are by name.
+      return {findings: items('reach-findings'), exits: items('reach-exits'), notModelled: items('reach-not-modelled'),
+        totals: [...document.querySelectorAll('#reach-totals tbody tr')].filter((row) => row.cells[0].textContent === 'level')
+          .map((row) => [...row.cells].slice(1).map((cell) => cell.textContent)).sort((a, b) => a[0].localeCompare(b[0]))};
+    });
+    const cell = (c) => (c ? `${hex2(c[0])},${hex2(c[1])}: ` : '');
+    const range = (n) => (typeof n === 'number' ? String(n) : n.min === n.max ? String(n.min) : `${n.min}-${n.max}`);
+    assert.deepEqual(shown, {
+      findings: reach.findings.map((finding) => cell(finding.cell) + finding.text),
+      exits: reach.exits.map((exit) => cell(exit.cell) + `${exit.kind}: ${exit.reachable ? 'reachable' : 'not reachable'}` +
+        (exit.needs.length ? `; needs ${exit.needs.join(', ')}` : '')),
+      notModelled: reach.notModelled,
+      totals: Object.entries(reach.totals).map(([name, total]) =>
+        [name, 'total' in total ? String(total.total) : range(total), range(total.reachable)]),
+    }, `level ${index}`);
+  }
+  // Level 3's finding at a cell: the link chooses it and names it in the address.
+  await chooseLevel(page, 3);
+  const link = await page.$('#reach-findings a[data-x]');
+  const [x, y] = await link.evaluate((a) => [Number(a.dataset.x), Number(a.dataset.y)]);
+  await link.click();
+  assert.deepEqual(await page.evaluate(() => [location.hash, window.planscan.state.cursor]),
+    [`#e1l03:${hex2(x)},${hex2(y)}`, {x, y}]);
+  assert.ok(fixtures.demoCheck.includes(`e1l03 ${hex2(x)},${hex2(y)}: `), '--check names the same cell');
+  assert.deepEqual(record.errors, []);
+  await page.close();
+});
+
+test('data words: a door trigger names its door, a link and an arrow on the plan; an elevator its floor', async () => {
+  const {page} = await open('demo.html');
+  const data = await page.evaluate(() => window.planscan.data);
+  const index = data.levels.findIndex((level) => level.reach && level.reach.links.some((link) => link[1] === 'door'));
+  assert.ok(index >= 0, 'the demo has a door trigger');
+  await chooseLevel(page, index);
+  const {width} = data.levels[index];
+  const [from, , to] = data.levels[index].reach.links.find((link) => link[1] === 'door');
+  const [x, y, tx, ty] = [from % width, Math.floor(from / width), to % width, Math.floor(to / width)];
+  // The door is one: its map value a door's.
+  const door = fixtures.demoJson.levels[index].map[to];
+  assert.match(fixtures.demoJson.groups.map.find((group) => group.group === fixtures.demoJson.valueGroups.map[door]).description, /door/i);
+  // Chosen, the trigger's line stays while the pointer goes to its link.
+  await pointAt(page, x, y);
+  await page.mouse.down();
+  await page.mouse.up();
+  assert.equal(await page.$eval('#info-link', (line) => line.hidden ? '' : line.textContent.replace(/\s+/g, ' ').trim()),
+    `Word opens the door at ${hex2(tx)},${hex2(ty)}`);
+  // The arrow: the overlay is drawn halfway between the two cells.
+  const halfway = await page.evaluate((x, y, tx, ty) => {
+    const s = window.planscan.state.scale;
+    const canvas = document.getElementById('overlay');
+    return canvas.getContext('2d').getImageData(Math.round((x + tx + 1) * s / 2), Math.round((y + ty + 1) * s / 2), 1, 1).data[3];
+  }, x, y, tx, ty);
+  assert.ok(halfway > 0, 'an arrow from the trigger to its door');
+  await page.click('#info-link-target');
+  assert.deepEqual(await page.evaluate(() => window.planscan.state.cursor), {x: tx, y: ty});
+  // An elevator of floor 3: the floor picker, floor 4 unlocked by the red card.
+  await chooseLevel(page, 3);
+  const elevator = fixtures.demoJson.levels[3].reach[2].exits.find((exit) => exit.kind === 'elevator').cell;
+  await page.evaluate(() => {
+    window.scrollTo(0, 0);
+    document.getElementById('stage').scrollTo(0, 0);
+  });
+  await pointAt(page, elevator[0], elevator[1]);
+  assert.equal(await page.$eval('#info-link', (line) => line.hidden ? '' : line.textContent.replace(/\s+/g, ' ').trim()),
+    'Word opens the floor picker; the red access card unlocks floor 4');
+  await page.close();
+});
+
+test('floors by area code: each code its colour, the codes listed; c and the switch agree', async () => {
+  const {page} = await open('demo.html');
+  const json = fixtures.demoJson.levels[3];
+  await chooseLevel(page, 3);
+  const areas = await page.evaluate(() => window.planscan.data.mapAreas);
+  const areaOf = new Map();
+  for (let i = 0; i < areas.length; i += 2) areaOf.set(areas[i], areas[i + 1]);
+  // A floor cell without an object of two different areas.
+  const cells = new Map();
+  json.map.forEach((value, cell) => {
+    if (areaOf.has(value) && json.objects[cell] === 0 && !cells.has(areaOf.get(value))) cells.set(areaOf.get(value), cell);
+  });
+  assert.ok(cells.size >= 2, 'level 3 has floors of two areas');
+  assert.equal(await page.$eval('#areas', (box) => box.hidden), true);
+  await page.keyboard.press('c');
+  assert.equal(await page.$eval('#show-areas', (box) => box.checked), true);
+  const listed = await page.$$eval('#areas-list li', (all) => all.map((li) =>
+    [Number(/area (\d+)/.exec(li.textContent)[1]), getComputedStyle(li.querySelector('.swatch')).backgroundColor]));
+  assert.deepEqual(listed.map(([area]) => area), [...cells.keys()].sort((a, b) => a - b));
+  const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(', ')})`;
+  const seen = new Set();
+  for (const [area, cell] of cells) {
+    const colour = await pixel(page, cell % json.width, Math.floor(cell / json.width), 'corner');
+    assert.equal(rgb(colour), listed.find(([listedArea]) => listedArea === area)[1], `area ${area}`);
+    seen.add(colour);
+  }
+  assert.equal(seen.size, cells.size, 'each area its own colour');
+  await toggle(page, 'areas');
+  assert.equal(await page.$eval('#areas', (box) => box.hidden), true);
+  const [area, cell] = [...cells][0];
+  assert.equal(await pixel(page, cell % json.width, Math.floor(cell / json.width), 'corner'),
+    await groupColour(page, 'map', json.map[cell]), `area ${area} in its map colour again`);
+  await page.close();
+});
+
+test('the overview counts each level\'s findings as --check does, each count a link to them', async () => {
+  const {page} = await open('demo.html');
+  await page.waitForFunction(() => document.querySelectorAll('#overview-levels a.overview-findings').length > 0);
+  const counts = await page.$$eval('#overview-levels a.overview-findings', (all) =>
+    all.map((a) => [a.getAttribute('href'), a.textContent]));
+  assert.deepEqual(counts, fixtures.demoJson.levels.map((level) => {
+    const tag = `e${level.episode}l${String(level.level).padStart(2, '0')}`;
+    const lines = fixtures.demoCheck.split('\n').filter((line) => line.startsWith(`${tag} `) || line.startsWith(`${tag}:`)).length;
+    return [`#${tag}`, `${lines} ${lines === 1 ? 'finding' : 'findings'}`];
+  }));
+  await page.click('#overview-levels a.overview-findings[href="#e1l03"]');
+  assert.equal(await page.evaluate(() => window.planscan.state.index), 3);
+  // On screen, below the controls' bar.
+  const top = await page.$eval('#reach', (box) =>
+    [box.getBoundingClientRect().top, document.getElementById('controls').getBoundingClientRect().bottom, window.innerHeight]);
+  assert.ok(top[0] >= top[1] - 1 && top[0] < top[2], `the findings on screen: ${top}`);
+  await page.close();
+});
+
+test('hostile names, descriptions and notes are shown as text in the reach panel: no script runs', async () => {
+  const data = pageDataOf('demo.html');
+  const hostile = '<img src=x onerror="window.hacked=1"><script>window.hacked=2</script>&amp;';
+  const level = data.levels[3];
+  level.name = hostile;
+  level.reach.findings[0][3] = hostile;
+  level.reach.findings.push([1, 2, 7, `finding ${hostile}`]);
+  level.reach.skills[2] = [[[1, 2, hostile, false, [hostile]]], [[hostile, 1, 2, 0, 1]], [0]];
+  data.reachNotes[0] = `note ${hostile}`;
+  for (const group of data.objectGroups) group.description = `${group.description} ${hostile}`;
+  writeWithData('demo.html', 'hostile.html', data);
+  const {page, record} = await open('hostile.html');
+  await chooseLevel(page, 3);
+  const text = await page.evaluate(() => ({
+    title: document.getElementById('level-title').textContent,
+    findings: [...document.querySelectorAll('#reach-findings li')].map((li) => li.textContent),
+    exits: [...document.querySelectorAll('#reach-exits li')].map((li) => li.textContent),
+    notes: [...document.querySelectorAll('#reach-not-modelled li')].map((li) => li.textContent),
+    totals: [...document.querySelectorAll('#reach-totals tbody tr')].map((row) => row.cells[1].textContent),
+    elements: document.querySelectorAll('main img, main script, aside b').length,
+    hacked: window.hacked,
+  }));
+  assert.equal(text.title, `Level 3: ${hostile}`);
+  assert.ok(text.findings.includes(hostile) && text.findings.includes(`01,02: finding ${hostile}`), text.findings.join(' | '));
+  assert.deepEqual(text.exits, [`01,02: ${hostile}: not reachable; needs ${hostile}`]);
+  assert.deepEqual(text.notes, [`note ${hostile}`]);
+  assert.ok(text.totals.includes(hostile));
+  assert.equal(text.elements, 0);
+  assert.equal(text.hacked, undefined);
+  assert.deepEqual(record.errors, []);
+  assert.deepEqual(record.requests, []);
   await page.close();
 });

@@ -35,6 +35,8 @@ function fillPanels() {
   showProblems();
   showCounts();
   showInventory();
+  showReach();
+  showAreas();
   showSearchCount();
 }
 

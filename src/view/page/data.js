@@ -32,6 +32,7 @@ function loadGame(data) {
   game.codeMarker = {kind: 'code', shape: 'small', colour: data.colours.code, ink: '#ffffff', symbol: ''};
   cache.markers.clear();
   cache.mapColours.fill(0);
+  loadReach(data);
 }
 
 // A plane as stored in the page: base64 of a byte stream of tokens, each an

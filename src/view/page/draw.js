@@ -20,9 +20,13 @@ function drawPlan(context, level, scale, show, lettering = show.symbols &&
   // A row of cells: its first pixel row run by run of one colour, then
   // copied down the cells' height.
   const background = packed(game.data.colours.background);
+  const colourAt = show.map ? cellColourer(level, show) : null;
   for (let y = 0; y < height; y++) {
     const first = y * scale * rowPixels;
-    if (show.map) {
+    if (colourAt) {
+      for (let x = 0, i = y * width; x < width; x++, i++)
+        pixels.fill(colourAt(i), first + x * scale, first + (x + 1) * scale);
+    } else if (show.map) {
       const cells = y * width;
       let start = 0;
       let colour = mapColour(map[cells]);
@@ -47,7 +51,7 @@ function drawPlan(context, level, scale, show, lettering = show.symbols &&
   const above = new Map();
   const drawnOf = (value) => {
     const marker = markerOf(value);
-    const drawn = markerShown(marker, show) ? spritePixels(markerSprite(marker, scale, lettering), scale, rowPixels) : null;
+    const drawn = markerShown(marker, show) && objectAtSkill(value, show) ? spritePixels(markerSprite(marker, scale, lettering), scale, rowPixels) : null;
     if (value > largestGroupedValue) above.set(value, drawn);
     else grouped[value] = drawn;
     return drawn;
@@ -410,6 +414,7 @@ function redrawOverlay() {
     for (const i of state.search.hits)
       context.strokeRect((i % level.info.width) * s + 0.5, Math.floor(i / level.info.width) * s + 0.5, s - 1, s - 1);
   }
+  drawLinkArrow(context, level, s);
   // The cell under the pointer in white, the chosen cell in yellow.
   const {hover} = state;
   if (hover && (hover.x !== state.cursor.x || hover.y !== state.cursor.y))

@@ -32,7 +32,13 @@ function wireLevels() {
     if (!link) return;
     event.preventDefault();
     goToLevel(Number(link.dataset.index));
-    window.scrollTo(0, 0);
+    // A findings count shows the findings, below the controls' bar.
+    if (link.dataset.findings) {
+      element('reach').scrollIntoView();
+      window.scrollBy(0, -element('controls').offsetHeight);
+    } else {
+      window.scrollTo(0, 0);
+    }
   });
 }
 
@@ -44,13 +50,19 @@ function wireZoom() {
 
 function wireSwitches() {
   for (const name of Object.keys(state.show)) {
+    if (typeof state.show[name] !== 'boolean') continue;
     const box = element(`show-${name}`);
     box.checked = state.show[name];
     box.addEventListener('change', () => {
       state.show[name] = box.checked;
       redrawPlan();
+      if (name === 'areas') showAreas();
+      if (name === 'reach') showReachNote();
     });
   }
+  const skill = element('skill');
+  skill.value = state.show.skill;
+  skill.addEventListener('change', () => setSkill(skill.value));
 }
 
 // The plan: the pointer outlines a cell, a click or an arrow key chooses one.
@@ -102,6 +114,11 @@ function wireKeys() {
       '-': () => stepZoom(-1),
       f: zoomToFit,
       '/': () => element('search').focus(),
+      r: () => toggleShow('reach'),
+      c: () => toggleShow('areas'),
+      1: () => setSkill('easy'),
+      2: () => setSkill('medium'),
+      3: () => setSkill('hard'),
       '?': showKeys,
       Escape: clearSearch,
       a: switchVersion,
@@ -155,7 +172,7 @@ function wirePanels() {
     event.preventDefault();
     chooseHighlight(row.dataset.plane, row.dataset.group);
   });
-  for (const id of ['problems', 'data-words', 'change-list'])
+  for (const id of ['problems', 'data-words', 'change-list', 'reach-findings', 'reach-exits', 'info-link'])
     element(id).addEventListener('click', (event) => {
       const link = event.target.closest('a[data-x]');
       if (!link) return;

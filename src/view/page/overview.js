@@ -42,6 +42,18 @@ function buildOverview() {
     caption.textContent = levelLabel(level.info);
     link.append(caption);
     item.append(link);
+    // The level's findings, as --list counts them: each once, whatever the
+    // skills it holds at.
+    const findings = level.info.reach ? level.info.reach.findings.length : 0;
+    if (level.info.reach) {
+      const count = document.createElement('a');
+      count.className = 'overview-findings';
+      count.href = addressOf(index, null);
+      count.dataset.index = String(index);
+      count.dataset.findings = String(findings);
+      count.textContent = `${findings} ${findings === 1 ? 'finding' : 'findings'}`;
+      item.append(count);
+    }
     list.append(item);
   });
   const drawSome = () => {

@@ -8,6 +8,7 @@ function showCell(x, y) {
   if (level.cellCount === 0) {  // damaged, or 0 cells wide or high
     for (const id of ['info-position', 'info-map-value', 'info-map-symbol', 'info-map-description',
       'info-object-value', 'info-object-symbol', 'info-object-description']) element(id).textContent = '';
+    element('info-link').hidden = true;
     return;
   }
   if (x < 0 || y < 0 || x >= width || y >= height) return;
@@ -17,6 +18,7 @@ function showCell(x, y) {
   element('info-position').textContent = position(x, y);
   describeValue('map', map[index]);
   describeValue('object', objects[index]);
+  showCellLink(level, x, y);
 }
 
 function describeValue(name, value) {

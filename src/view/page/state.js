@@ -34,6 +34,8 @@ const game = {
   objectGroupOfValue: [],
   severalEpisodes: false,   // whether the page holds levels of more than one episode
   codeMarker: null,         // the marker of object words above 1ff
+  mapArea: null,            // map value (0 to 1ff) -> its floor's area code, or -1 (reach.js)
+  objectTier: null,         // object value (0 to 1ff) -> 0 every skill, 1 medium and hard, 2 hard
   diff: null,               // a comparison's page: the old version's title, release and removed levels
 };
 
@@ -46,7 +48,10 @@ const state = {
   hover: null,         // the cell under the pointer, or null
   highlight: null,     // {plane: 'map' | 'objects', group: number | 'above'} or null
   search: null,        // {text, test(map, object), hits: cell indices on this level} or null
-  show: {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: true},
+  // The switches; skill is the one whose objects are drawn and whose reach
+  // is shown.
+  show: {map: true, objects: true, trivial: false, enemies: true, codes: false, symbols: true,
+    reach: false, areas: false, skill: 'hard'},
   showOld: false,      // a comparison's page: the plan shows the old version of the level
 };
 
