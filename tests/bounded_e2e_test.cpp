@@ -180,7 +180,7 @@ TEST(ImagesOfAnySize, ALevelBeyondTheLargestImageIsDrawnAtTheCellSizeThatFits) {
         request.timeoutSeconds = 120;
         RunResult result = runProgram(request);
         EXPECT_TRUE(exitedWith(result, 0));
-        EXPECT_EQ(result.stderrText, c.errors);
+        EXPECT_EQ(result.stderrText, c.errors + "wrote 2 images in images/\n");
         const Bytes& png = result.files["images/e1l00.png"];
         ASSERT_GE(png.size(), 24u);
         EXPECT_EQ(

@@ -97,8 +97,10 @@ cases=(
   "planscan-view --c|--cell-size --check --config"
   "planscan-view --l|--legend --list"
   "planscan-view -|$(printf '%s\n' --cell-size --check --config --diff --episode --exit-code --game \
-    --help --json --legend --list --output --png --reach --version -V -c -e -g -h -j -l -o -p | sort |
-    tr '\n' ' ' | sed 's/ $//')"
+    --help --json --legend --list --no-title --output --png --quiet --reach --rulers --title \
+    --version -V -c -e -g -h -j -l -o -p -q -t | sort | tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view --r|--reach --rulers"
+  "planscan-view --title |"
   "planscan-view --d|--diff"
   "planscan-view --e|--episode --exit-code"
   "planscan-view --diff |-odd game maps"

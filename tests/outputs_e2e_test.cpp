@@ -289,7 +289,9 @@ TEST(OutputFiles, ViewNeverWritesThroughTheNamesAroundItsOutput) {
         }
         RunRequest request;
         request.program = viewProgram;
+        // Quiet: what is said here is what goes wrong, not the closing line.
         request.args = c.args;
+        request.args.insert(request.args.begin(), "--quiet");
         request.files = game;
         request.files["game/README.TXT"] = asBytes("read me\n");
         request.symlinks = c.symlinks;
@@ -343,7 +345,7 @@ TEST(OutputFiles, ViewRunsAtOnceOnOneOutputEachSucceed) {
         request.timeoutSeconds = 120;
         std::vector<Strings> argLists;
         for (int i = 0; i < 6; i++)
-            argLists.push_back({"-o", "out.html", i % 2 == 0 ? "a" : "b"});
+            argLists.push_back({"--quiet", "-o", "out.html", i % 2 == 0 ? "a" : "b"});
         std::vector<RunResult> results = runTogether(request, argLists);
         for (const RunResult& result : results) {
             EXPECT_TRUE(exitedWith(result, 0));

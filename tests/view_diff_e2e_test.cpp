@@ -178,7 +178,7 @@ TEST(ViewDiff, ThePageOfAComparison) {
     putGame(files, "new", changed, true);
     RunResult written = runView({"--diff", "-o", "diff.html", "old", "new"}, files);
     EXPECT_TRUE(exitedWith(written, 0));
-    EXPECT_EQ(written.stderrText, "");
+    EXPECT_EQ(written.stderrText, "wrote diff.html: 3 levels\n");
     EXPECT_EQ(written.stdoutText.substr(0, 4), "Old:");
     ASSERT_EQ(written.files.count("diff.html"), 1u);
     const std::string page(written.files["diff.html"].begin(), written.files["diff.html"].end());
@@ -300,7 +300,7 @@ TEST(ViewDiff, ImagesMarkTheChangedCells) {
     RunResult result =
         runView({"--diff", "--png", "marked", "--cell-size", "12", "old", "new"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
-    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(result.stderrText, "wrote 3 images in marked/\n");
     std::vector<std::string> images;
     for (const auto& [name, bytes] : result.files)
         if (name.rfind("marked/", 0) == 0)
@@ -319,7 +319,7 @@ TEST(ViewDiff, ImagesMarkTheChangedCells) {
         {"e1l02.png", 7, 7, addedMarkColour},
     };
     const int s = 12;
-    const int top = titleHeight(s);
+    const int top = 15;  // one line of title at 12 pixels a cell
     for (const char* name : {"e1l01.png", "e1l02.png", "e1l03.png"}) {
         SCOPED_TRACE(name);
         Image image = decoded(result.files["marked/" + std::string(name)]);
@@ -355,8 +355,9 @@ TEST(ViewDiff, ImagesMarkTheChangedCells) {
 // ---------------------------------------------------------------- known releases
 
 // The table line of a level, as a known release would list it.
-std::string releaseLine(const std::string& release, int level, const FixtureLevel& fixture) {
-    return "Test game\t" + release + "\t" + std::to_string(level) + "\t" + fixture.name +
+std::string releaseLine(const std::string& release, int level, const FixtureLevel& fixture,
+                        const std::string& game = "Test game") {
+    return game + "\t" + release + "\t" + std::to_string(level) + "\t" + fixture.name +
            "\t64\t64\t" + planeSha256(fixture.mapPlane) + "\t" + planeSha256(fixture.objectPlane) +
            "\n";
 }
@@ -397,6 +398,33 @@ TEST(ViewReleases, EveryOutputNamesTheReleaseOfTheLevels) {
               "Old: game (GAMEMAPS.BS1), 3 levels: the levels of Test game 1.0\n"
               "New: mod (MAPTEMP.BS1), 3 levels: the levels of Test game 1.0 except level 1 "
               "(Floor1)");
+
+    // The default title names the release the levels are, as they are: the
+    // game's name and the release's words when the release is of the game
+    // read, the release alone when it names another; a modified game has
+    // the game's name alone.
+    std::string aogTable;
+    for (int l = 0; l < 3; l++)
+        aogTable += releaseLine("shareware 9.9", l, levels[static_cast<size_t>(l)],
+                                "Blake Stone: Aliens of Gold");
+    struct TitleCase {
+        const char* folder;
+        std::string table;
+        std::string title;
+    };
+    const TitleCase titleCases[] = {
+        {"game", table, "Test game 1.0 (game)"},
+        {"game", aogTable, "Blake Stone: Aliens of Gold, shareware 9.9 (game)"},
+        {"mod", aogTable, "Blake Stone: Aliens of Gold (mod)"},
+    };
+    for (const TitleCase& c : titleCases) {
+        SCOPED_TRACE(c.title);
+        FileSet titled = files;
+        titled[std::string(c.folder) + "/known-releases.tsv"] = asBytes(c.table);
+        RunResult shown = runView({"-o", "-", c.folder}, titled);
+        EXPECT_TRUE(exitedWith(shown, 0));
+        EXPECT_NE(shown.stdoutText.find("<title>" + c.title + "</title>"), std::string::npos);
+    }
 
     // A line not of the form: a warning; the lines before it still count.
     files["game/known-releases.tsv"] = asBytes(table + "Test game\t1.0\t3\n");

@@ -21,6 +21,7 @@
 #include "gamedata.h"
 #include "gamewriter.h"
 #include "harness.h"
+#include "pngdecode.h"
 #include "runner.h"
 #include "shapedlevel.h"
 
@@ -155,24 +156,53 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
         std::vector<std::string> args;
         std::vector<std::string> written;  // new files, in byte order
         std::string stdoutStarts;          // "" when nothing is expected there
+        std::string says;                  // standard error: the closing line
     };
     const Case cases[] = {
-        {"the page by default, named after the game folder", {"game"}, {"game.html"}, ""},
-        {"one episode's page by default", {"-e", "1", "game/"}, {"game-e1.html"}, ""},
-        {"the page named", {"-o", "out/maps.html", "game"}, {"out/maps.html"}, ""},
-        {"images only", {"--png", "png", "game"}, {"png/e1l00.png", "png/e1l01.png"}, ""},
+        {"the page by default, named after the game folder",
+         {"game"},
+         {"game.html"},
+         "",
+         "wrote game.html: 2 levels\n"},
+        {"one episode's page by default",
+         {"-e", "1", "game/"},
+         {"game-e1.html"},
+         "",
+         "wrote game-e1.html: 2 levels\n"},
+        {"the page named",
+         {"-o", "out/maps.html", "game"},
+         {"out/maps.html"},
+         "",
+         "wrote out/maps.html: 2 levels\n"},
+        {"the page in folders that do not exist yet",
+         {"-o", "missing/sub/x.html", "game"},
+         {"missing/sub/x.html"},
+         "",
+         "wrote missing/sub/x.html: 2 levels\n"},
+        {"images only",
+         {"--png", "png", "game"},
+         {"png/e1l00.png", "png/e1l01.png"},
+         "",
+         "wrote 2 images in png/\n"},
         {"images and the page",
-         {"--png", "png", "-o", "p.html", "game"},
+         {"--png", "png/", "-o", "p.html", "game"},
          {"p.html", "png/e1l00.png", "png/e1l01.png"},
+         "",
+         "wrote p.html: 2 levels, and 2 images in png/\n"},
+        {"quietly",
+         {"--quiet", "--png", "png", "-q", "game"},
+         {"png/e1l00.png", "png/e1l01.png"},
+         "",
          ""},
-        {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>"},
-        {"the list", {"--list", "game"}, {}, listHead(true) + "episode  level  size"},
+        {"the page on standard output", {"-o", "-", "game"}, {}, "<!DOCTYPE html>", ""},
+        {"the list", {"--list", "game"}, {}, listHead(true) + "episode  level  size", ""},
         {"the version, then the licence",
          {"--version"},
          {},
          "planscan-view " PLANSCAN_VERSION
-         "\nCopyright (c) 2026-2027 the PLANSCAN developers. MIT licence"},
-        {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"},
+         "\nCopyright (c) 2026-2027 the PLANSCAN developers. MIT licence",
+         ""},
+        {"the help", {"--help"}, {}, "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n", ""},
     };
     FileSet files = gameIn(shapedLevels(2));
     files["out/keep"] = {};
@@ -180,7 +210,7 @@ TEST(ViewRuns, OutputsWhereTheyAreAsked) {
         SCOPED_TRACE(c.what);
         RunResult result = runViewProgram(c.args, files);
         EXPECT_TRUE(exitedWith(result, 0));
-        EXPECT_EQ(result.stderrText, "");
+        EXPECT_EQ(result.stderrText, c.says);
         std::vector<std::string> written = newFileNames(result, files);
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(result.stdoutText.rfind(c.stdoutStarts, 0), 0u)
@@ -197,7 +227,7 @@ TEST(ViewRuns, ReplacesEarlierOutputsWithTheBytesOfStandardOutput) {
     files["png/e1l01.png"] = asBytes("an earlier image\n");
     RunResult written = runViewProgram({"-o", "e1.html", "--png", "png", "game"}, files);
     ASSERT_TRUE(exitedWith(written, 0));
-    EXPECT_EQ(written.stderrText, "");
+    EXPECT_EQ(written.stderrText, "wrote e1.html: 2 levels, and 2 images in png/\n");
     EXPECT_EQ(newFileNames(written, files), std::vector<std::string>{"png/e1l00.png"});
     EXPECT_EQ(asText(written.files["png/e1l01.png"]).rfind("\x89PNG\r\n\x1A\n", 0), 0u);
 
@@ -217,7 +247,15 @@ TEST(ViewRuns, OutputsInAFolderWithALetterBeyondAscii) {
     RunResult result =
         runViewProgram({"-o", folder + "/karte.html", "--png", folder + "/bilder", folder}, files);
     EXPECT_TRUE(exitedWith(result, 0));
-    EXPECT_EQ(result.stderrText, "");
+    // The closing line names the paths as the program was given them: on
+    // Windows in the code page its arguments arrive in.
+    if (!testingWindowsViewProgram()) {
+        EXPECT_EQ(result.stderrText, "wrote " + folder + "/karte.html: 2 levels, and 2 images in " +
+                                         folder + "/bilder/\n");
+    } else {
+        EXPECT_EQ(result.stderrText.rfind("wrote spiel-", 0), 0u) << result.stderrText;
+        EXPECT_TRUE(consoleEndsWith(result.stderrText, "/bilder/\n")) << result.stderrText;
+    }
     EXPECT_EQ(newFileNames(result, files),
               (std::vector<std::string>{folder + "/bilder/e1l00.png", folder + "/bilder/e1l01.png",
                                         folder + "/karte.html"}));
@@ -300,7 +338,7 @@ TEST(ViewExtraLevels, InJsonImagesAndPages) {
     FileSet files = gameWithExtraLevels(&built);
     RunResult result = runViewProgram({"--json", "--png", "png", "-o", "page.html", "game"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
-    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(result.stderrText, "wrote page.html: 6 levels, and 6 images in png/\n");
     json whole = json::parse(result.stdoutText);
     std::vector<std::string> shown;
     for (const json& level : whole["levels"]) {
@@ -368,7 +406,7 @@ TEST(ViewDamagedGame, DrawsTheLevelsThatReadAndNamesTheOthers) {
 
     RunResult result = runViewProgram({"--json", "--png", "png", "-o", "old.html", "game"}, files);
     EXPECT_TRUE(exitedWith(result, 1));
-    EXPECT_EQ(result.stderrText, damaged);
+    EXPECT_EQ(result.stderrText, damaged + "wrote old.html: 6 levels, and 2 images in png/\n");
     EXPECT_EQ(newFileNames(result, files),
               (std::vector<std::string>{"png/e1l00.png", "png/e1l03.png"}));
 
@@ -398,6 +436,11 @@ TEST(ViewDamagedGame, DrawsTheLevelsThatReadAndNamesTheOthers) {
     for (size_t l = 0; l < 6; l++) {
         SCOPED_TRACE(l);
         EXPECT_EQ(data["levels"][l]["failure"], whole["levels"][l]["failure"]);
+        // What a title says of it, in short.
+        const char* damage[] = {
+            nullptr, "its map plane cannot be read",    "it is larger than a plane can be",
+            nullptr, "its level header cannot be read", "its level header cannot be read"};
+        EXPECT_EQ(data["levels"][l]["damage"], damage[l] ? json(damage[l]) : json(nullptr));
         if (!data["levels"][l]["failure"].is_null()) {
             EXPECT_EQ(data["levels"][l]["map"], "");
         }
@@ -412,7 +455,7 @@ TEST(ViewDamagedGame, DrawsTheLevelsThatReadAndNamesTheOthers) {
     // an episode's page fails alike; a whole game of sound levels does not.
     RunResult episode = runViewProgram({"-e", "1", "game"}, files);
     EXPECT_TRUE(exitedWith(episode, 1));
-    EXPECT_EQ(episode.stderrText, damaged);
+    EXPECT_EQ(episode.stderrText, damaged + "wrote game-e1.html: 6 levels\n");
     EXPECT_EQ(newFileNames(episode, files), std::vector<std::string>{"game-e1.html"});
 }
 
@@ -530,7 +573,7 @@ TEST(ViewBuiltIn, ConfigurationAndColoursWhereNoFileGivesThem) {
         SCOPED_TRACE(c.what);
         RunResult result = runViewProgram({"--json", "-o", "page.html", "game"}, *c.files);
         ASSERT_TRUE(exitedWith(result, 0));
-        EXPECT_EQ(result.stderrText, "");
+        EXPECT_EQ(result.stderrText, "wrote page.html: 2 levels\n");
         json whole = json::parse(result.stdoutText);
         EXPECT_EQ(whole["config"], c.config);
         EXPECT_EQ(whole["colours"], c.colours);
@@ -551,7 +594,7 @@ TEST(ViewBuiltIn, TheReadmeDemoPageCommand) {
     ASSERT_FALSE(fs::exists(demoGame / "PLANSCAN.CFG"));
     RunResult result = runViewProgram({"-o", "demo.html", demoGame.string()}, {});
     EXPECT_TRUE(exitedWith(result, 0));
-    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(result.stderrText, "wrote demo.html: 15 levels\n");
     EXPECT_EQ(newFileNames(result, {}), std::vector<std::string>{"demo.html"});
     EXPECT_EQ(asText(result.files["demo.html"]).rfind("<!DOCTYPE html>", 0), 0u);
 }
@@ -666,6 +709,168 @@ TEST(ViewRuns, AMapHeaderThatIsNoFileIsNamedWithItsCause) {
     removeScratchFolder(folder.string());
 }
 
+// ---------------------------------------------------------------- as shared
+
+// The data a page embeds.
+json pageDataOf(const std::string& page) {
+    const std::string open = "<script type=\"application/json\" id=\"planscan-data\">";
+    size_t from = page.find(open);
+    if (from == std::string::npos)
+        return nullptr;
+    from += open.size();
+    return json::parse(page.substr(from, page.find("</script>", from) - from));
+}
+
+std::string pageTitleOf(const std::string& page) {
+    size_t from = page.find("<title>");
+    size_t to = page.find("</title>");
+    return from == std::string::npos || to == std::string::npos
+               ? ""
+               : page.substr(from + 7, to - from - 7);
+}
+
+// Run bare in the game folder, the program writes the page there under its
+// default name, the folder's, and replaces none of the game's files.
+TEST(ViewRuns, BareInTheGameFolderWritesThePageThere) {
+    FileSet files;
+    for (const auto& [name, bytes] : gameIn(shapedLevels(2)))
+        files[name.substr(5)] = bytes;  // out of "game/"
+    RunResult result = runViewProgram({}, files);
+    ASSERT_TRUE(exitedWith(result, 0));
+    std::vector<std::string> written = newFileNames(result, files);
+    ASSERT_EQ(written.size(), 1u);
+    const std::string& page = written[0];
+    ASSERT_GT(page.size(), 5u);
+    EXPECT_EQ(page.substr(page.size() - 5), ".html");
+    EXPECT_EQ(result.stderrText, "wrote " + page + ": 2 levels\n");
+    // The page is titled with the game's name and the folder's.
+    const std::string folder = page.substr(0, page.size() - 5);
+    EXPECT_EQ(pageTitleOf(asText(result.files[page])),
+              "Blake Stone: Aliens of Gold (" + folder + ")");
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(result.files[name], bytes) << name;
+}
+
+// The page, its data and the images carry the title: by default the game's
+// name and the folder's, or the one --title gives; an episode's page adds
+// the episode.
+TEST(ViewTitles, PageAndImagesCarryTheTitle) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string page;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{"-o", "p.html"}, "p.html", "Blake Stone: Aliens of Gold (game)"},
+        {{"--title", "Aliens of Gold, shareware", "-o", "p.html"},
+         "p.html",
+         "Aliens of Gold, shareware"},
+        {{"-t", "Aliens <&> Gold", "-e", "1"}, "game-e1.html", "Aliens <&> Gold, episode 1"},
+    };
+    FileSet files = gameIn(shapedLevels(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> args = c.args;
+        args.push_back("game");
+        RunResult result = runViewProgram(args, files);
+        ASSERT_TRUE(exitedWith(result, 0));
+        std::string page = asText(result.files[c.page]);
+        EXPECT_EQ(pageDataOf(page)["title"], c.title);
+        std::string escaped = c.title == "Aliens <&> Gold, episode 1"
+                                  ? "Aliens &lt;&amp;&gt; Gold, episode 1"
+                                  : c.title;
+        EXPECT_EQ(pageTitleOf(page), escaped);
+    }
+    // An image's title strip: the game's name and the folder's on a line
+    // of their own where the whole is wider than the plan; a short title
+    // shares the line with the level.
+    files = gameIn({filledLevel(40, 30, 0x6D, 0, "Floor")});
+    Decoded byDefault, shortOne;
+    for (auto [title, image] : {std::pair{"", &byDefault}, {"AOG", &shortOne}}) {
+        std::vector<std::string> args = {"--png", "png", "game"};
+        if (*title != 0)
+            args.insert(args.begin(), {"--title", title});
+        RunResult result = runViewProgram(args, files);
+        ASSERT_TRUE(exitedWith(result, 0));
+        *image = decodedPngBytes(asText(result.files["png/e1l00.png"]));
+    }
+    EXPECT_EQ(byDefault.width, 40 * 8) << "two lines of title, each within the plan";
+    EXPECT_EQ(byDefault.height, 30 * 8 + 26);
+    EXPECT_EQ(shortOne.width, 40 * 8);
+    EXPECT_EQ(shortOne.height, 30 * 8 + 15);
+}
+
+// Ink pixels (the strips' letters) in a rectangle of an image.
+int inkIn(const Decoded& image, int left, int top, int right, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++)
+            ink += image.at(x, y) == 0x1D2330;
+    return ink;
+}
+
+// The strips of an image as asked for: none with --no-title or below 3
+// pixels a cell, hexadecimal rulers along the plan with --rulers, and the
+// plan the same pixels wherever it stands.
+TEST(ViewImages, TitleStripAndRulersAsAsked) {
+    const int width = 40, height = 30;
+    FileSet files = gameIn({filledLevel(width, height, 0x6D, 0, "Floor")});
+    auto imageOf = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--title", "AOG", "--png", "png", "game"});
+        RunResult result = runViewProgram(args, files);
+        EXPECT_TRUE(exitedWith(result, 0));
+        return decodedPngBytes(asText(result.files["png/e1l00.png"]));
+    };
+    Decoded plan = imageOf({"--no-title"});
+    EXPECT_EQ(plan.width, width * 8);
+    EXPECT_EQ(plan.height, height * 8);
+    for (const char* cellSize : {"1", "2"}) {
+        Decoded thumbnail = imageOf({"--cell-size", cellSize});
+        EXPECT_EQ(thumbnail.width, width * std::atoi(cellSize)) << "no title strip at " << cellSize;
+        EXPECT_EQ(thumbnail.height, height * std::atoi(cellSize));
+    }
+    Decoded three = imageOf({"--cell-size", "3"});
+    EXPECT_EQ(three.height, height * 3 + 26) << "a title strip from 3 pixels a cell, on two lines";
+
+    // Rulers: a band of numbers above the plan and one left of it, every
+    // second cell at 8 pixels (two hexadecimal digits are 10 wide).
+    Decoded ruled = imageOf({"--rulers", "--no-title"});
+    const int left = ruled.width - width * 8;
+    const int top = ruled.height - height * 8;
+    EXPECT_GE(left, 12);
+    EXPECT_GE(top, 9);
+    for (int y = 0; y < plan.height; y += 2)
+        for (int x = 0; x < plan.width; x += 2)
+            ASSERT_EQ(ruled.at(left + x, top + y), plan.at(x, y)) << x << "," << y;
+    // A number at every second column: ink over columns 00, 02, ... and
+    // none over the odd ones' right halves.
+    for (int column = 0; column < width; column += 2)
+        EXPECT_GT(inkIn(ruled, left + column * 8, 0, left + column * 8 + 8, top), 0) << column;
+    for (int row = 0; row < height; row += 2)
+        EXPECT_GT(inkIn(ruled, 0, top + row * 8, left, top + row * 8 + 8), 0) << row;
+    EXPECT_EQ(inkIn(ruled, 0, 0, left, top), 0) << "the corner stays blank";
+    Decoded ruledTitled = imageOf({"--rulers"});
+    EXPECT_EQ(ruledTitled.height, ruled.height + 15);
+}
+
+// At 8 pixels a cell a long legend stands in two columns (or more), not in
+// one several times as tall as the plan; the demo's level 3 holds more than
+// 60 groups.
+TEST(ViewImages, LegendInColumnsAtEightPixels) {
+    const fs::path demoGame = PLANSCAN_DEMO_GAME;
+    RunResult result =
+        runViewProgram({"--png", "png", "--legend", "--title", "demo", demoGame.string()}, {});
+    ASSERT_TRUE(exitedWith(result, 0));
+    Decoded image = decodedPngBytes(asText(result.files["png/e1l03.png"]));
+    const int plan = 64 * 8;
+    const int legendTop = 15 + plan;
+    ASSERT_GT(image.height, legendTop);
+    EXPECT_LE(image.height - legendTop, 8 + 14 * 36) << "no taller than two columns of 70 lines";
+    EXPECT_GT(inkIn(image, image.width / 2 + 16, legendTop, image.width, image.height), 200)
+        << "letters in the right half";
+    EXPECT_LE(image.width, plan + plan / 8) << "about as wide as the plan";
+}
+
 // ---------------------------------------------------------------- failures
 
 // Every failure names what is wrong on standard error, ends with its status
@@ -733,10 +938,10 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
          "planscan-view: game/MAPHEAD.BS1: the game has 1 episode, no episode 2\n",
          nullptr,
          nullptr},
-        {"an output folder that does not exist",
-         {"-o", "missing/e1.html", "game"},
+        {"an output folder that cannot be made",
+         {"-o", "e1.html/sub/e1.html", "game"},
          1,
-         "planscan-view: missing/e1.html: cannot be written (No such file or directory)\n",
+         "planscan-view: e1.html/sub: the folder for the page cannot be made (Not a directory)\n",
          nullptr,
          nullptr},
         {"an output that is an input",
@@ -745,18 +950,6 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
          "planscan-view: game/GAMEMAPS.BS1: is an input of this run and is never replaced\n",
          nullptr,
          nullptr},
-        {"the game folder as the default output",
-         {},
-         2,
-         "planscan-view: the game folder is the current folder, and nothing is written into it "
-         "unless asked: name the page with --output\n",
-         nullptr,
-         [](FileSet& files) {
-             FileSet moved;
-             for (auto& [name, bytes] : files)
-                 moved[name.substr(5)] = bytes;  // out of "game/"
-             files = moved;
-         }},
         {"an unknown option",
          {"--zoom", "game"},
          2,
@@ -767,6 +960,9 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<FixtureLevel> levels = shapedLevels(2);
+        if (std::string(c.what) == "an output folder that cannot be made" &&
+            testingWindowsViewProgram())
+            continue;  // the system's words for the cause differ there
         if (c.damageLevels)
             c.damageLevels(levels);
         FileSet files = gameIn(levels);

@@ -71,7 +71,6 @@ struct GameCase {
     std::vector<std::vector<size_t>> rows;  // the filled slots of each episode
     const char* levelLines;                 // the list's lines after its heads
     std::vector<std::string> images;        // the --png files
-    const char* firstTitle;                 // the page's title ends so
 };
 
 const std::string listColumns =
@@ -82,77 +81,82 @@ const std::string listColumns =
 // Strike's secret floors after its twenty floors.
 std::vector<GameCase> gameCases() {
     return {
-        {"Wolfenstein 3-D, six episodes, Carmack over RLEW",
-         "wolf3d",
-         "Wolfenstein 3-D",
-         "WL6",
-         true,
-         10,
-         60,
-         0,
-         {{0, 8, 9}, {3}},
-         "      1      1  3x2      E0                ok       ok              2\n"
-         "      1      9  3x2      E8                ok       ok              2  boss level\n"
-         "      1     10  3x2      E9                ok       ok              2  secret level\n"
-         "      2      4  3x2      E3                ok       ok              2\n",
-         {"e1l01.png", "e1l09.png", "e1l10.png", "e2l04.png"},
-         " (Wolfenstein 3-D)"},
-        {"Wolfenstein 3-D 1.0: MAPTEMP, RLEW alone, -1 in the empty slots",
-         "wolf3d",
-         "Wolfenstein 3-D",
-         "WL1",
-         false,
-         10,
-         60,
-         0xFFFFFFFF,
-         {{0, 1}},
-         "      1      1  3x2      E0                ok       ok              2\n"
-         "      1      2  3x2      E1                ok       ok              2\n",
-         {"e1l01.png", "e1l02.png"},
-         " (Wolfenstein 3-D)"},
-        {"Spear of Destiny: one episode of 21 levels",
-         "sod",
-         "Spear of Destiny",
-         "SOD",
-         true,
-         21,
-         21,
-         0,
-         {{0, 4, 18, 20}},
-         "      1      1  3x2      E0                ok       ok              2\n"
-         "      1      5  3x2      E4                ok       ok              2  boss level\n"
-         "      1     19  3x2      E18               ok       ok              2  secret level\n"
-         "      1     21  3x2      E20               ok       ok              2  boss level\n",
-         {"e1l01.png", "e1l05.png", "e1l19.png", "e1l21.png"},
-         " (Spear of Destiny)"},
-        {"the Spear of Destiny demo",
-         "sod",
-         "Spear of Destiny",
-         "SDM",
-         true,
-         21,
-         2,
-         0,
-         {{0, 1}},
-         "      1      1  3x2      E0                ok       ok              2\n"
-         "      1      2  3x2      E1                ok       ok              2\n",
-         {"e1l01.png", "e1l02.png"},
-         " (Spear of Destiny)"},
-        {"Planet Strike: floors 0 to 19, secret floors 20 to 23, a header of 24 entries",
-         "ps",
-         "Blake Stone: Planet Strike",
-         "VSI",
-         false,
-         25,
-         24,
-         0,
-         {{0, 19, 20, 23}},
-         "      1      0  3x2      E0                ok       ok              2\n"
-         "      1     19  3x2      E19               ok       ok              2\n"
-         "      1     20  3x2      E20               ok       ok              2  secret level\n"
-         "      1     23  3x2      E23               ok       ok              2  secret level\n",
-         {"e1l00.png", "e1l19.png", "e1l20.png", "e1l23.png"},
-         " (Blake Stone: Planet Strike)"},
+        {
+            "Wolfenstein 3-D, six episodes, Carmack over RLEW",
+            "wolf3d",
+            "Wolfenstein 3-D",
+            "WL6",
+            true,
+            10,
+            60,
+            0,
+            {{0, 8, 9}, {3}},
+            "      1      1  3x2      E0                ok       ok              2\n"
+            "      1      9  3x2      E8                ok       ok              2  boss level\n"
+            "      1     10  3x2      E9                ok       ok              2  secret level\n"
+            "      2      4  3x2      E3                ok       ok              2\n",
+            {"e1l01.png", "e1l09.png", "e1l10.png", "e2l04.png"},
+        },
+        {
+            "Wolfenstein 3-D 1.0: MAPTEMP, RLEW alone, -1 in the empty slots",
+            "wolf3d",
+            "Wolfenstein 3-D",
+            "WL1",
+            false,
+            10,
+            60,
+            0xFFFFFFFF,
+            {{0, 1}},
+            "      1      1  3x2      E0                ok       ok              2\n"
+            "      1      2  3x2      E1                ok       ok              2\n",
+            {"e1l01.png", "e1l02.png"},
+        },
+        {
+            "Spear of Destiny: one episode of 21 levels",
+            "sod",
+            "Spear of Destiny",
+            "SOD",
+            true,
+            21,
+            21,
+            0,
+            {{0, 4, 18, 20}},
+            "      1      1  3x2      E0                ok       ok              2\n"
+            "      1      5  3x2      E4                ok       ok              2  boss level\n"
+            "      1     19  3x2      E18               ok       ok              2  secret level\n"
+            "      1     21  3x2      E20               ok       ok              2  boss level\n",
+            {"e1l01.png", "e1l05.png", "e1l19.png", "e1l21.png"},
+        },
+        {
+            "the Spear of Destiny demo",
+            "sod",
+            "Spear of Destiny",
+            "SDM",
+            true,
+            21,
+            2,
+            0,
+            {{0, 1}},
+            "      1      1  3x2      E0                ok       ok              2\n"
+            "      1      2  3x2      E1                ok       ok              2\n",
+            {"e1l01.png", "e1l02.png"},
+        },
+        {
+            "Planet Strike: floors 0 to 19, secret floors 20 to 23, a header of 24 entries",
+            "ps",
+            "Blake Stone: Planet Strike",
+            "VSI",
+            false,
+            25,
+            24,
+            0,
+            {{0, 19, 20, 23}},
+            "      1      0  3x2      E0                ok       ok              2\n"
+            "      1     19  3x2      E19               ok       ok              2\n"
+            "      1     20  3x2      E20               ok       ok              2  secret level\n"
+            "      1     23  3x2      E23               ok       ok              2  secret level\n",
+            {"e1l00.png", "e1l19.png", "e1l20.png", "e1l23.png"},
+        },
     };
 }
 
@@ -204,7 +208,8 @@ TEST(ViewFamily, EachGameReadsWithItsNumbering) {
         }
         EXPECT_EQ(at, c.images.size());
 
-        RunResult made = runViewProgram({"--png", "png", "-o", "page.html", "game"}, files);
+        RunResult made =
+            runViewProgram({"--quiet", "--png", "png", "-o", "page.html", "game"}, files);
         ASSERT_TRUE(exitedWith(made, 0));
         EXPECT_EQ(made.stderrText, "");
         std::vector<std::string> expected = {"page.html"};
@@ -224,6 +229,7 @@ TEST(ViewFamily, EachGameReadsWithItsNumbering) {
         Failure failure = loadGame(folder, *findGameLayout(c.key), "", "", 0, true, *read);
         removeScratchFolder(folder);
         ASSERT_FALSE(failure.failed());
+        read->title = std::string(c.name) + " (game)";
         ASSERT_EQ(read->levels.size(), c.images.size());
         for (const ViewLevel& level : read->levels) {
             std::string bytes;
@@ -232,7 +238,8 @@ TEST(ViewFamily, EachGameReadsWithItsNumbering) {
             EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == written) << pngName(level);
         }
         const std::string page(made.files["page.html"].begin(), made.files["page.html"].end());
-        std::string title = std::string("<title>game") + c.firstTitle + "</title>";
+        // The game's name and its folder's: no known release holds its levels.
+        std::string title = std::string("<title>") + c.name + " (game)</title>";
         EXPECT_NE(page.find(title), std::string::npos) << title;
         EXPECT_NE(page.find(std::string("\"game\":\"") + c.name + "\""), std::string::npos);
     }
@@ -350,7 +357,7 @@ TEST(ViewFamily, EngineLimitsAreWarnedOf) {
     game.episodes = {{doors, guards, fine}};
     FileSet files = inGame(gameFileSet(buildGameFiles(game, true), "WL6"));
 
-    RunResult made = runViewProgram({"-o", "page.html", "game"}, files);
+    RunResult made = runViewProgram({"--quiet", "-o", "page.html", "game"}, files);
     EXPECT_TRUE(exitedWith(made, 0));
     EXPECT_EQ(made.stderrText,
               "planscan-view: game/GAMEMAPS.WL6: episode 1, level 1: 65 doors: the game holds at "

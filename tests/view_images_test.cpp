@@ -117,20 +117,46 @@ TEST(Images, LegendStripNamesTheGroupsDrawn) {
             ASSERT_EQ(strip.at(x, y), plain.at(x, y)) << x << "," << y;
 }
 
-// The title strip names the episode, the level and its name in ink rows
-// above the plan; the plan starts below it.
+// The title strip names the game, the episode, the level and its name in
+// ink rows above the plan, on one line where it fits the plan and on two
+// where it does not; the plan starts below it. Below titleCellSize there is
+// none: a thumbnail is as wide as its plan.
 TEST(Images, TitleAboveThePlan) {
     auto shaped = shapedGame(1);
-    const ViewGame& game = shaped->game;
-    for (int cellSize : {1, 8, 24}) {
-        SCOPED_TRACE(cellSize);
-        Decoded titled = decodedPng(drawLevel(game, game.levels[0], cellSize, false));
-        Drawing untitled;
-        untitled.cellSize = cellSize;
+    ViewGame& game = shaped->game;
+    const ViewLevel& level = game.levels[0];
+    const std::string longTitle =
+        "Blake Stone: Aliens of Gold, the shareware release as a wiki author names it, with "
+        "the folder it came from";
+    struct Case {
+        int cellSize;
+        std::string title;
+        int lines;
+    };
+    const Case cases[] = {
+        {1, "shaped", 0},  {2, "shaped", 0},  {3, "shaped", 1},
+        {8, "shaped", 1},  {8, longTitle, 2},  // wider than the plan on one line
+        {24, "shaped", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cellSize);
+        SCOPED_TRACE(c.title);
+        game.title = c.title;
+        Drawing titledDrawing;
+        titledDrawing.cellSize = c.cellSize;
+        Decoded titled = decodedPng(drawLevel(game, level, titledDrawing));
+        Drawing untitled = titledDrawing;
         untitled.title = false;
-        Decoded plan = decodedPng(drawLevel(game, game.levels[0], untitled));
-        int top = titleHeight(cellSize);
+        Decoded plan = decodedPng(drawLevel(game, level, untitled));
+        int scale = c.cellSize >= 24 ? 2 : 1;
+        int top = titleHeight(game, level, titledDrawing);
+        EXPECT_EQ(top, c.lines == 0 ? 0 : (4 + 11 * c.lines) * scale);
+        EXPECT_EQ(titleHeight(game, level, untitled), 0);
         ASSERT_EQ(titled.height, plan.height + top);
+        if (c.lines == 0) {
+            EXPECT_EQ(titled.width, static_cast<int>(level.width) * c.cellSize);
+            continue;
+        }
         // Rows of ink: the letters, and no colour of the plan among them.
         int inkRows = 0;
         int inkRight = 0;
@@ -146,10 +172,13 @@ TEST(Images, TitleAboveThePlan) {
             }
             inkRows += ink;
         }
-        EXPECT_GE(inkRows, 5 * (cellSize >= 24 ? 2 : 1)) << "letters stand in the strip";
+        EXPECT_GE(inkRows, 5 * c.lines * scale) << "letters stand in the strip";
         // "Episode 1, level 0: Floor" in the easy font is about 140 pixels.
-        EXPECT_GT(inkRight, 100 * (cellSize >= 24 ? 2 : 1));
+        EXPECT_GT(inkRight, 100 * scale);
         EXPECT_GE(titled.width, inkRight + 1);
+        if (c.lines == 1) {
+            EXPECT_EQ(titled.width, plan.width) << "one line stays within the plan";
+        }
         for (int y = 0; y < plan.height; y += 3)
             for (int x = 0; x < plan.width; x += 3)
                 ASSERT_EQ(titled.at(x, y + top), plan.at(x, y)) << x << "," << y;
@@ -180,7 +209,9 @@ TEST(Images, LettersInMarkers) {
         const Decoded& image = drawn.at({cellSize, symbols});
         const ShapedMark& mark = markOf(level, what);
         Marker marker = markerOf(game, mark.objectValue);
-        int top = titleHeight(cellSize);
+        Drawing drawing;
+        drawing.cellSize = cellSize;
+        int top = titleHeight(game, game.levels[0], drawing);
         int count = 0;
         for (int y = 0; y < cellSize; y++)
             for (int x = 0; x < cellSize; x++)

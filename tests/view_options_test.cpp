@@ -59,6 +59,24 @@ TEST(ViewOptionsTest, AcceptedForms) {
     }
 }
 
+// The options of titles, strips and the closing line.
+TEST(ViewOptionsTest, TitlesStripsAndQuiet) {
+    ViewOptions options;
+    std::string error;
+    ASSERT_FALSE(options.rulers || options.quiet || !options.imageTitles || !options.title.empty());
+    ASSERT_TRUE(parseViewOptions({"--png", "d", "--rulers", "--no-title", "-qt", "Aliens of Gold"},
+                                 options, error))
+        << error;
+    EXPECT_TRUE(options.rulers);
+    EXPECT_FALSE(options.imageTitles);
+    EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.title, "Aliens of Gold");
+    ViewOptions equals;
+    ASSERT_TRUE(parseViewOptions({"--title=A, B (c)", "--quiet"}, equals, error)) << error;
+    EXPECT_EQ(equals.title, "A, B (c)");
+    EXPECT_TRUE(equals.quiet);
+}
+
 TEST(ViewOptionsTest, UsageErrors) {
     struct Case {
         std::vector<std::string> args;
@@ -79,6 +97,10 @@ TEST(ViewOptionsTest, UsageErrors) {
         {{"--list", "--json"}, "choose one"},
         {{"--json", "-o", "-"}, "choose one"},
         {{"--legend"}, "--png"},
+        {{"--rulers"}, "--png"},
+        {{"--no-title", "-o", "x.html"}, "--png"},
+        {{"--title="}, "not empty"},
+        {{"--quiet=yes"}, "takes no value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -19,6 +19,10 @@ struct ViewOptions {
     std::string pngFolder;           // --png; empty: no images
     int cellSize = defaultCellSize;  // --cell-size
     bool legend = false;             // --legend: a legend strip on each image
+    bool rulers = false;             // --rulers: hex column and row numbers on each image
+    bool imageTitles = true;         // --no-title clears it: no title strip on the images
+    std::string title;               // --title; empty: the game's name and the folder's
+    bool quiet = false;              // --quiet: no closing line naming what was written
     bool list = false;               // --list
     bool json = false;               // --json
     bool check = false;              // --check: the findings of the reach analysis
@@ -37,11 +41,6 @@ bool parseViewOptions(const std::vector<std::string>& args, ViewOptions& options
 
 // True when options write the page (--output, or no other output asked for).
 bool writesPages(const ViewOptions& options);
-
-// The usage checks that look at the file system, made before the game is
-// read: a default page name must not land in the game folder. Returns true,
-// or false with error set (a usage error).
-bool checkViewUsage(const ViewOptions& options, std::string& error);
 
 // The --help text.
 std::string viewHelpText();

@@ -330,6 +330,7 @@ std::string pageData(const ViewGame& game, int episode) {
             {"objects", encodePlane(level->objectPlane)},
             {"counts", counts},
             {"failure", failureJson(*level)},
+            {"damage", level->readCleanly() ? json(nullptr) : json(level->damage)},
             {"inventory", levelCounts[levels.size()]},
             {"reach", reachPageJson(gameIdOf(game), *level, notes)},
         });
@@ -392,10 +393,7 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
 }
 
 std::string episodeTitle(const ViewGame& game, int episode) {
-    std::string title = game.title;
-    if (title != game.layout->name)
-        title += " (" + std::string(game.layout->name) + ")";
     if (episode == 0)
-        return title;
-    return title + ", episode " + std::to_string(episode);
+        return game.title;
+    return game.title + ", episode " + std::to_string(episode);
 }

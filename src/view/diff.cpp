@@ -439,9 +439,15 @@ std::string levelBlock(const LevelDiff& diff) {
     return text;
 }
 
+// What a comparison calls a version: its folder's name, which tells the
+// two apart (their titles both name the game); the title for a root.
+const std::string& sideName(const ViewGame& game) {
+    return game.folderName.empty() ? game.title : game.folderName;
+}
+
 std::string sideLine(const char* which, const DiffSide& side) {
     const ViewGame& game = *side.game;
-    return std::string(which) + ": " + game.title + " (" +
+    return std::string(which) + ": " + sideName(game) + " (" +
            game.mapDataName.substr(fileNameOffset(game.mapDataName)) + "), " +
            plural(static_cast<unsigned>(game.levels.size()), "level", "levels") + ": " +
            releaseText(side.release) + "\n";
@@ -528,12 +534,9 @@ json levelDiffJson(const ViewGame& oldGame, const ViewGame& newGame, const Level
 json sideJson(const DiffSide& side) {
     const ViewGame& game = *side.game;
     auto name = [](const std::string& path) { return path.substr(fileNameOffset(path)); };
-    return {{"title", game.title},
-            {"mapHeader", name(game.mapHeaderName)},
-            {"mapData", name(game.mapDataName)},
-            {"configuration", name(game.configName)},
-            {"levels", game.levels.size()},
-            {"release", releaseText(side.release)}};
+    return {{"title", sideName(game)},           {"mapHeader", name(game.mapHeaderName)},
+            {"mapData", name(game.mapDataName)}, {"configuration", name(game.configName)},
+            {"levels", game.levels.size()},      {"release", releaseText(side.release)}};
 }
 
 }  // namespace
@@ -629,9 +632,11 @@ std::vector<MarkedCell> markedCells(const LevelDiff& diff) {
     return list;
 }
 
-void markCells(Image& image, const std::vector<MarkedCell>& cells, const Drawing& drawing) {
+void markCells(Image& image, const ViewGame& game, const ViewLevel& level,
+               const std::vector<MarkedCell>& cells, const Drawing& drawing) {
     const int s = drawing.cellSize;
-    const int top = drawing.title ? titleHeight(s) : 0;
+    const int top = titleHeight(game, level, drawing) + rulerHeight(drawing);
+    const int left = rulerWidth(level, drawing);
     const int width = std::max(1, s / 6);
     auto put = [&](int x, int y, uint32_t colour) {
         if (x < 0 || y < 0 || x >= image.width || y >= image.height)
@@ -647,7 +652,7 @@ void markCells(Image& image, const std::vector<MarkedCell>& cells, const Drawing
         uint32_t colour = cell.mark == CellMark::Added     ? addedMarkColour
                           : cell.mark == CellMark::Removed ? removedMarkColour
                                                            : changedMarkColour;
-        int x0 = static_cast<int>(cell.column) * s;
+        int x0 = left + static_cast<int>(cell.column) * s;
         int y0 = top + static_cast<int>(cell.row) * s;
         for (int dy = 0; dy < s; dy++)
             for (int dx = 0; dx < s; dx++) {
@@ -688,10 +693,10 @@ std::string buildDiffPage(const DiffSide& before, const DiffSide& after, const G
                           {"old", old}});
     }
     data["diff"] = {
-        {"old", {{"title", before.game->title}, {"release", releaseText(before.release)}}},
+        {"old", {{"title", sideName(*before.game)}, {"release", releaseText(before.release)}}},
         {"removed", removed},
         {"levels", levels}};
-    std::string title = newGame.title + " against " + before.game->title;
+    std::string title = sideName(newGame) + " against " + sideName(*before.game);
     data["title"] = title;
     return pageWithData(title, data.dump(-1, ' ', false, json::error_handler_t::replace));
 }

@@ -136,10 +136,12 @@ struct MarkedCell {
 };
 std::vector<MarkedCell> markedCells(const LevelDiff& diff);
 
-// Marks the cells on an image of the new version drawn as drawing says: an
-// outline max(1, s / 6) pixels wide in the mark's colour inside the cell,
-// and for a removed object, from 6 pixels a cell, a cross as well.
-void markCells(Image& image, const std::vector<MarkedCell>& cells, const Drawing& drawing);
+// Marks the cells on an image of level (of the new version, game) drawn as
+// drawing says: an outline max(1, s / 6) pixels wide in the mark's colour
+// inside the cell, and for a removed object, from 6 pixels a cell, a cross
+// as well.
+void markCells(Image& image, const ViewGame& game, const ViewLevel& level,
+               const std::vector<MarkedCell>& cells, const Drawing& drawing);
 
 // What the two versions are, beside the comparison.
 struct DiffSide {

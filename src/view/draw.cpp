@@ -188,10 +188,19 @@ struct LegendLine {
     std::string text;
 };
 
-std::string countText(int cells) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%5d", cells);
+// A count right-aligned in digits places: a legend's counts line up, as
+// wide as its largest needs.
+std::string countText(int cells, int digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%*d", digits, cells);
     return text;
+}
+
+int digitsOf(int number) {
+    int digits = 1;
+    for (; number >= 10; number /= 10)
+        digits++;
+    return digits;
 }
 
 // The legend line a value counts in: its group's, or past every group the
@@ -214,61 +223,103 @@ std::vector<LegendLine> legendLines(const ViewGame& game, const ViewLevel& level
         if (markerShown(markerOf(game, object).kind, choice))
             objectCells[legendKey(tables.objectValueGroups, object)]++;
     }
+    int largest = 0;
+    for (const std::map<int, int>* cells : {&mapCells, &objectCells})
+        for (const auto& [group, count] : *cells)
+            largest = std::max(largest, count);
+    const int digits = digitsOf(largest);
     std::vector<LegendLine> lines;
     for (const auto& [group, count] : mapCells) {
         if (group == aboveGroups) {
-            lines.push_back({unknownColour, true, {}, countText(count) + "  values above 1ff"});
+            lines.push_back(
+                {unknownColour, true, {}, countText(count, digits) + "   values above 1ff"});
             continue;
         }
         const GroupRecord& record = tables.mapGroups[group];
-        lines.push_back(
-            {groupColour(game, Plane::Map, group),
-             true,
-             {},
-             countText(count) + "  " + std::string(1, record.symbol) + "  " + record.description});
+        lines.push_back({groupColour(game, Plane::Map, group),
+                         true,
+                         {},
+                         countText(count, digits) + " " + std::string(1, record.symbol) + " " +
+                             record.description});
     }
     for (const auto& [group, count] : objectCells) {
         if (group == aboveGroups) {
             lines.push_back(
-                {codeMarker.colour, false, codeMarker, countText(count) + "  data words"});
+                {codeMarker.colour, false, codeMarker, countText(count, digits) + "   data words"});
             continue;
         }
         const GroupRecord& record = tables.objectGroups[group];
         Marker marker = groupMarker(game, group);
-        lines.push_back(
-            {marker.colour, false, marker,
-             countText(count) + "  " + std::string(1, record.symbol) + "  " + record.description});
+        lines.push_back({marker.colour, false, marker,
+                         countText(count, digits) + " " + std::string(1, record.symbol) + " " +
+                             record.description});
     }
     return lines;
 }
 
-int legendColumnWidth(const std::vector<LegendLine>& lines) {
-    int widest = 0;
+// Where the legend's columns start, column after column, each as tall as
+// the first and as wide as its own widest line: the most columns whose
+// lines fit in the image's width.
+struct LegendLayout {
+    int rows = 0;
+    std::vector<int> columnLeft;
+};
+
+// A legend of more lines than this takes two columns at least, the image
+// widened for them where its plan is narrower: one column of many lines
+// would make an image several times as tall as its plan.
+constexpr size_t oneColumnLines = 12;
+
+LegendLayout legendLayout(int imageWidth, const std::vector<LegendLine>& lines, int& right) {
+    const int count = static_cast<int>(lines.size());
+    std::vector<int> widths;
     for (const LegendLine& line : lines)
-        widest = std::max(widest, textWidth(line.text, 1));
-    return legendSwatch + legendMargin + widest + legendGap;
+        widths.push_back(legendSwatch + legendMargin + textWidth(line.text, 1));
+    for (int columns = std::max(count, 1); columns >= 1; columns--) {
+        LegendLayout layout;
+        layout.rows = (count + columns - 1) / columns;
+        if (columns > 1 && (columns - 1) * layout.rows >= count)
+            continue;  // as many rows as one column fewer: that one is wider apart
+        int x = legendMargin;
+        right = 0;
+        for (int first = 0; first < count; first += layout.rows) {
+            layout.columnLeft.push_back(x);
+            int widest = 0;
+            for (int i = first; i < std::min(count, first + layout.rows); i++)
+                widest = std::max(widest, widths[static_cast<size_t>(i)]);
+            right = x + widest;
+            x = right + legendGap;
+        }
+        const int least = lines.size() > oneColumnLines ? 2 : 1;
+        if (right + legendMargin <= imageWidth || columns <= least)
+            return layout;
+    }
+    return {};
 }
 
-int legendColumns(int imageWidth, const std::vector<LegendLine>& lines) {
-    return std::max(1, (imageWidth - legendMargin) / std::max(1, legendColumnWidth(lines)));
+LegendLayout legendLayout(int imageWidth, const std::vector<LegendLine>& lines) {
+    int right = 0;
+    return legendLayout(imageWidth, lines, right);
+}
+
+// The width an image needs for its legend: at least two columns of a long one.
+int legendWidth(int imageWidth, const std::vector<LegendLine>& lines) {
+    int right = 0;
+    legendLayout(imageWidth, lines, right);
+    return std::max(imageWidth, right + legendMargin);
 }
 
 int legendHeight(int imageWidth, const std::vector<LegendLine>& lines) {
-    int columns = legendColumns(imageWidth, lines);
-    int rows = (static_cast<int>(lines.size()) + columns - 1) / columns;
-    return 2 * legendMargin + legendRow * rows;
+    return 2 * legendMargin + legendRow * legendLayout(imageWidth, lines).rows;
 }
 
-// Column after column, each as tall as the first.
 void drawLegend(Image& image, int top, const std::vector<LegendLine>& lines) {
     fillRect(image, 0, top, image.width, image.height - top, legendPaper);
-    int columns = legendColumns(image.width, lines);
-    int rows = (static_cast<int>(lines.size()) + columns - 1) / columns;
-    int columnWidth = legendColumnWidth(lines);
+    LegendLayout layout = legendLayout(image.width, lines);
     for (size_t i = 0; i < lines.size(); i++) {
         const LegendLine& line = lines[i];
-        int x = legendMargin + static_cast<int>(i) / rows * columnWidth;
-        int y = top + legendMargin + static_cast<int>(i) % rows * legendRow;
+        int x = layout.columnLeft[i / static_cast<size_t>(layout.rows)];
+        int y = top + legendMargin + static_cast<int>(i) % layout.rows * legendRow;
         if (line.cell) {
             fillRect(image, x, y, legendSwatch, legendSwatch, outlineColour);
             fillRect(image, x + 1, y + 1, legendSwatch - 2, legendSwatch - 2, line.colour);
@@ -280,14 +331,100 @@ void drawLegend(Image& image, int top, const std::vector<LegendLine>& lines) {
     }
 }
 
-// The game's name, where the level is, what kind of level it is and its
-// name: "Wolfenstein 3-D, episode 2, level 9 (boss level): Wolf2 Boss". A game
-// of one episode (Planet Strike, Spear of Destiny) names no episode.
-std::string titleText(const ViewGame& game, const ViewLevel& level) {
-    std::string text = std::string(game.layout->name) + ", " + levelPlace(game, level);
+// ---------------------------------------------------------------- title and rulers
+
+// Where the level is, what kind of level it is and its name: "Episode 2,
+// level 9 (boss level): Wolf2 Boss"; a game of one episode (Planet Strike,
+// Spear of Destiny) names no episode: "Level 5 (boss level): Tunnels 5".
+std::string levelText(const ViewGame& game, const ViewLevel& level) {
+    std::string text = levelPlace(game, level);
     if (!level.kind.empty())
         text += " (" + level.kind + ")";
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text + ": " + level.name;
+}
+
+int planWidthOf(const ViewLevel& level, const Drawing& drawing) {
+    return static_cast<int>(level.width) * drawing.cellSize;
+}
+
+// The title's lines: one, or the game's title and the level on two where
+// one is wider than the plan and its rulers.
+std::vector<std::string> titleLines(const ViewGame& game, const ViewLevel& level,
+                                    const Drawing& drawing) {
+    if (!drawing.title || drawing.cellSize < titleCellSize)
+        return {};
+    std::string level1 = levelText(game, level);
+    if (game.title.empty())
+        return {level1};
+    std::string one =
+        game.title + ", " + static_cast<char>(level1[0] - 'A' + 'a') + level1.substr(1);
+    int scale = titleScale(drawing.cellSize);
+    if (textWidth(one, scale) + 2 * legendMargin * scale <=
+        planWidthOf(level, drawing) + rulerWidth(level, drawing))
+        return {one};
+    return {game.title, level1};
+}
+
+int titleLineHeight(int scale) {
+    return (glyphHeight + legendMargin) * scale;
+}
+
+// The hexadecimal digits of the largest column or row number, at least 2.
+int rulerDigits(const ViewLevel& level) {
+    unsigned largest = std::max(level.width, level.height);
+    int digits = 2;
+    for (unsigned limit = 0x100; largest > limit && digits < 8; limit <<= 4)
+        digits++;
+    return digits;
+}
+
+// The widest a ruler's number of that many digits can be.
+int rulerLabelWidth(int digits, int scale) {
+    int widest = 0;
+    for (char digit : std::string("0123456789abcdef"))
+        widest = std::max(widest, textWidth(std::string(1, digit), scale));
+    return digits * (widest + scale);
+}
+
+// Every step-th number along a ruler, the step the smallest power of 2 at
+// which a label of size pixels fits between two.
+int rulerStep(int cellSize, int size) {
+    int step = 1;
+    while (step * cellSize < size && step < 4096)
+        step *= 2;
+    return step;
+}
+
+std::string hexText(unsigned number, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*x", digits, number);
+    return text;
+}
+
+void drawRulers(Image& image, const ViewLevel& level, const Drawing& drawing, int left, int top) {
+    const int s = drawing.cellSize;
+    const int scale = titleScale(s);
+    const int digits = rulerDigits(level);
+    const int labelWidth = rulerLabelWidth(digits, scale);
+    const int labelHeight = glyphHeight * scale;
+    const int above = top - rulerHeight(drawing);
+    int columnStep = rulerStep(s, labelWidth + 2 * scale);
+    for (unsigned column = 0; column < level.width; column += static_cast<unsigned>(columnStep)) {
+        std::string label = hexText(column, digits);
+        int x = left + static_cast<int>(column) * s;
+        if (columnStep == 1)
+            x += (s - textWidth(label, scale)) / 2;
+        drawText(image, x, above + 2 * scale, label, legendInk, scale);
+    }
+    int rowStep = rulerStep(s, labelHeight + 2 * scale);
+    for (unsigned row = 0; row < level.height; row += static_cast<unsigned>(rowStep)) {
+        std::string label = hexText(row, digits);
+        int y = top + static_cast<int>(row) * s;
+        if (rowStep == 1)
+            y += (s - labelHeight) / 2;
+        drawText(image, left - 3 * scale - textWidth(label, scale), y, label, legendInk, scale);
+    }
 }
 
 // The letter of a cell in a reach's rows; '#' where they do not reach.
@@ -315,8 +452,21 @@ uint32_t reachShade(uint32_t colour, char letter) {
 
 // ---------------------------------------------------------------- operations
 
-int titleHeight(int cellSize) {
-    return (glyphHeight + 2 * legendMargin) * titleScale(cellSize);
+int rulerHeight(const Drawing& drawing) {
+    return drawing.rulers ? (glyphHeight + 4) * titleScale(drawing.cellSize) : 0;
+}
+
+int rulerWidth(const ViewLevel& level, const Drawing& drawing) {
+    if (!drawing.rulers)
+        return 0;
+    int scale = titleScale(drawing.cellSize);
+    return rulerLabelWidth(rulerDigits(level), scale) + 4 * scale;
+}
+
+int titleHeight(const ViewGame& game, const ViewLevel& level, const Drawing& drawing) {
+    size_t lines = titleLines(game, level, drawing).size();
+    int scale = titleScale(drawing.cellSize);
+    return lines == 0 ? 0 : legendMargin * scale + static_cast<int>(lines) * titleLineHeight(scale);
 }
 
 Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing) {
@@ -325,27 +475,32 @@ Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& dra
     std::vector<LegendLine> lines;
     if (drawing.legend)
         lines = legendLines(game, level, choice);
-    std::string title = titleText(game, level);
-    int scale = titleScale(s);
-    int top = drawing.title ? titleHeight(s) : 0;
-    int planWidth = static_cast<int>(level.width) * s;
-    int planHeight = static_cast<int>(level.height) * s;
+    std::vector<std::string> title = titleLines(game, level, drawing);
+    const int scale = titleScale(s);
+    const int left = rulerWidth(level, drawing);
+    const int top = titleHeight(game, level, drawing) + rulerHeight(drawing);
+    const int planWidth = planWidthOf(level, drawing);
+    const int planHeight = static_cast<int>(level.height) * s;
     Image image;
-    image.width = std::max(planWidth, 1);
-    if (drawing.title)
-        image.width = std::max(image.width, textWidth(title, scale) + 2 * legendMargin * scale);
+    image.width = std::max(left + planWidth, 1);
+    for (const std::string& line : title)
+        image.width = std::max(image.width, textWidth(line, scale) + 2 * legendMargin * scale);
     if (drawing.legend)
-        image.width = std::max(image.width, smallestLegendWidth);
+        image.width = legendWidth(std::max(image.width, smallestLegendWidth), lines);
     int below = drawing.legend ? legendHeight(image.width, lines) : 0;
     image.height = std::max(top + planHeight + below, 1);
     image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3,
                         0xFF);
-    if (drawing.title)
-        drawText(image, legendMargin * scale, legendMargin * scale, title, legendInk, scale);
+    for (size_t i = 0; i < title.size(); i++)
+        drawText(image, legendMargin * scale,
+                 legendMargin * scale + static_cast<int>(i) * titleLineHeight(scale), title[i],
+                 legendInk, scale);
+    if (drawing.rulers)
+        drawRulers(image, level, drawing, left, top);
 
     bool symbols = drawing.symbols && s >= symbolCellSize;
     for (size_t i = 0; i < level.mapPlane.size(); i++) {
-        int x = static_cast<int>(i % level.width) * s;
+        int x = left + static_cast<int>(i % level.width) * s;
         int y = top + static_cast<int>(i / level.width) * s;
         uint32_t colour = mapValueColour(game, level.mapPlane[i]);
         if (drawing.reachRows)

@@ -140,6 +140,22 @@ void keepOwnCounts(const GameLayout& layout, ViewLevel& view) {
     view.objectCounts = talliesOf(objects);
 }
 
+// The short form of levelFailureText that a title carries after "damaged, ".
+std::string levelDamageText(const Failure& failure) {
+    switch (failure.kind) {
+    case FailureKind::DataFileOpen: return "the map data file cannot be opened";
+    case FailureKind::DataFileSeek: return "its data cannot be reached";
+    case FailureKind::MapTooLarge: return "it is larger than a plane can be";
+    case FailureKind::DataFileRead:
+        if (failure.plane == 0)
+            return "its map plane cannot be read";
+        if (failure.plane == 1)
+            return "its object plane cannot be read";
+        return "its level header cannot be read";
+    default: return "it cannot be read";
+    }
+}
+
 // Reads one level into a ViewLevel, whatever happens to it; the walk keeps
 // its counts when the count takes it.
 ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData) {
@@ -165,6 +181,7 @@ ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& lev
         return view;
     }
     view.failure = levelFailureText(failure);
+    view.damage = levelDamageText(failure);
     if (failure.kind == FailureKind::DataFileRead && failure.plane >= 0) {
         view.mapState = failure.plane == 0 ? PlaneState::Damaged : PlaneState::Clean;
         view.objectState = failure.plane == 1 ? PlaneState::Damaged : PlaneState::NotRead;
@@ -331,9 +348,10 @@ Failure loadGame(const std::string& folder, const GameLayout& layout, const std:
     game.styles = stylesFor(game.configName, installed);
     game.inputs = {opened->inputs.mapHeader, opened->inputs.dataFile, configIdentity,
                    game.styles.identity};
-    game.title = folderTitle(folder);
-    if (game.title.empty())
-        game.title = layout.name;
+    game.gameName = opened->header.layout->name;
+    game.folderName = folderTitle(folder);
+    game.title =
+        game.folderName.empty() ? game.gameName : game.gameName + " (" + game.folderName + ")";
     game.mapHeaderName = opened->header.mapHeaderName;
     game.mapDataName = opened->dataFile.dataPath;
     game.offeredEpisodes = opened->header.mapHeaderVariant;

@@ -53,6 +53,7 @@ struct ViewLevel {
     PlaneState mapState = PlaneState::NotRead;
     PlaneState objectState = PlaneState::NotRead;
     std::string failure;  // why the level could not be read; empty when it was
+    std::string damage;   // the same for a title: "its map plane cannot be read"
     // PLANSCAN's count table counts a level only when its offset lies above
     // that of the level counted before it; its numbers are kept then.
     bool countsKept = false;
@@ -68,7 +69,11 @@ struct ViewLevel {
 // Everything the writers need: the files read, the groups and the levels.
 struct ViewGame {
     const GameLayout* layout = &gameLayouts().front();  // the game read: Aliens of Gold by default
-    std::string title;          // what the page calls the game: its folder's name
+    // What the page, its sheets and the images call the game: by default its
+    // name and its folder's, e.g. "Blake Stone: Aliens of Gold (blake)".
+    std::string title;
+    std::string gameName;       // the layout's name for people
+    std::string folderName;     // the game folder's own name; "" for a root
     std::string mapHeaderName;  // the files actually opened
     std::string mapDataName;
     std::string configName;      // "" when the configuration is the built-in one (or none)

@@ -28,6 +28,8 @@ constexpr OptionEntry optionTable[] = {
     {"help", 'h', Takes::Nothing},  {"version", 'V', Takes::Nothing},
     {"check", 0, Takes::Nothing},   {"reach", 0, Takes::Nothing},
     {"diff", 0, Takes::Nothing},    {"exit-code", 0, Takes::Nothing},
+    {"title", 't', Takes::Value},   {"no-title", 0, Takes::Nothing},
+    {"rulers", 0, Takes::Nothing},  {"quiet", 'q', Takes::Nothing},
     {"game", 'g', Takes::Value},
 };
 
@@ -51,14 +53,21 @@ const char* const helpText =
     "                       game folder, else the one installed for the game,\n"
     "                       else the game's one built into the program)\n"
     "  -e, --episode N      only episode N (default: every episode)\n"
-    "  -o, --output PATH    the page, exactly PATH; - for standard output (default:\n"
-    "                       the game folder's name, e.g. blake.html, or with -e N\n"
-    "                       blake-eN.html, in the current folder, which must not\n"
-    "                       be the game folder)\n"
+    "  -o, --output PATH    the page, exactly PATH, its folders made as needed; -\n"
+    "                       for standard output (default: the game folder's name,\n"
+    "                       e.g. blake.html, or with -e N blake-eN.html, in the\n"
+    "                       current folder)\n"
+    "  -t, --title TEXT     the title of the page, its printed sheets and the\n"
+    "                       images (default: the game's name, the known release\n"
+    "                       of its levels and the folder's name, e.g. Blake\n"
+    "                       Stone: Aliens of Gold, shareware 3.0 (blake))\n"
     "  -p, --png DIR        one PNG image per level, e.g. DIR/e1l03.png (the page\n"
     "                       is then written only when --output is given)\n"
     "      --cell-size N    pixels per cell of the images, 1 to 64 (default 8)\n"
     "      --legend         a legend strip below each image\n"
+    "      --rulers         column and row numbers (hexadecimal) along each image\n"
+    "      --no-title       no title strip above the images (none has one below\n"
+    "                       3 pixels a cell)\n"
     "  -l, --list           list the levels found and how each plane reads\n"
     "  -j, --json           the levels and groups as JSON on standard output\n"
     "      --check          what a player can reach: print each level's findings\n"
@@ -72,6 +81,8 @@ const char* const helpText =
     "                       of the new version's changed levels with --png, the\n"
     "                       changed cells marked\n"
     "      --exit-code      with --diff, exit with status 1 when they differ\n"
+    "  -q, --quiet          no closing line on standard error naming what was\n"
+    "                       written\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -79,8 +90,8 @@ const char* const helpText =
     "comparison made, whether or not the versions differ), 1 after a failure (a\n"
     "missing or damaged file, an output that cannot be written, a finding of\n"
     "--check; with --diff --exit-code, versions that differ), 2 after a usage\n"
-    "error. Nothing is written into the game folder\n"
-    "unless an option names a path there, and no input file is ever changed.\n";
+    "error. No input file is ever changed, and the last line on standard error\n"
+    "names the files written (but with --quiet).\n";
 
 // ---------------------------------------------------------------- helpers
 
@@ -140,6 +151,14 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
         }
     } else if (name == "legend") {
         options.legend = true;
+    } else if (name == "rulers") {
+        options.rulers = true;
+    } else if (name == "no-title") {
+        options.imageTitles = false;
+    } else if (name == "title") {
+        options.title = value;
+    } else if (name == "quiet") {
+        options.quiet = true;
     } else if (name == "list") {
         options.list = true;
     } else if (name == "json") {
@@ -180,9 +199,12 @@ bool checkCombination(const ViewOptions& options, std::string& error) {
                  : options.json ? "--json"
                                 : "--output -") +
                 " both write to standard output; choose one";
-    else if ((options.legend || options.reach || options.cellSize != defaultCellSize) &&
+    else if ((options.legend || options.reach || options.rulers || !options.imageTitles ||
+              options.cellSize != defaultCellSize) &&
              options.pngFolder.empty())
-        error = "--cell-size, --legend and --reach shape the images of --png, which is not given";
+        error =
+            "--cell-size, --legend, --reach, --rulers and --no-title shape the images of "
+            "--png, which is not given";
     return error.empty();
 }
 
@@ -275,14 +297,6 @@ bool writesPages(const ViewOptions& options) {
         return false;
     return !options.outputPath.empty() ||
            (options.pngFolder.empty() && !options.list && !options.json && !options.check);
-}
-
-bool checkViewUsage(const ViewOptions& options, std::string& error) {
-    if (writesPages(options) && options.outputPath.empty() && sameFile(".", options.gameFolder))
-        error =
-            "the game folder is the current folder, and nothing is written into "
-            "it unless asked: name the page with --output";
-    return error.empty();
 }
 
 std::string viewHelpText() {

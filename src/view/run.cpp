@@ -174,7 +174,7 @@ std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
         folder.pop_back();
     std::string name = folder.substr(fileNameOffset(folder));
     if (name.empty() || name == "." || name == ".." || name.back() == ':')
-        name = game.title;
+        name = game.folderName;
     if (name.empty() || name == "/" || name.find_first_of("/\\:") != std::string::npos)
         name = "planscan-view";
     if (options.episode != 0)
@@ -182,14 +182,34 @@ std::string defaultPagePath(const ViewGame& game, const ViewOptions& options) {
     return name + ".html";
 }
 
-bool writePage(const ViewGame& game, const ViewOptions& options) {
+// Makes the folders a file's path leads through, as --png makes its own.
+bool makeFoldersOf(const std::string& path) {
+    size_t name = fileNameOffset(path);
+    // Up to the separator before the name (a root keeps its own, a drive
+    // its colon).
+    bool separator = name > 1 && (path[name - 1] == '/' || path[name - 1] == '\\');
+    std::string folder = path.substr(0, separator ? name - 1 : name);
+    if (folder.empty() || fs::is_directory(folder))
+        return true;
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made || !fs::is_directory(folder)) {
+        message(folder + ": the folder for the page cannot be made" +
+                (made ? " (" + made.message() + ")" : std::string()));
+        return false;
+    }
+    return true;
+}
+
+// The page, written to pagePath ("-": standard output).
+bool writePage(const ViewGame& game, const ViewOptions& options, const std::string& pagePath) {
     std::string page = buildPage(game, options.episode);
-    if (options.outputPath == "-")
+    if (pagePath == "-")
         return writeStandardOutput(page);
+    if (!makeFoldersOf(pagePath))
+        return false;
     std::string error;
-    std::string path =
-        options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
-    if (!writeWholeFile(path, page, game.inputs, error)) {
+    if (!writeWholeFile(pagePath, page, game.inputs, error)) {
         message(error);
         return false;
     }
@@ -253,7 +273,8 @@ bool writeImage(const Image& image, const std::string& path,
     return true;
 }
 
-bool writeImages(const ViewGame& game, const ViewOptions& options) {
+// Writes the image of each level that read; images counts those written.
+bool writeImages(const ViewGame& game, const ViewOptions& options, int& images) {
     if (!makeImageFolder(options.pngFolder))
         return false;
     for (const ViewLevel& level : game.levels) {
@@ -262,6 +283,8 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
         Drawing drawing;
         drawing.cellSize = drawnCellSize(game, level, options.cellSize);
         drawing.legend = options.legend;
+        drawing.rulers = options.rulers;
+        drawing.title = options.imageTitles;
         std::vector<Reach> reaches;
         if (options.reach) {
             reaches = levelReaches(gameIdOf(game), level);
@@ -271,6 +294,7 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
         if (!writeImage(drawLevel(game, level, drawing),
                         joinPath(options.pngFolder, pngName(level)), game.inputs))
             return false;
+        images++;
     }
     return true;
 }
@@ -279,7 +303,7 @@ bool writeImages(const ViewGame& game, const ViewOptions& options) {
 // or added, its changed cells marked (not those of an added level, or of
 // one whose size changed: every cell of them is new).
 bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOptions& options,
-                     const std::vector<FileIdentity>& inputs) {
+                     const std::vector<FileIdentity>& inputs, int& images) {
     if (!makeImageFolder(options.pngFolder))
         return false;
     for (const LevelDiff& level : diff.levels) {
@@ -289,12 +313,36 @@ bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOpti
         Drawing drawing;
         drawing.cellSize = drawnCellSize(after, *level.after, options.cellSize);
         drawing.legend = options.legend;
+        drawing.rulers = options.rulers;
+        drawing.title = options.imageTitles;
         Image image = drawLevel(after, *level.after, drawing);
-        markCells(image, markedCells(level), drawing);
+        markCells(image, after, *level.after, markedCells(level), drawing);
         if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs))
             return false;
+        images++;
     }
     return true;
+}
+
+std::string countOf(size_t count, const char* one, const char* several) {
+    return std::to_string(count) + " " + (count == 1 ? one : several);
+}
+
+// The closing line: the files written, e.g. "wrote g.html: 12 levels" or
+// "wrote 12 images in png/"; "" when everything went to standard output.
+std::string writtenLine(const std::string& pagePath, size_t pageLevels, const ViewOptions& options,
+                        int images) {
+    std::string line;
+    if (!pagePath.empty() && pagePath != "-")
+        line = pagePath + ": " + countOf(pageLevels, "level", "levels");
+    if (!options.pngFolder.empty()) {
+        std::string folder = options.pngFolder;
+        if (folder.back() != '/' && folder.back() != '\\')
+            folder += '/';
+        line += (line.empty() ? "" : ", and ") +
+                countOf(static_cast<size_t>(images), "image", "images") + " in " + folder;
+    }
+    return line.empty() ? line : "wrote " + line;
 }
 
 // Names each level that did not read. The outputs are still made, with the
@@ -375,6 +423,21 @@ ReleaseMatch lookUpRelease(ViewGame& game, const ViewOptions& options) {
     return match;
 }
 
+// What the page, its sheets and the images call the game unless --title
+// names it: the game's name with the words of the one known release whose
+// levels it holds as they are ("Blake Stone: Aliens of Gold, shareware
+// 2.0, 2.1, 3.0"), else the name alone; then the folder's name.
+std::string defaultTitle(const ViewGame& game, const ReleaseMatch& match) {
+    std::string name = game.gameName;
+    if (match.releases.size() == 1 && match.differing.empty() && match.otherLevels == 0) {
+        const std::string& release = match.releases.front();
+        name = release.rfind(game.gameName + " ", 0) == 0
+                   ? game.gameName + ", " + release.substr(game.gameName.size() + 1)
+                   : release;
+    }
+    return game.folderName.empty() ? name : name + " (" + game.folderName + ")";
+}
+
 // --diff: the game of gameFolder (the old version) against that of
 // newFolder, each read with its own configuration unless --config names one.
 int runDiff(const ViewOptions& options) {
@@ -405,31 +468,35 @@ int runDiff(const ViewOptions& options) {
     if (!options.outputPath.empty()) {
         std::string page = buildDiffPage(oldSide, newSide, diff);
         std::string error;
-        if (options.outputPath == "-" ? !writeStandardOutput(page)
-                                      : !writeWholeFile(options.outputPath, page, inputs, error)) {
+        if (options.outputPath == "-"
+                ? !writeStandardOutput(page)
+                : !makeFoldersOf(options.outputPath) ||
+                      !writeWholeFile(options.outputPath, page, inputs, error)) {
             if (!error.empty())
                 message(error);
             return statusFailed;
         }
     }
-    if (!options.pngFolder.empty() && !writeDiffImages(*after, diff, options, inputs))
+    int images = 0;
+    if (!options.pngFolder.empty() && !writeDiffImages(*after, diff, options, inputs, images))
         return statusFailed;
+    std::string written = writtenLine(options.outputPath, after->levels.size(), options, images);
+    if (!options.quiet && !written.empty())
+        std::fprintf(stderr, "%s\n", written.c_str());
     if (!whole)
         return statusFailed;
     return options.exitCode && diff.differ() ? statusFailed : statusDone;
 }
 
 int runWithOptions(const ViewOptions& options) {
-    std::string usage;
-    if (!checkViewUsage(options, usage))
-        return usageError(usage);
     if (options.diff)
         return runDiff(options);
 
     ViewGame game;
     if (int status = loadGameOf(options, game); status != statusDone)
         return status;
-    lookUpRelease(game, options);
+    ReleaseMatch release = lookUpRelease(game, options);
+    game.title = options.title.empty() ? defaultTitle(game, release) : options.title;
     if (options.list)
         return writeStandardOutput(buildList(game, levelsOf(game, 0))) ? statusDone : statusFailed;
     // A colour file that stops at a bad line draws the groups after it in
@@ -452,10 +519,19 @@ int runWithOptions(const ViewOptions& options) {
     if (options.check &&
         !writeStandardOutput(buildCheck(gameIdOf(game), levelsOf(game, 0), findings)))
         return statusFailed;
-    if (writesPages(options) && !writePage(game, options))
+    std::string pagePath;
+    if (writesPages(options)) {
+        pagePath = options.outputPath.empty() ? defaultPagePath(game, options) : options.outputPath;
+        if (!writePage(game, options, pagePath))
+            return statusFailed;
+    }
+    int images = 0;
+    if (!options.pngFolder.empty() && !writeImages(game, options, images))
         return statusFailed;
-    if (!options.pngFolder.empty() && !writeImages(game, options))
-        return statusFailed;
+    std::string written =
+        writtenLine(pagePath, levelsOf(game, options.episode).size(), options, images);
+    if (!options.quiet && !written.empty())
+        std::fprintf(stderr, "%s\n", written.c_str());
     return whole && findings == 0 ? statusDone : statusFailed;
 }
 

@@ -47,6 +47,7 @@ function prepare() {
   const shaped = path.join(out, 'shaped');
   execFileSync(env('SHAPED_GAME'), [shaped, '1', '4', '--plant']);
   view('-c', config, '-o', path.join(out, 'shaped.html'), shaped);
+  view('-c', config, '--quiet', '--title', 'Aliens of Gold, shareware', '-o', path.join(out, 'titled.html'), shaped);
   // Episode 1 of the demo game: levels 0 to 10 and an extra level, 11.
   view('-c', config, '-o', path.join(out, 'demo.html'), '-e', '1', env('DEMO_GAME'));
   for (const size of [8, 16])
@@ -764,18 +765,28 @@ test('a damaged game: the levels that read are drawn, the others marked with wha
   assert.ok(levels.some((level) => level.failure) && levels.some((level) => !level.failure), 'some of each');
   const {page, record} = await open('damaged.html');
   assert.deepEqual(record.errors, []);
+  // A damaged level's title says why, in short.
+  const why = (failure) => [
+    [/^its map plane is damaged/, 'its map plane cannot be read'],
+    [/^its object plane is damaged/, 'its object plane cannot be read'],
+    [/^its level header cannot be read$/, 'its level header cannot be read'],
+    [/^its size \d+ x \d+ holds more cells/, 'it is larger than a plane can be'],
+  ].find(([pattern]) => pattern.test(failure))[1];
+  const label = (level) => level.failure
+    ? `${level.level}: damaged, ${why(level.failure)}${level.name ? ` (${level.name})` : ''}` : `${level.level}: ${level.name}`;
   const options = await page.$$eval('#level option', (all) => all.map((o) => [o.textContent, o.className]));
-  assert.deepEqual(options, levels.map((level) => level.failure
-    ? [`${level.level} (damaged): ${level.name}`, 'damaged'] : [`${level.level}: ${level.name}`, '']));
+  assert.deepEqual(options, levels.map((level) => [label(level), level.failure ? 'damaged' : '']));
   for (let index = 0; index < levels.length; index++) {
     await chooseLevel(page, index);
     const shown = await page.evaluate(() => ({
       stage: !document.getElementById('stage').hidden,
       damaged: !document.getElementById('damaged').hidden,
       text: document.getElementById('damaged-text').textContent,
+      heading: document.getElementById('level-title').textContent,
     }));
     const failure = levels[index].failure;
-    assert.deepEqual(shown, {stage: !failure, damaged: Boolean(failure), text: failure || ''}, `level ${index}`);
+    assert.deepEqual(shown, {stage: !failure, damaged: Boolean(failure), text: failure || '',
+      heading: `Level ${label(levels[index])}`}, `level ${index}`);
     // The failure is the list's, word for word.
     if (failure) assert.ok(list.includes(failure), failure);
   }
@@ -856,6 +867,29 @@ async function printedSheet(page, index) {
     return {width: canvas.width, pixels: Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data)};
   }, index);
 }
+
+test('titles: the page and every printed sheet carry the game\'s name and folder, or --title', async () => {
+  const cases = [
+    ['demo.html', 'Blake Stone: Aliens of Gold (demo-game), episode 1'],
+    ['titled.html', 'Aliens of Gold, shareware'],
+  ];
+  for (const [file, title] of cases) {
+    const {page} = await open(file);
+    const shown = await page.evaluate(() => {
+      window.dispatchEvent(new Event('beforeprint'));
+      return {
+        document: document.title,
+        heading: document.getElementById('title').textContent,
+        sheets: Array.from(document.querySelectorAll('#print-levels h2'), (h) => h.textContent),
+      };
+    });
+    assert.equal(shown.document, title, file);
+    assert.equal(shown.heading, title, file);
+    assert.ok(shown.sheets.length > 1, file);
+    for (const sheet of shown.sheets) assert.ok(sheet.startsWith(`${title}, level `), sheet);
+    await page.close();
+  }
+});
 
 test('printing: the sheets letter the markers as the screen does', async () => {
   const {page} = await open('demo.html');

@@ -38,9 +38,8 @@ struct Decoded {
     }
 };
 
-inline Decoded decodedPng(const Image& image) {
-    std::string bytes;
-    EXPECT_TRUE(encodePng(image, bytes));
+// A PNG file's bytes decoded; empty (and a test failure) when they do not decode.
+inline Decoded decodedPngBytes(const std::string& bytes) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels =
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
@@ -55,6 +54,12 @@ inline Decoded decodedPng(const Image& image) {
     decoded.pixels.assign(pixels, pixels + width * height * 3);
     stbi_image_free(pixels);
     return decoded;
+}
+
+inline Decoded decodedPng(const Image& image) {
+    std::string bytes;
+    EXPECT_TRUE(encodePng(image, bytes));
+    return decodedPngBytes(bytes);
 }
 
 #endif

@@ -11,7 +11,7 @@ function buildPrintPages() {
       const section = document.createElement('section');
       section.className = 'print-level';
       const title = document.createElement('h2');
-      title.textContent = `${game.data.title}, ${levelHeading(level.info).replace(/^L/, 'l')}: ${level.info.failure}`;
+      title.textContent = `${game.data.title}, ${levelHeading(level.info).replace(/^L/, 'l')}`;
       section.append(title);
       parts.append(section);
       continue;

@@ -11,9 +11,14 @@ function escapeHtml(text) {
 }
 
 // What the game makes of a level (an extra, boss or secret level) follows
-// its number.
+// its number. A damaged level says why in its title, with its name when its
+// header gave one.
 function levelLabel(level) {
-  return `${level.level}${level.kind ? ` (${level.kind})` : ''}${level.failure ? ' (damaged)' : ''}: ${level.name}`;
+  const kind = level.kind ? ` (${level.kind})` : '';
+  if (level.failure) {
+    return `${level.level}${kind}: damaged, ${level.damage || level.failure}${level.name ? ` (${level.name})` : ''}`;
+  }
+  return `${level.level}${kind}: ${level.name}`;
 }
 
 // A page of several episodes names the episode with the level.
