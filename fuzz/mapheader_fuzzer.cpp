@@ -7,11 +7,17 @@
 // tag, all 66 offsets of the table and the extra slots (entries not in the
 // file stay 0) and the episode count agree with the reference reader;
 // the count lies in 0..6 and is 0 exactly when no valid entry follows the tag.
-// Read with each game's layout, the slots are the same entries as far as
-// the layout reads and 0 past them, and the count lies in 0 to its episodes.
+// Read with each game's layout, the slots are the entries from the first
+// that names a level by the layout's rule (Wolfenstein 3-D's and Spear of
+// Destiny's take none at or below 0 as a signed number, and read from the
+// first entry whatever it holds) as far as the layout
+// reads and 0 past them, the same as planscan's where the rule is planscan's,
+// and the count lies in 0 to its episodes, 0 exactly when no entry names a level.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gamedata.h"
 #include "reference.h"
@@ -33,6 +39,28 @@ bool holdsValidEntry(const uint8_t* data, size_t size) {
             return true;
     }
     return false;
+}
+
+// The slots a layout reads from the bytes: from its first entry that names
+// a level by the layout's rule (from the first entry with
+// slotsFromFirstEntry), as many as it reads; those the bytes do not hold
+// whole stay 0. named is set when one of them names a level.
+std::vector<uint32_t> layoutSlots(const uint8_t* data, size_t size, const GameLayout& layout,
+                                  bool& named) {
+    size_t at = 2;
+    while (!layout.slotsFromFirstEntry && at + 4 <= size &&
+           !isPresentOffset(layout, readU32(data + at)))
+        at += 4;
+    std::vector<uint32_t> slots(headerSlots, 0);
+    named = false;
+    for (int slot = 0; slot < layout.headerEntries && at + 4 <= size; slot++, at += 4) {
+        slots[static_cast<size_t>(slot)] = readU32(data + at);
+        named = named || isPresentOffset(layout, slots[static_cast<size_t>(slot)]);
+    }
+    // Where no entry names a level the reader stops before the slots.
+    if (!named && !layout.slotsFromFirstEntry)
+        slots.assign(headerSlots, 0);
+    return slots;
 }
 
 }  // namespace
@@ -86,17 +114,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string game = layout.key;
         fuzzCheck(other.episodeCount >= 0 && other.episodeCount <= layout.episodes,
                   game + ": episode count " + std::to_string(other.episodeCount));
-        fuzzCheck((other.episodeCount == 0) == (count == 0),
-                  game + ": the episode count is 0 for one layout only");
+        bool named = false;
+        const std::vector<uint32_t> slots = layoutSlots(data, size, layout, named);
+        fuzzCheck((other.episodeCount == 0) == !named,
+                  game +
+                      ": the episode count is 0 where an entry names a level, or not 0 where "
+                      "none does");
+        if (!layout.signedOffsets)
+            fuzzCheck((other.episodeCount == 0) == (count == 0),
+                      game + ": the episode count is 0 for one layout only");
         fuzzCheck(other.rlewTag == header.rlewTag, game + ": another RLEW tag");
-        const int shared = std::min(layout.headerEntries, planscanLayout.headerEntries);
         for (int slot = 0; slot < headerSlots; slot++) {
-            uint32_t want = slot < shared ? header.slots[slot] : 0;
-            if (slot >= shared && slot < layout.headerEntries)
-                continue;  // read by this layout alone: no other reading to compare with
+            uint32_t want = slots[static_cast<size_t>(slot)];
             if (other.slots[slot] != want)
                 fuzzFinding(game + ": slot " + std::to_string(slot) + " differs");
         }
+        // A layout of planscan's rule reads the entries planscan reads.
+        const int shared = std::min(layout.headerEntries, planscanLayout.headerEntries);
+        for (int slot = 0; !layout.signedOffsets && slot < shared; slot++)
+            if (other.slots[slot] != header.slots[slot])
+                fuzzFinding(game + ": slot " + std::to_string(slot) + " differs from planscan's");
     }
     return 0;
 }

@@ -14,6 +14,9 @@
 //   --png), bit 2 --legend with --png, bits 3-4 the cell size (1 to 4),
 //   bit 5 the data file named GAMEMAPS, bit 6 the edition BS6 (else BS1),
 //   bit 7 an episode asked for with -e, its number in control byte 1.
+// Control byte 2, bits 0-2: the game, by the map files' extension: 0 Aliens
+//   of Gold (BS6 or BS1 as above), 1 WL6, 2 WL1, 3 SOD, 4 SDM, 5 VSI (the
+//   others as 0).
 //
 // Checks: the run ends with 0 or 1 and leaves no file open (a hang or a
 // crash is libFuzzer's own finding); every input is unchanged; the only
@@ -65,7 +68,11 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
     };
     const uint8_t flags = controlByte(0);
     ViewSetup setup;
-    const std::string extension = (flags & 0x40) ? "BS6" : "BS1";
+    static const char* const otherGames[] = {"WL6", "WL1", "SOD", "SDM", "VSI"};
+    const unsigned game = controlByte(2) & 7u;
+    const std::string extension = game >= 1 && game <= 5 ? otherGames[game - 1]
+                                  : (flags & 0x40)       ? "BS6"
+                                                         : "BS1";
     setup.files["game/MAPHEAD." + extension] = parts[1];
     setup.files[std::string("game/") + ((flags & 0x20) ? "GAMEMAPS." : "MAPTEMP.") + extension] =
         parts[2];

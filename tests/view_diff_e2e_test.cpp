@@ -243,10 +243,16 @@ TEST(ViewDiff, UsageErrorsAndMissingGames) {
          "--json and --output - both write to standard output; choose one"},
         {{"--diff", "old", "none"},
          1,
-         "none: no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)"},
+         "none: no game's map header here (looked for Blake Stone: Aliens of Gold: MAPHEAD.BS6, "
+         "MAPHEAD.BS3 or MAPHEAD.BS1; Blake Stone: Planet Strike: MAPHEAD.VSI; Wolfenstein 3-D: "
+         "MAPHEAD.WL6, MAPHEAD.WL3 or MAPHEAD.WL1; Spear of Destiny: MAPHEAD.SOD, MAPHEAD.SD2, "
+         "MAPHEAD.SD3 or MAPHEAD.SDM)"},
         {{"--diff", "none", "old"},
          1,
-         "none: no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)"},
+         "none: no game's map header here (looked for Blake Stone: Aliens of Gold: MAPHEAD.BS6, "
+         "MAPHEAD.BS3 or MAPHEAD.BS1; Blake Stone: Planet Strike: MAPHEAD.VSI; Wolfenstein 3-D: "
+         "MAPHEAD.WL6, MAPHEAD.WL3 or MAPHEAD.WL1; Spear of Destiny: MAPHEAD.SOD, MAPHEAD.SD2, "
+         "MAPHEAD.SD3 or MAPHEAD.SDM)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -372,10 +378,10 @@ TEST(ViewReleases, EveryOutputNamesTheReleaseOfTheLevels) {
 
     RunResult list = runView({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(list, 0));
-    // The line after the one naming the configuration and colours.
+    // The line after those naming the game, the configuration and colours.
     const std::string& listed = list.stdoutText;
-    const size_t second = listed.find('\n') + 1;
-    EXPECT_EQ(listed.substr(second, listed.find('\n', second) - second), release);
+    const size_t third = listed.find('\n', listed.find('\n') + 1) + 1;
+    EXPECT_EQ(listed.substr(third, listed.find('\n', third) - third), release);
 
     RunResult data = runView({"--json", "game"}, files);
     EXPECT_TRUE(exitedWith(data, 0));
