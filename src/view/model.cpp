@@ -59,12 +59,6 @@ std::string levelKind(const GameLayout& layout, int slot) {
     return "";
 }
 
-// The level's number as its game numbers it.
-int levelNumber(const GameLayout& layout, int slot) {
-    return layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny ? slot + 1
-                                                                                         : slot;
-}
-
 // ---------------------------------------------------------------- engine limits
 
 // What the engine of Wolfenstein 3-D and Spear of Destiny holds: actors
@@ -276,6 +270,11 @@ Failure loadViewConfiguration(const std::string& folder, const std::string& conf
 }
 
 }  // namespace
+
+int levelNumber(const GameLayout& layout, int slot) {
+    return layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny ? slot + 1
+                                                                                         : slot;
+}
 
 // ---------------------------------------------------------------- operations
 

@@ -97,6 +97,11 @@ enum class GameChoice {
     Several,  // the map headers of several games are there: --game must choose
 };
 
+// The number a game gives the level in slot (from 0) of an episode: the
+// slot for Aliens of Gold and Planet Strike, the slot + 1 for Wolfenstein
+// 3-D and Spear of Destiny.
+int levelNumber(const GameLayout& layout, int slot);
+
 // The game of folder: the one named by key ("" for none: the folder's, by
 // the map header names of gameLayouts(), exact or in any case). found gets
 // the layouts whose map header is there, in the table's order.
