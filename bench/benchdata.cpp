@@ -67,6 +67,31 @@ FixtureLevel benchLevel(int index) {
     return level;
 }
 
+FixtureGame largestGame(int levelCount, unsigned variant) {
+    FixtureGame game;
+    game.rlewTag = benchTag;
+    for (int episode = 0; episode < 6; episode++) {
+        std::vector<FixtureLevel>& levels = game.episodes.emplace_back();
+        for (int slot = 0; slot < slotsPerEpisode; slot++) {
+            const int index = episode * slotsPerEpisode + slot;
+            FixtureLevel& level = levels.emplace_back();
+            level.present = index < levelCount;
+            if (!level.present)
+                continue;
+            level.name = "LARGEST " + std::to_string(index);
+            // An odd factor makes cell * factor a bijection on 16 bits, so
+            // the values of a level's cells all differ.
+            const unsigned shift = 7919u * unsigned(index) + variant;
+            for (unsigned cell = 0; cell < cellsPerPlane; cell++) {
+                level.mapPlane.push_back(static_cast<uint16_t>(cell * 2027u + shift));
+                const uint16_t object = static_cast<uint16_t>((cell / 2) * 40503u + shift);
+                level.objectPlane.push_back(cell % 2 == 0 ? 0 : object == 0 ? 1 : object);
+            }
+        }
+    }
+    return game;
+}
+
 void loadBenchLevel(const FixtureLevel& level) {
     LevelHeader header{};
     header.width = level.width;

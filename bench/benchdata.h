@@ -40,6 +40,14 @@ std::vector<Bytes> encodedPlanes(BenchStyle style, DataFormat format, int count)
 // object plane, named after the index.
 FixtureLevel benchLevel(int index);
 
+// The largest game the format holds, for planscan-view's figures: six
+// episodes of fifteen 64 x 64 levels, each map cell of a level a different
+// value and an object (each a different value) on every other cell. Only
+// the first levelCount levels, in episode and level order, are laid down
+// (1, 11 or 90 for the figures of scale). A variant other than 0 gives
+// every cell other values: a second game for a comparison.
+FixtureGame largestGame(int levelCount, unsigned variant = 0);
+
 // The level and the configuration the benchmarks work on.
 extern LevelData benchLevelData;
 extern SymbolTables benchTables;

@@ -12,8 +12,8 @@
 // that every run writes into a folder without them. With --apart, each
 // command runs in the subfolder DIRECTORY/NAME instead, so that a command
 // that replaces files replaces those of its own previous run. Prints, per command, the median wall
-// time, then the median ratio of the first command to each later one, with
-// the middle half of the ratios. POSIX only.
+// time, then the median ratio of each command to each later one, with the
+// middle half of the ratios. POSIX only.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -145,13 +145,14 @@ int main(int argc, char** argv) {
     }
     for (const Command& command : commands)
         std::printf("  %-10s %6.2f ms\n", command.name.c_str(), quantile(command.times, 0.5));
-    for (size_t c = 1; c < commands.size(); c++) {
-        std::vector<double> ratios;
-        for (size_t round = 0; round < commands[0].times.size(); round++)
-            ratios.push_back(commands[0].times[round] / commands[c].times[round]);
-        std::printf("  %s / %s: %.2f (middle half %.2f to %.2f)\n", commands[0].name.c_str(),
-                    commands[c].name.c_str(), quantile(ratios, 0.5), quantile(ratios, 0.25),
-                    quantile(ratios, 0.75));
-    }
+    for (size_t a = 0; a + 1 < commands.size(); a++)
+        for (size_t c = a + 1; c < commands.size(); c++) {
+            std::vector<double> ratios;
+            for (size_t round = 0; round < commands[a].times.size(); round++)
+                ratios.push_back(commands[a].times[round] / commands[c].times[round]);
+            std::printf("  %s / %s: %.3f (middle half %.3f to %.3f)\n", commands[a].name.c_str(),
+                        commands[c].name.c_str(), quantile(ratios, 0.5), quantile(ratios, 0.25),
+                        quantile(ratios, 0.75));
+        }
     return 0;
 }

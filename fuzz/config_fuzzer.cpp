@@ -6,7 +6,8 @@
 // the malformed line that ends loading (its number and what is wrong with
 // it) are exactly those of the reference loader, and only such a line fails;
 // the four tables agree with it and keep their invariants (group numbers
-// 0..255, legend 'Y' or 'N', descriptions of at most 35 characters).
+// 0..255, legend 'Y' or 'N', descriptions of at most 35 characters). The
+// same bytes loaded from memory give the same warnings, end and tables.
 #include "config.h"
 #include "reference.h"
 #include "support.h"
@@ -88,5 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkGroups(symbolTables.objectGroups, expected.objectGroups, "object groups");
     checkValues(symbolTables.mapValueGroups, expected.mapValueGroups, "map values");
     checkValues(symbolTables.objectValueGroups, expected.objectValueGroups, "object values");
+
+    // The same bytes in memory load as the file did.
+    std::vector<int> memoryWarnings;
+    Failure fromMemory =
+        loadConfigurationText(bytes, configPath, symbolTables, warningsInto(memoryWarnings));
+    fuzzCheck(memoryWarnings == warningLines, "in memory: the warnings differ from the file's");
+    fuzzCheck(fromMemory.kind == failure.kind && fromMemory.lineNumber == failure.lineNumber &&
+                  fromMemory.detail == failure.detail,
+              "in memory: the load ends otherwise than the file's");
+    checkGroups(symbolTables.mapGroups, expected.mapGroups, "in memory: map groups");
+    checkGroups(symbolTables.objectGroups, expected.objectGroups, "in memory: object groups");
+    checkValues(symbolTables.mapValueGroups, expected.mapValueGroups, "in memory: map values");
+    checkValues(symbolTables.objectValueGroups, expected.objectValueGroups,
+                "in memory: object values");
     return 0;
 }

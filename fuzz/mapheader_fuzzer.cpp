@@ -7,14 +7,19 @@
 // tag, all 66 offsets of the table and the extra slots (entries not in the
 // file stay 0) and the episode count agree with the reference reader;
 // the count lies in 0..6 and is 0 exactly when no valid entry follows the tag.
-// Read with each game's layout, the slots are the same entries as far as
-// the layout reads and 0 past them, and the count lies in 0 to its episodes;
-// both agree with a reading of the layout's own from its fields (entries
-// from the first valid one, rows of slotsPerEpisode, a row counted when one
-// of its levels holds an offset above every earlier one).
+// Read with each game's layout, the slots are the entries from the first
+// that names a level by the layout's rule (Wolfenstein 3-D's and Spear of
+// Destiny's take none at or below 0 as a signed number, and read from the
+// first entry whatever it holds) as far as the layout
+// reads and 0 past them, the same as planscan's where the rule is planscan's,
+// and the count lies in 0 to its episodes, 0 exactly when no entry names a level;
+// the count is that of the layout's own fields (rows of slotsPerEpisode, a row
+// counted when one of its levels holds an offset that names a level above every
+// earlier one), and each level's offset is its slot's.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gamedata.h"
@@ -39,35 +44,45 @@ bool holdsValidEntry(const uint8_t* data, size_t size) {
     return false;
 }
 
-struct LayoutReading {
-    uint32_t slots[headerSlots] = {};
-    int episodeCount = 0;
-};
+// The slots a layout reads from the bytes: from its first entry that names
+// a level by the layout's rule (from the first entry with
+// slotsFromFirstEntry), as many as it reads; those the bytes do not hold
+// whole stay 0. named is set when one of them names a level.
+std::vector<uint32_t> layoutSlots(const uint8_t* data, size_t size, const GameLayout& layout,
+                                  bool& named) {
+    size_t at = 2;
+    while (!layout.slotsFromFirstEntry && at + 4 <= size &&
+           !isPresentOffset(layout, readU32(data + at)))
+        at += 4;
+    std::vector<uint32_t> slots(headerSlots, 0);
+    named = false;
+    for (int slot = 0; slot < layout.headerEntries && at + 4 <= size; slot++, at += 4) {
+        slots[static_cast<size_t>(slot)] = readU32(data + at);
+        named = named || isPresentOffset(layout, slots[static_cast<size_t>(slot)]);
+    }
+    // Where no entry names a level the reader stops before the slots.
+    if (!named && !layout.slotsFromFirstEntry)
+        slots.assign(headerSlots, 0);
+    return slots;
+}
 
-LayoutReading readWithLayout(const uint8_t* data, size_t size, const GameLayout& layout) {
-    LayoutReading reading;
-    std::vector<uint32_t> entries;
-    for (size_t at = 2; size >= 6 && at <= size - 4; at += 4)
-        entries.push_back(readU32(data + at));
-    size_t first = 0;
-    while (first < entries.size() && !isValidOffset(entries[first]))
-        first++;
-    for (int slot = 0;
-         slot < layout.headerEntries && first + static_cast<size_t>(slot) < entries.size(); slot++)
-        reading.slots[slot] = entries[first + static_cast<size_t>(slot)];
+// The episodes a layout counts in its slots: the rows of its levels (never
+// their extra levels) that hold an offset naming a level above every earlier one.
+int layoutEpisodes(const std::vector<uint32_t>& slots, const GameLayout& layout) {
+    int count = 0;
     uint32_t highest = 0;
     for (int row = 0; row < layout.episodes; row++) {
         bool counted = false;
         for (int level = 0; level < layout.levelsPerEpisode; level++) {
-            const uint32_t entry = reading.slots[row * layout.slotsPerEpisode + level];
-            if (isValidOffset(entry) && entry > highest) {
+            const uint32_t entry = slots[static_cast<size_t>(row * layout.slotsPerEpisode + level)];
+            if (isPresentOffset(layout, entry) && entry > highest) {
                 highest = entry;
                 counted = true;
             }
         }
-        reading.episodeCount += counted ? 1 : 0;
+        count += counted ? 1 : 0;
     }
-    return reading;
+    return count;
 }
 
 }  // namespace
@@ -121,33 +136,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string game = layout.key;
         fuzzCheck(other.episodeCount >= 0 && other.episodeCount <= layout.episodes,
                   game + ": episode count " + std::to_string(other.episodeCount));
-        fuzzCheck((other.episodeCount == 0) == (count == 0),
-                  game + ": the episode count is 0 for one layout only");
+        bool named = false;
+        const std::vector<uint32_t> slots = layoutSlots(data, size, layout, named);
+        fuzzCheck((other.episodeCount == 0) == !named,
+                  game +
+                      ": the episode count is 0 where an entry names a level, or not 0 where "
+                      "none does");
+        if (!layout.signedOffsets)
+            fuzzCheck((other.episodeCount == 0) == (count == 0),
+                      game + ": the episode count is 0 for one layout only");
         fuzzCheck(other.rlewTag == header.rlewTag, game + ": another RLEW tag");
-        const int shared = std::min(layout.headerEntries, planscanLayout.headerEntries);
         for (int slot = 0; slot < headerSlots; slot++) {
-            uint32_t want = slot < shared ? header.slots[slot] : 0;
-            if (slot >= shared && slot < layout.headerEntries)
-                continue;  // read by this layout alone: no other reading to compare with
+            uint32_t want = slots[static_cast<size_t>(slot)];
             if (other.slots[slot] != want)
                 fuzzFinding(game + ": slot " + std::to_string(slot) + " differs");
         }
-        const LayoutReading reading = readWithLayout(data, size, layout);
-        for (int slot = 0; slot < headerSlots; slot++)
-            if (other.slots[slot] != reading.slots[slot])
-                fuzzFinding(game + ": " +
-                            entryMismatch(slot / layout.slotsPerEpisode,
-                                          slot % layout.slotsPerEpisode, other.slots[slot],
-                                          reading.slots[slot]));
-        fuzzCheck(other.episodeCount == reading.episodeCount,
+        const int episodes = layoutEpisodes(slots, layout);
+        fuzzCheck(other.episodeCount == episodes,
                   game + ": episode count " + std::to_string(other.episodeCount) +
-                      ", the layout's reading gives " + std::to_string(reading.episodeCount));
+                      ", the layout's fields give " + std::to_string(episodes));
         for (int episode = 1; episode <= layout.episodes; episode++)
             for (int level = 0; level < layout.levelsPerEpisode + layout.extraLevels; level++)
                 if (levelOffset(other, episode, level) !=
-                    reading.slots[(episode - 1) * layout.slotsPerEpisode + level])
+                    slots[static_cast<size_t>((episode - 1) * layout.slotsPerEpisode + level)])
                     fuzzFinding(game + ": the offset of episode " + std::to_string(episode) +
                                 ", level " + std::to_string(level) + " is not its slot's");
+        // A layout of planscan's rule reads the entries planscan reads.
+        const int shared = std::min(layout.headerEntries, planscanLayout.headerEntries);
+        for (int slot = 0; !layout.signedOffsets && slot < shared; slot++)
+            if (other.slots[slot] != header.slots[slot])
+                fuzzFinding(game + ": slot " + std::to_string(slot) + " differs from planscan's");
     }
     return 0;
 }

@@ -363,7 +363,7 @@ void runSeeds() {
 void viewSeeds() {
     const struct {
         const char* name;
-        uint8_t control[3];
+        uint8_t control[4];
         bool carmack;
         int episodes;
         bool shipped;
@@ -376,9 +376,12 @@ void viewSeeds() {
         {"png", {0x03, 0}, false, 1, false},
         {"png-legend", {0x1F, 0}, false, 1, false},
         {"page-shipped", {0x00, 0}, false, 1, true},
-        {"check", {0x02, 0, 0x01}, false, 6, false},
-        {"page-check", {0x00, 0, 0x01}, true, 1, false},
-        {"png-reach", {0x0B, 0, 0x03}, false, 1, false},
+        {"check", {0x02, 0, 0, 0x01}, false, 6, false},
+        {"page-check", {0x00, 0, 0, 0x01}, true, 1, false},
+        {"png-reach", {0x0B, 0, 0, 0x03}, false, 1, false},
+        {"check-wl6", {0x22, 0, 1, 0x01}, true, 6, false},
+        {"png-reach-vsi", {0x0B, 0, 5, 0x03}, false, 1, false},
+        {"page-check-sod", {0x20, 0, 3, 0x01}, true, 1, false},
     };
     for (const auto& seed : seeds) {
         if (seed.shipped && shippedConfiguration.empty())
@@ -393,7 +396,7 @@ void viewSeeds() {
     // --diff: the game against the same levels, and against a data file with
     // one byte of a plane block changed (a cell, or a block that no longer
     // expands), as text, a page, JSON and images.
-    // Against itself: a copy (bit 2 of the third control byte) or its own
+    // Against itself: a copy (bit 2 of the fourth control byte) or its own
     // folder (bit 3 too); --exit-code (bit 4); the folders the other way
     // round (bit 5); a second header of its own for the new version.
     const struct {
@@ -420,7 +423,7 @@ void viewSeeds() {
         Bytes altered = files.mapData;
         if (seed.altered)
             altered[altered.size() / 2] ^= 0x01;
-        std::string input = std::string(1, static_cast<char>(seed.control)) + '\0' +
+        std::string input = std::string(1, static_cast<char>(seed.control)) + '\0' + '\0' +
                             static_cast<char>(seed.diffFlags);
         input += partSeparator + textOf(files.mapHead);
         input += partSeparator + textOf(files.mapData);

@@ -15,11 +15,14 @@
 //   --png), bit 2 --legend with --png, bits 3-4 the cell size (1 to 4),
 //   bit 5 the data file named GAMEMAPS, bit 6 the edition BS6 (else BS1),
 //   bit 7 an episode asked for with -e, its number in control byte 1.
-// Control byte 2: bit 0 --check (in place of --list, beside the page or the
-//   images; not with --json), bit 1 --reach with --png. With --diff: bit 2 new/ a copy of
-//   game/ (parts 4 and 5 unused), bit 3 with bit 2 the game folder compared
-//   with itself (no new/), bit 4 --exit-code, bit 5 the two folders named
-//   the other way round (new/ as the old version).
+// Control byte 2, bits 0-2: the game, by the map files' extension: 0 Aliens
+//   of Gold (BS6 or BS1 as above), 1 WL6, 2 WL1, 3 SOD, 4 SDM, 5 VSI (the
+//   others as 0).
+// Control byte 3: bit 0 --check (in place of --list, beside the page or the
+//   images; not with --json), bit 1 --reach with --png. With --diff: bit 2
+//   new/ a copy of game/ (parts 4 and 5 unused), bit 3 with bit 2 the game
+//   folder compared with itself (no new/), bit 4 --exit-code, bit 5 the two
+//   folders named the other way round (new/ as the old version).
 //
 // Checks: the run ends with 0 or 1 and leaves no file open (a hang or a
 // crash is libFuzzer's own finding); every input is unchanged, byte for
@@ -86,14 +89,18 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
     };
     const uint8_t flags = controlByte(0);
     ViewSetup setup;
-    const std::string extension = (flags & 0x40) ? "BS6" : "BS1";
+    static const char* const otherGames[] = {"WL6", "WL1", "SOD", "SDM", "VSI"};
+    const unsigned game = controlByte(2) & 7u;
+    const std::string extension = game >= 1 && game <= 5 ? otherGames[game - 1]
+                                  : (flags & 0x40)       ? "BS6"
+                                                         : "BS1";
     setup.files["game/MAPHEAD." + extension] = parts[1];
     setup.files[std::string("game/") + ((flags & 0x20) ? "GAMEMAPS." : "MAPTEMP.") + extension] =
         parts[2];
     setup.files["game/PLANSCAN.CFG"] = parts[3];
     setup.ask = static_cast<Ask>(flags & 3);
     if (diff) {
-        const uint8_t diffFlags = controlByte(2);
+        const uint8_t diffFlags = controlByte(3);
         setup.diff = true;
         setup.againstItself = (diffFlags & 4) != 0;
         setup.exitCode = (diffFlags & 16) != 0;
@@ -137,7 +144,7 @@ ViewSetup setupFrom(const uint8_t* data, size_t size) {
             setup.arguments.push_back("--legend");
         break;
     }
-    const uint8_t reach = controlByte(2);
+    const uint8_t reach = controlByte(3);
     // --check writes to standard output: in place of the list, beside the
     // page or the images, never with --json.
     if ((reach & 1) && setup.ask == Ask::List)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "failure.h"
@@ -67,6 +68,13 @@ struct ConfigWarnings {
 // identity, when given, is set to the file's identity once it has opened.
 Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigWarnings warnings,
                           FileIdentity* identity = nullptr);
+
+// loadConfiguration for a configuration held in memory: bytes are read as
+// the text of a file would be, line by line, as far as their first Ctrl-Z,
+// with the same sections, warnings and failures; name stands for the file's
+// name in a ConfigLine failure. Never fails with ConfigOpen or ConfigRead.
+Failure loadConfigurationText(std::string_view bytes, const std::string& name, SymbolTables& tables,
+                              ConfigWarnings warnings);
 
 // The configuration to use when none is named: PLANSCAN.CFG in folder ("" for
 // the current directory) by its exact name, then in any case, then

@@ -67,8 +67,9 @@ struct DataFileName {
 
 // How a game of the engine family lays out its map files: the names to look
 // for, and how the header's slots make episodes and levels. Slot s is the
-// s-th entry of the header counted from its first valid one; level l of
-// episode e is slot slotsPerEpisode (e - 1) + l.
+// s-th entry of the header counted from its first valid one (from its first
+// entry with slotsFromFirstEntry); level l of episode e is slot
+// slotsPerEpisode (e - 1) + l.
 struct GameLayout {
     GameId game;
     const char* key;            // for the command line and folder names: "aog", "ps", ...
@@ -82,6 +83,14 @@ struct GameLayout {
     int levelsPerEpisode;  // levels 0 to levelsPerEpisode - 1 make the episode
     int extraLevels;       // the levels after them that only planscan-view shows
     int headerEntries;     // entries read from the first valid one, at most headerSlots
+    // An entry at or below 0 as a signed number marks an absent level, as
+    // Wolfenstein 3-D's engine reads it (release 1.0 writes -1 for an unused
+    // slot, later ones 0). Otherwise only 0 and 0xFFFFFFFF are absent.
+    bool signedOffsets = false;
+    // Slot s is the header's entry s, as Wolfenstein 3-D's engine loads level
+    // 10 e + l from entry 10 e + l. Otherwise the slots count from the first
+    // entry that names a level, the leading ones skipped.
+    bool slotsFromFirstEntry = false;
 };
 
 // Every game of the engine family, Aliens of Gold first, each once. Its
@@ -113,6 +122,10 @@ struct MapHeader {
 // True when the offset names a level: neither 0 nor 0xFFFFFFFF.
 bool isValidOffset(uint32_t offset);
 
+// True when the offset names a level of the layout's game: isValidOffset,
+// and for a layout of signedOffsets above 0 as a signed 32-bit number.
+bool isPresentOffset(const GameLayout& layout, uint32_t offset);
+
 // The slot of level l of episode e in the header's layout; -1 when the
 // layout has no such level (episode out of 1..episodes, level out of 0 to
 // levels + extra levels - 1).
@@ -141,19 +154,13 @@ Failure findGameMapHeader(const std::string& folder, const GameLayout& layout, M
 // in any case) opens in folder, in the table's order. Reads no header.
 std::vector<const GameLayout*> layoutsInFolder(const std::string& folder);
 
-// Looks in folder (as findMapHeader does: exact name, then any case) for the
-// map header of another game of the same engine family: MAPHEAD.WL1, .WL3,
-// .WL6, .SOD, .SDM, .SD2, .SD3, .N3D or .VSI, in this order. Gives the first
-// found, with the folder in front, and sets gameName to the game's name;
-// gives "" when there is none. For telling the user what a folder holds when
-// findMapHeader finds no header of this game.
-std::string findOtherMapHeader(const std::string& folder, std::string& gameName);
-
 // Reads a map header from a file positioned at its first byte: the tag, then,
-// leading empty entries skipped, layout.headerEntries entries into the slots
-// (planscanLayout: 86). A row of slots counts towards episodeCount when one
-// of its levels 0 to levelsPerEpisode - 1 holds an offset above every valid
-// one of the rows' levels before it; extra levels never count. Sets every
+// leading entries that name no level skipped (by isPresentOffset for the
+// layout; none with slotsFromFirstEntry), layout.headerEntries entries into
+// the slots (planscanLayout: 86).
+// A row of slots counts towards episodeCount when one of its levels 0 to
+// levelsPerEpisode - 1 holds an offset that names a level and lies above
+// every such one of the rows' levels before it; extra levels never count. Sets every
 // field but the name and the variant; never fails (a short file gives fewer
 // entries, an empty one none).
 void readMapHeader(std::FILE* file, const GameLayout& layout, MapHeader& header);
@@ -204,13 +211,16 @@ struct LevelData {
 
 // ---------------------------------------------------------------- the opened game
 
-// The map data file of a run, held open across its level reads. Its first
-// bytes (up to 1 MiB) are read by the first level read in one request and
-// kept, so a level inside them costs no further request.
+// The map data file of a run, held open across its level reads. The bytes
+// that hold an episode's levels (as far as they lie together, up to 1 MiB)
+// are read by the first level read of that episode in one request and kept,
+// so a level inside them costs no further request.
 struct OpenDataFile {
     std::FILE* handle = nullptr;  // nullptr until found or a read has opened it
-    bool headRead = false;        // the first read of its first bytes was made
-    long long headBytes = -1;     // bytes it gave; -1 when the file cannot be positioned
+    int windowEpisode = 0;        // the episode whose bytes are kept; 0 for none
+    uint32_t windowStart = 0;     // offset of the first byte kept
+    long long windowBytes = -1;   // bytes kept; -1 when the file cannot be positioned
+    bool windowEnded = false;     // the file ends where the bytes kept end
 
     OpenDataFile() = default;
     OpenDataFile(const OpenDataFile&) = delete;

@@ -96,15 +96,17 @@ cases=(
   "planscan-view --ep|--episode"
   "planscan-view --c|--cell-size --check --config"
   "planscan-view --l|--legend --list"
-  "planscan-view -|$(printf '%s\n' --cell-size --check --config --diff --episode --exit-code --help \
-    --json --legend --list --no-title --output --png --quiet --reach --rulers --title --version -V \
-    -c -e -h -j -l -o -p -q -t | sort | tr '\n' ' ' | sed 's/ $//')"
+  "planscan-view -|$(printf '%s\n' --cell-size --check --config --diff --episode --exit-code --game \
+    --help --json --legend --list --no-title --output --png --quiet --reach --rulers --title \
+    --version -V -c -e -g -h -j -l -o -p -q -t | sort | tr '\n' ' ' | sed 's/ $//')"
   "planscan-view --r|--reach --rulers"
   "planscan-view --title |"
   "planscan-view --d|--diff"
   "planscan-view --e|--episode --exit-code"
   "planscan-view --diff |-odd game maps"
   "planscan-view --diff game |-odd game maps"
+  "planscan-view --game |aog ps sod wolf3d"
+  "planscan-view -g w|wolf3d"
   "planscan-view --episode |1 2 3 4 5 6"
   "planscan-view -e |1 2 3 4 5 6"
   "planscan-view --episode=|1 2 3 4 5 6"

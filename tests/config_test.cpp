@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -469,6 +470,34 @@ TEST_F(ConfigTest, WholeFileConsoleAndStatus) {
         CallOutcome outcome = load(row.bytes);
         EXPECT_EQ(outcome.console, row.console);
         EXPECT_EQ(outcome.endStatus, row.status);
+    }
+}
+
+// A configuration in memory reads as the same bytes in a file: the same
+// tables, warnings and failures, for every case above and for the
+// configurations that ship (which planscan-view builds in).
+TEST_F(ConfigTest, BytesInMemoryReadAsTheFileDoes) {
+    auto fromFile = std::make_unique<SymbolTables>();
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const FileCase& row : fileCases())
+        texts.emplace_back(row.name, row.bytes);
+    const fs::path shipped = fs::path(__FILE__).parent_path().parent_path() / "config";
+    for (const char* game : {"", "ps", "wolf3d", "sod"}) {
+        std::optional<std::string> text = readWholeFile((shipped / game / configName).string());
+        ASSERT_TRUE(text.has_value()) << game;
+        texts.emplace_back(std::string("shipped ") + game, *text);
+    }
+    for (const auto& [name, bytes] : texts) {
+        SCOPED_TRACE(name);
+        CallOutcome file = load(bytes);
+        *fromFile = symbolTables;
+        std::vector<int> warningLines;
+        Failure failure =
+            loadConfigurationText(bytes, configName, symbolTables, warningsInto(warningLines));
+        CallOutcome memory = configurationOutcome(configName, warningLines, failure);
+        EXPECT_EQ(memory.console, file.console);
+        EXPECT_EQ(memory.endStatus, file.endStatus);
+        expectSameTables(symbolTables, *fromFile);
     }
 }
 

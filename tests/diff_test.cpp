@@ -41,6 +41,7 @@ constexpr uint16_t meaningless = 0x47;
 ViewLevel baseLevel(int level, const std::string& name) {
     ViewLevel made;
     made.episode = 1;
+    made.slot = level;
     made.level = level;
     made.name = name;
     made.width = 64;
@@ -377,7 +378,8 @@ TEST(ReleasesTest, ATableFileFarTooLargeIsLeftOutWithAWarning) {
 
 // The table line of a level as a known release would have it.
 std::string tableLine(const std::string& release, const ViewLevel& level) {
-    return "Test game\t" + release + "\t" + std::to_string(levelSlot(level)) + "\t" + level.name +
+    return "Test game\t" + release + "\t" +
+           std::to_string(levelSlot(gameLayouts().front(), level)) + "\t" + level.name +
            "\t64\t64\t" + planeSha256(level.mapPlane) + "\t" + planeSha256(level.objectPlane) +
            "\n";
 }
@@ -413,7 +415,7 @@ TEST(ReleasesTest, NamesTheReleaseAGamesLevelsMatch) {
          [](ViewGame& game) { game.levels.push_back(baseLevel(12, "Bonus")); },
          "the levels of Test game 1.0, and 1 level of its own"},
         {"a level moved to another slot does not match",
-         [](ViewGame& game) { game.levels[2].level = 5; },
+         [](ViewGame& game) { game.levels[2].slot = game.levels[2].level = 5; },
          "the levels of Test game 1.0 except level 2 (Floor2), and 1 level of its own"},
     };
     for (const Case& c : cases) {
@@ -422,6 +424,24 @@ TEST(ReleasesTest, NamesTheReleaseAGamesLevelsMatch) {
         c.change(game);
         EXPECT_EQ(releaseText(matchRelease(game, table)), c.said);
     }
+    // A game of another layout: its slots and its numbers (Wolfenstein 3-D
+    // counts ten slots an episode and its levels from 1).
+    const GameLayout& wolf = *findGameLayout("wolf3d");
+    ViewGame laidOut = baseGame("wolf");
+    laidOut.layout = &wolf;
+    laidOut.levels[2].episode = 2;
+    std::string wolfText;
+    for (const ViewLevel& level : laidOut.levels)
+        wolfText += "Test game\t1.0\t" + std::to_string(levelSlot(wolf, level)) + "\t" +
+                    level.name + "\t64\t64\t" + planeSha256(level.mapPlane) + "\t" +
+                    planeSha256(level.objectPlane) + "\n";
+    EXPECT_EQ(levelSlot(wolf, laidOut.levels[2]), 12);
+    std::vector<ReleaseLevel> wolfTable;
+    ASSERT_EQ(parseReleaseTable(wolfText, wolfTable), 0);
+    EXPECT_EQ(releaseText(matchRelease(laidOut, wolfTable)), "the levels of Test game 1.0");
+    mapCell(laidOut, 2, 3, 3) = wall;
+    EXPECT_EQ(releaseText(matchRelease(laidOut, wolfTable)),
+              "the levels of Test game 1.0 except episode 2, level 3 (Floor2)");
     // Two releases with the same levels are both named.
     std::vector<ReleaseLevel> twice = table;
     for (const ViewLevel& level : original.levels)

@@ -98,6 +98,41 @@ TEST_F(LevelFile, ReadsTheEpisodeOfTheRun) {
     expectPlane(levelData.objectPlane, {6, 6, 6});
 }
 
+// A run keeps the bytes between an episode's levels; a level whose planes lie
+// elsewhere in the file (here, episode 2's first level pointing at the planes
+// of episode 1's) reads the same, and so do episodes read one after another
+// from one open file.
+TEST_F(LevelFile, ReadsPlanesOutsideTheirEpisode) {
+    GameFiles game =
+        buildGameFiles(gameOf({{filledLevel(2, 2, 1, 2, "E1")},
+                               {filledLevel(2, 2, 3, 4, "E2"), filledLevel(2, 1, 5, 6, "E2L1")}}),
+                       true);
+    const uint32_t first = game.offsets[headerSlot(1, 0)];
+    const uint32_t moved = game.offsets[headerSlot(2, 0)];
+    for (uint32_t at : {0u, 4u, 12u, 14u})  // the first two plane starts and lengths
+        for (uint32_t i = 0; i < (at < 12 ? 4u : 2u); i++)
+            game.mapData[moved + at + i] = game.mapData[first + at + i];
+    layDown(game);
+    Game opened;
+    opened.header = header;
+    opened.dataFile = dataFile;
+    struct Case {
+        int episode;
+        int level;
+        std::vector<uint16_t> map;
+        std::vector<uint16_t> objects;
+    };
+    for (const Case& c : std::vector<Case>{{2, 0, {1, 1, 1, 1}, {2, 2, 2, 2}},
+                                           {2, 1, {5, 5}, {6, 6}},
+                                           {1, 0, {1, 1, 1, 1}, {2, 2, 2, 2}},
+                                           {2, 1, {5, 5}, {6, 6}}}) {
+        SCOPED_TRACE("episode " + std::to_string(c.episode) + ", level " + std::to_string(c.level));
+        ASSERT_FALSE(readLevel(opened, c.episode, c.level, levelData).failed());
+        expectPlane(levelData.mapPlane, c.map);
+        expectPlane(levelData.objectPlane, c.objects);
+    }
+}
+
 // The third plane is in the header only: whatever it says is never followed.
 TEST_F(LevelFile, IgnoresTheThirdPlane) {
     GameFiles game = buildGameFiles(gameOf({{filledLevel(2, 2, 3, 4)}}), false);

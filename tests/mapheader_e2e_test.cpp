@@ -118,6 +118,23 @@ TEST(HeaderDiscovery, OrderAmongCaseVariants) {
     checkHeaderDiscovery(true);
 }
 
+// The files of a Wolfenstein 3-D game (GAMEMAPS, ten slots an episode) and
+// of a Spear of Destiny one, as the writer lays them down for planscan-view.
+FileSet wolfensteinAndSpear() {
+    FixtureGame wolf;
+    wolf.slotsPerEpisode = 10;
+    wolf.headerEntries = 60;
+    wolf.episodes = {{filledLevel(64, 64, 0x6C, 0, "Wolf1 Map1")},
+                     {filledLevel(64, 64, 0x6C, 0, "Wolf2 Map1")}};
+    FixtureGame spear;
+    spear.slotsPerEpisode = 21;
+    spear.headerEntries = 21;
+    spear.episodes = {{filledLevel(64, 64, 0x6C, 0, "Tunnels 1")}};
+    FileSet files = gameFileSet(buildGameFiles(wolf, true), "WL6");
+    files.merge(gameFileSet(buildGameFiles(spear, true), "SOD"));
+    return files;
+}
+
 TEST(HeaderDiscovery, NoHeaderFile) {
     struct Case {
         const char* what;
@@ -146,6 +163,8 @@ TEST(HeaderDiscovery, NoHeaderFile) {
                      {"MAPTEMP.BS6", game.data}},
                     wallConfigText),
          ""},
+        {"whole games that planscan-view reads: Wolfenstein 3-D and Spear of Destiny",
+         withConfig(wolfensteinAndSpear(), wallConfigText), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

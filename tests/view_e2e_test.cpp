@@ -80,7 +80,8 @@ bool installed(const char* name) {
 std::string listHead(bool configBeside) {
     std::string config = configBeside || installed("PLANSCAN.CFG") ? "PLANSCAN.CFG" : "built in";
     std::string colours = installed("PLANSCAN.COL") ? "PLANSCAN.COL" : "built in";
-    return "configuration: " + config + ", colours: " + colours + "\nLevels of no known release\n";
+    return "game: Blake Stone: Aliens of Gold (aog)\nconfiguration: " + config +
+           ", colours: " + colours + "\nLevels of no known release\n";
 }
 
 RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& files) {
@@ -901,21 +902,36 @@ TEST(ViewRuns, FailuresLeaveNoPartialPage) {
         {"no game",
          {"-o", "e1.html", "nowhere"},
          1,
-         "planscan-view: nowhere: no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)\n",
+         "planscan-view: nowhere: no game's map header here (looked for Blake Stone: Aliens of "
+         "Gold: MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1; Blake Stone: Planet Strike: "
+         "MAPHEAD.VSI; Wolfenstein 3-D: MAPHEAD.WL6, MAPHEAD.WL3 or MAPHEAD.WL1; Spear of "
+         "Destiny: MAPHEAD.SOD, MAPHEAD.SD2, MAPHEAD.SD3 or MAPHEAD.SDM)\n",
          nullptr,
          nullptr},
-        {"the map header of another game of the engine",
+        {"the map headers of two other games of the engine",
          {"-o", "e1.html", "game"},
-         1,
-         "planscan-view: game/maphead.wl6: the map header of Wolfenstein 3-D, a game that "
-         "planscan-view does not read yet (it reads Blake Stone: Aliens of Gold: MAPHEAD.BS6, "
-         "MAPHEAD.BS3 or MAPHEAD.BS1)\n",
+         2,
+         "planscan-view: game: holds the map files of several games: Blake Stone: Planet Strike "
+         "(--game ps), Wolfenstein 3-D (--game wolf3d); choose one with --game NAME\n",
          nullptr,
          [](FileSet& files) {
              files["game/maphead.wl6"] = files["game/MAPHEAD.BS1"];
              files["game/MAPHEAD.VSI"] = files["game/MAPHEAD.BS1"];
              files.erase("game/MAPHEAD.BS1");
          }},
+        {"a game named that the folder does not hold",
+         {"-o", "e1.html", "--game", "sod", "game"},
+         1,
+         "planscan-view: game: no map header of Spear of Destiny here (MAPHEAD.SOD, MAPHEAD.SD2, "
+         "MAPHEAD.SD3 or MAPHEAD.SDM)\n",
+         nullptr,
+         nullptr},
+        {"a game that is none of the family",
+         {"-o", "e1.html", "--game", "doom", "game"},
+         2,
+         "planscan-view: --game takes aog, ps, wolf3d or sod, not 'doom'\n",
+         nullptr,
+         nullptr},
         {"an episode the game lacks",
          {"-o", "e1.html", "-e", "2", "game"},
          1,

@@ -293,6 +293,38 @@ TEST_P(GameConfig, ColourFileReadsWholeAndNamesItsGroups) {
             << game.folder << ": key group " << key << ", map group " << door;
 }
 
+// planscan-view builds in each game's files: the configuration it reads
+// from memory is the file's, the colours the file's, and the game of the
+// folder's name uses them.
+TEST_P(GameConfig, TheBuiltInFilesAreTheShippedOnes) {
+    const GameCase& game = GetParam();
+    const GameLayout* layout = findGameLayout(game.folder);
+    ASSERT_NE(layout, nullptr) << "no game has the key " << game.folder;
+    auto tables = std::make_unique<SymbolTables>();
+    ASSERT_NO_FATAL_FAILURE(load(*tables));
+    const SymbolTables* builtIn = shippedTables(layout->game);
+    ASSERT_NE(builtIn, nullptr);
+    for (int group = 0; group < groupCount; group++) {
+        EXPECT_EQ(builtIn->mapGroups[group].description, tables->mapGroups[group].description);
+        EXPECT_EQ(builtIn->objectGroups[group].description,
+                  tables->objectGroups[group].description);
+        EXPECT_EQ(builtIn->objectGroups[group].symbol, tables->objectGroups[group].symbol);
+    }
+    for (int value = 0; value < valueCount; value++) {
+        EXPECT_EQ(builtIn->mapValueGroups[value], tables->mapValueGroups[value]) << value;
+        EXPECT_EQ(builtIn->objectValueGroups[value], tables->objectValueGroups[value]) << value;
+    }
+    std::optional<std::string> colours = readWholeFile(coloursPath().string());
+    ASSERT_TRUE(colours.has_value());
+    EXPECT_EQ(shippedColourText(layout->game), *colours);
+    const GroupStyles& styles = shippedStyles(layout->game);
+    EXPECT_EQ(styles.badLine, 0);
+    auto read = std::make_unique<GroupStyles>();
+    parseGroupStyles(*colours, *read);
+    for (int group = 0; group < groupCount; group++)
+        EXPECT_EQ(styles.objects[group].colour, read->objects[group].colour) << group;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, GameConfig, testing::ValuesIn(gameCases()),
                          [](const testing::TestParamInfo<GameCase>& game) {
                              return std::string(game.param.folder);

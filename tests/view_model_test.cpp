@@ -35,7 +35,9 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(files, "BS1")), 0);
     ViewGame game;
-    ASSERT_FALSE(loadGame(folder.string(), shippedConfigPath(), "", 0, true, game).failed());
+    ASSERT_FALSE(
+        loadGame(folder.string(), gameLayouts().front(), shippedConfigPath(), "", 0, true, game)
+            .failed());
     removeScratchFolder(folder.string());
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];
@@ -75,7 +77,8 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
     for (bool list : {false, true}) {
         SCOPED_TRACE(list ? "--list" : "pages");
         ViewGame game;
-        ASSERT_FALSE(loadGame(folder, shippedConfigPath(), "", 0, true, game).failed());
+        ASSERT_FALSE(loadGame(folder, gameLayouts().front(), shippedConfigPath(), "", 0, true, game)
+                         .failed());
         if (!list)
             dropUnreadExtraLevels(game);
         ASSERT_EQ(game.levels.size(), list ? 3u : 2u);
@@ -106,7 +109,7 @@ TEST(LoadGame, TheBuiltInConfigurationWhereNoFileGivesOne) {
     ASSERT_NE(folder, "") << error;
     ASSERT_EQ(writeFileSet(folder.string(), gameFileSet(buildGameFiles(fixture, false), "BS1")), 0);
     ViewGame game;
-    Failure failure = loadGame(folder.string(), "", "", 0, true, game);
+    Failure failure = loadGame(folder.string(), gameLayouts().front(), "", "", 0, true, game);
     removeScratchFolder(folder.string());
     ASSERT_FALSE(failure.failed());
     EXPECT_TRUE(game.configBuiltIn);
@@ -122,6 +125,71 @@ TEST(LoadGame, TheBuiltInConfigurationWhereNoFileGivesOne) {
     }
     EXPECT_TRUE(std::equal(std::begin(file.objectValueGroups), std::end(file.objectValueGroups),
                            std::begin(game.tables->objectValueGroups)));
+}
+
+// Each game's configuration and colour file, in the order a run looks for
+// them: beside the game, then installed for that game (Aliens of Gold's in
+// share/planscan/, another game's in share/planscan/<key>/), then built in.
+TEST(LoadGame, EachGameLooksForItsOwnConfiguration) {
+    std::string error;
+    const fs::path scratch = makeScratchFolder("view-per-game", false, error);
+    ASSERT_NE(scratch, "") << error;
+    const fs::path share = scratch / "share";
+    const std::string installed = (share / "PLANSCAN.CFG").string();
+    fs::create_directories(share / "wolf3d");
+    fs::create_directories(scratch / "game");
+    const std::string tiny = "[OBJECT GROUPS]\n001 x xx 1 Y Installed\n";
+    ASSERT_EQ(writeFileBytes((share / "wolf3d" / "PLANSCAN.CFG").string(), tiny), 0);
+    ASSERT_EQ(writeFileBytes((share / "wolf3d" / "PLANSCAN.COL").string(), "M 001 102030 square\n"),
+              0);
+    FixtureGame fixture;
+    fixture.slotsPerEpisode = 10;
+    fixture.headerEntries = 60;
+    fixture.episodes = {{filledLevel(4, 4, 0x6C, 0)}};
+    ASSERT_EQ(writeFileSet((scratch / "game").string(),
+                           gameFileSet(buildGameFiles(fixture, true), "WL6")),
+              0);
+    const GameLayout& wolf = *findGameLayout("wolf3d");
+    const GameLayout& spear = *findGameLayout("sod");
+    EXPECT_EQ(installedConfigFor(wolf, installed), (share / "wolf3d" / "PLANSCAN.CFG").string());
+    EXPECT_EQ(installedConfigFor(gameLayouts().front(), installed), installed);
+    EXPECT_EQ(installedConfigFor(wolf, ""), "");
+
+    auto installedRun = std::make_unique<ViewGame>();
+    ASSERT_FALSE(loadGame((scratch / "game").string(), wolf, "", installed, 0, true, *installedRun)
+                     .failed());
+    EXPECT_EQ(configurationLabel(*installedRun), "PLANSCAN.CFG");
+    EXPECT_EQ(installedRun->tables->objectGroups[1].description, "Installed");
+    EXPECT_EQ(fs::path(installedRun->styles.fileName), share / "wolf3d" / "PLANSCAN.COL");
+
+    // Beside the game wins over the installed one.
+    ASSERT_EQ(writeFileBytes((scratch / "game" / "planscan.cfg").string(),
+                             "[OBJECT GROUPS]\n001 x xx 1 Y Beside\n"),
+              0);
+    auto besideRun = std::make_unique<ViewGame>();
+    ASSERT_FALSE(
+        loadGame((scratch / "game").string(), wolf, "", installed, 0, true, *besideRun).failed());
+    EXPECT_EQ(besideRun->tables->objectGroups[1].description, "Beside");
+    fs::remove(scratch / "game" / "planscan.cfg");
+
+    // Spear of Destiny has none installed here: its own built-in one, not
+    // Wolfenstein's nor Aliens of Gold's.
+    ASSERT_EQ(writeFileSet((scratch / "game").string(),
+                           gameFileSet(buildGameFiles(fixture, true), "SOD")),
+              0);
+    auto builtInRun = std::make_unique<ViewGame>();
+    ASSERT_FALSE(
+        loadGame((scratch / "game").string(), spear, "", installed, 0, true, *builtInRun).failed());
+    removeScratchFolder(scratch.string());
+    EXPECT_TRUE(builtInRun->configBuiltIn);
+    const SymbolTables& own = *shippedTables(GameId::SpearOfDestiny);
+    for (int value = 0; value < valueCount; value++)
+        EXPECT_EQ(builtInRun->tables->objectValueGroups[value], own.objectValueGroups[value]);
+    EXPECT_NE(own.objectGroups[own.objectValueGroups[106]].description,
+              shippedTables(GameId::Wolfenstein3D)
+                  ->objectGroups[shippedTables(GameId::Wolfenstein3D)->objectValueGroups[106]]
+                  .description)
+        << "Spear's value 106 is the Spectre, nothing in Wolfenstein 3-D";
 }
 
 }  // namespace

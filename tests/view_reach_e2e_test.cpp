@@ -125,10 +125,15 @@ TEST(ViewCheck, PrintsEachFindingAndFailsWhenThereAreAny) {
 TEST(ViewCheck, ListCountsTheFindings) {
     RunResult result = runView({"--list", "game"}, gameFolder(checkedLevels()));
     EXPECT_TRUE(exitedWith(result, 0));
-    // After the line naming the configuration and colours (the colours are
-    // the installed ones where there are any) and the one naming the release.
-    EXPECT_EQ(result.stdoutText.rfind("configuration: PLANSCAN.CFG, colours: ", 0), 0u);
-    std::string levels = result.stdoutText.substr(result.stdoutText.find('\n') + 1);
+    // After the lines naming the game, the configuration and colours (the
+    // colours are the installed ones where there are any), and the one
+    // naming the release.
+    EXPECT_EQ(result.stdoutText.rfind("game: Blake Stone: Aliens of Gold (aog)\n"
+                                      "configuration: PLANSCAN.CFG, colours: ",
+                                      0),
+              0u);
+    std::string afterGame = result.stdoutText.substr(result.stdoutText.find('\n') + 1);
+    std::string levels = afterGame.substr(afterGame.find('\n') + 1);
     EXPECT_TRUE(
         sameText(levels,
                  "Levels of no known release\n"

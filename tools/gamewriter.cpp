@@ -22,7 +22,6 @@ constexpr size_t minRlewRun = 4;           // shorter runs cost more as tag, cou
 constexpr size_t maxRlewRun = 0xFFFF;      // the count is one word
 constexpr size_t maxLengthWord = 0xFFFF;   // rlewLength, carmackLength and planeLength
 constexpr size_t episodeRows = 6;
-constexpr size_t headerLevelCount = episodeRows * fixtureSlotsPerEpisode;
 constexpr size_t nameBytes = 16;
 // Eight bytes before the first level, so that no level lies at offset 0
 // (which the header reserves for "no level").
@@ -394,15 +393,17 @@ uint32_t appendLevel(Bytes& data, const FixtureLevel& level, uint16_t tag, bool 
 GameFiles buildGameFiles(const FixtureGame& game, bool carmack) {
     GameFiles files;
     files.carmack = carmack;
-    files.offsets.assign(headerLevelCount, 0);
+    const size_t slots = game.slotsPerEpisode;
+    const size_t entries = game.headerEntries != 0 ? game.headerEntries : episodeRows * slots;
+    files.offsets.assign(entries, game.emptyEntry);
     files.mapData.assign(dataSignature, dataSignature + sizeof dataSignature - 1);
     size_t rows = std::min(game.episodes.size(), episodeRows);
     for (size_t e = 0; e < rows; ++e) {
         const std::vector<FixtureLevel>& levels = game.episodes[e];
-        for (size_t l = 0; l < levels.size() && l < fixtureSlotsPerEpisode; ++l) {
+        for (size_t l = 0; l < levels.size() && l < slots && e * slots + l < entries; ++l) {
             if (!levels[l].present)
                 continue;
-            files.offsets[e * fixtureSlotsPerEpisode + l] =
+            files.offsets[e * slots + l] =
                 appendLevel(files.mapData, levels[l], game.rlewTag, carmack);
         }
     }

@@ -39,7 +39,17 @@ inline constexpr size_t fixtureSlotsPerEpisode = 15;
 // the header.
 struct FixtureGame {
     uint16_t rlewTag = 0xABCD;
-    std::vector<std::vector<FixtureLevel>> episodes;  // up to 6 rows of up to 15 levels
+    std::vector<std::vector<FixtureLevel>>
+        episodes;  // up to 6 rows of up to slotsPerEpisode levels
+    // The slots of an episode in the header, and the entries the header
+    // holds (0: six rows of them). Aliens of Gold's 15 and 90 by default;
+    // another game of the engine its own (Wolfenstein 3-D 10 and 60, Spear
+    // of Destiny 21 and 21, Planet Strike 25 and 24).
+    size_t slotsPerEpisode = fixtureSlotsPerEpisode;
+    size_t headerEntries = 0;
+    // The entry of an empty slot: 0, or 0xFFFFFFFF as Wolfenstein 3-D 1.0
+    // writes it.
+    uint32_t emptyEntry = 0;
 };
 
 // The header entry (counted from 0, after the tag) of level (0..14) of
@@ -80,7 +90,7 @@ std::vector<uint8_t> mapHeaderBytes(uint16_t tag, const std::vector<uint32_t>& o
 struct GameFiles {
     std::vector<uint8_t> mapHead;
     std::vector<uint8_t> mapData;
-    std::vector<uint32_t> offsets;  // the 90 header entries (headerSlot), 0 for no level
+    std::vector<uint32_t> offsets;  // the header entries (90 by default), 0 for no level
     bool carmack = false;           // planes are Carmack over RLEW
 };
 GameFiles buildGameFiles(const FixtureGame& game, bool carmack);

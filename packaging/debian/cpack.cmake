@@ -26,9 +26,10 @@ plain-text listings of its levels: symbolic maps with one or two
 characters a cell, full and partial hex dumps of the map and object
 planes, a count table of every value and a legend of the symbols.
 
-planscan-view draws the same levels: one HTML page of the whole game that
-opens in a browser with no server, PNG images, a list or JSON. The game's files
-are only read, never changed.")
+planscan-view draws the same levels, and those of Blake Stone: Planet
+Strike, Wolfenstein 3-D and Spear of Destiny: one HTML page of the whole
+game that opens in a browser with no server, PNG images, a list or JSON.
+The game's files are only read, never changed.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # "games" is for the games themselves, in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -25,16 +25,17 @@ const GroupRecord noGroup{'?', {'?', '?'}, 0, 'N', {}};
 
 // ---------------------------------------------------------------- reading
 
-// The loader's reading state: a window on the file's text up to its first
-// Ctrl-Z, read in pieces, and the lines handed out as views into it. The
+// The loader's reading state: a window on the text up to its first Ctrl-Z,
+// and the lines handed out as views into it. A file is read in pieces: the
 // window keeps the last line read, which a section may hand back, and at
 // least one piece of a line ahead, so memory stays bounded whatever the
-// file's size. A line handed out stays valid until the next is read.
+// file's size. Bytes in memory are the window themselves, read no further.
+// A line handed out stays valid until the next is read.
 struct ConfigReader {
     std::string path;            // the file's name, as given, for messages
     std::FILE* file = nullptr;   // open while there is more to read
-    std::vector<char> window;    // bytes of the text from the last line read on
-    const char* text = nullptr;  // window.data()
+    std::vector<char> window;    // a file's bytes from the last line read on
+    const char* text = nullptr;  // window.data(), or the bytes in memory
     size_t size = 0;             // bytes of the window that hold text
     bool textEnded = false;      // the window reaches the end of the text
     bool readFailed = false;     // a read from the file failed
@@ -128,6 +129,14 @@ Failure readConfigText(ConfigReader& reader, FileIdentity* identity) {
     if (reader.readFailed)
         return fileFailure(FailureKind::ConfigRead, reader.path, true);
     return {};
+}
+
+// Takes bytes in memory as the whole text, as far as their first Ctrl-Z.
+void takeConfigBytes(ConfigReader& reader, std::string_view bytes) {
+    reader.text = bytes.data();
+    const size_t mark = bytes.find(endOfFileMark);
+    reader.size = mark == std::string_view::npos ? bytes.size() : mark;
+    reader.textEnded = true;
 }
 
 // Reads the next piece of at most 253 characters, without its line end (LF,
@@ -300,17 +309,9 @@ void resetSymbolTables(SymbolTables& tables) {
     }
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- operations
-
-Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigWarnings warnings,
-                          FileIdentity* identity) {
-    resetSymbolTables(tables);
-    ConfigReader reader;
-    reader.path = path;
-    if (Failure failure = readConfigText(reader, identity); failure.failed())
-        return failure;
+// Reads every line of the reader's text into tables, the sections and the
+// warnings as loadConfiguration says, whatever the text's source.
+Failure parseConfiguration(ConfigReader& reader, SymbolTables& tables, ConfigWarnings warnings) {
     // A read that fails after the first piece fails the whole file, as the
     // first would have.
     const Failure readFailure = fileFailure(FailureKind::ConfigRead, reader.path, true);
@@ -325,6 +326,29 @@ Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigW
             return reader.readFailed ? readFailure : failure;
     }
     return reader.readFailed ? readFailure : Failure{};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- operations
+
+Failure loadConfiguration(const std::string& path, SymbolTables& tables, ConfigWarnings warnings,
+                          FileIdentity* identity) {
+    resetSymbolTables(tables);
+    ConfigReader reader;
+    reader.path = path;
+    if (Failure failure = readConfigText(reader, identity); failure.failed())
+        return failure;
+    return parseConfiguration(reader, tables, warnings);
+}
+
+Failure loadConfigurationText(std::string_view bytes, const std::string& name, SymbolTables& tables,
+                              ConfigWarnings warnings) {
+    resetSymbolTables(tables);
+    ConfigReader reader;
+    reader.path = name;
+    takeConfigBytes(reader, bytes);
+    return parseConfiguration(reader, tables, warnings);
 }
 
 std::string findConfiguration(const std::string& folder, const std::string& installedPath) {

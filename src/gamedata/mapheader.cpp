@@ -91,19 +91,19 @@ bool skipHolesAhead(EntryReader& reader) {
 // Leading empty entries are dropped altogether, so the first real level
 // becomes episode 1, level 0. Gives that first valid entry; false when the
 // file holds none.
-bool firstValidEntry(EntryReader& reader, uint32_t& entry) {
+bool firstValidEntry(EntryReader& reader, const GameLayout& layout, uint32_t& entry) {
     for (;;) {
         skipEmptyPiece(reader);
         while (reader.pieceSize - reader.at >= entryBytes) {
             entry = readU32(reader.piece + reader.at);
             reader.at += entryBytes;
-            if (isValidOffset(entry))
+            if (isPresentOffset(layout, entry))
                 return true;
         }
         // An entry that runs into the next piece.
         if (!skipHolesAhead(reader) || !readEntry(reader, entry))
             return false;
-        if (isValidOffset(entry))
+        if (isPresentOffset(layout, entry))
             return true;
     }
 }
@@ -127,7 +127,7 @@ int countEpisodes(const MapHeader& header) {
         bool marked = false;
         for (int level = 0; level < layout.levelsPerEpisode; level++) {
             uint32_t entry = levelOffset(header, episode, level);
-            if (isValidOffset(entry) && entry > highest) {
+            if (isPresentOffset(layout, entry) && entry > highest) {
                 marked = true;
                 highest = entry;
             }
@@ -198,6 +198,8 @@ constexpr GameLayout layouts[] = {
         .levelsPerEpisode = 10,  // eight floors, the boss level, the secret level
         .extraLevels = 0,
         .headerEntries = 60,
+        .signedOffsets = true,
+        .slotsFromFirstEntry = true,
     },
     {
         .game = GameId::SpearOfDestiny,
@@ -214,6 +216,8 @@ constexpr GameLayout layouts[] = {
         .levelsPerEpisode = 21,  // played in order, the secret levels 18 and 19 among them
         .extraLevels = 0,
         .headerEntries = 21,
+        .signedOffsets = true,
+        .slotsFromFirstEntry = true,
     },
 };
 
@@ -241,6 +245,10 @@ static_assert(fitsHeader(layouts[0]) && fitsHeader(layouts[1]) && fitsHeader(lay
 
 bool isValidOffset(uint32_t offset) {
     return offset != 0 && offset != 0xFFFFFFFFu;
+}
+
+bool isPresentOffset(const GameLayout& layout, uint32_t offset) {
+    return isValidOffset(offset) && !(layout.signedOffsets && (offset & 0x80000000u) != 0);
 }
 
 int slotOf(const GameLayout& layout, int episode, int level) {
@@ -279,8 +287,16 @@ void readMapHeader(std::FILE* file, const GameLayout& layout, MapHeader& header)
     if (!readBytes(reader, tagBytes, sizeof tagBytes))
         return;
     header.rlewTag = readU16(tagBytes);
+    if (layout.slotsFromFirstEntry) {
+        // Slot s is the header's entry s, whatever the entries before it.
+        for (int slot = 0; slot < layout.headerEntries; slot++)
+            if (!readEntry(reader, header.slots[slot]))
+                break;
+        header.episodeCount = countEpisodes(header);
+        return;
+    }
     uint32_t entry;
-    if (!firstValidEntry(reader, entry))
+    if (!firstValidEntry(reader, layout, entry))
         return;
     // Entries in file order as far as the layout reads; one the file does
     // not hold whole stays 0 and ends the filling.
@@ -335,35 +351,6 @@ std::vector<const GameLayout*> layoutsInFolder(const std::string& folder) {
             break;
         }
     return found;
-}
-
-std::string findOtherMapHeader(const std::string& folder, std::string& gameName) {
-    static const struct {
-        const char* extension;
-        const char* game;
-    } others[] = {
-        {"WL1", "Wolfenstein 3-D"},
-        {"WL3", "Wolfenstein 3-D"},
-        {"WL6", "Wolfenstein 3-D"},
-        {"SOD", "Spear of Destiny"},
-        {"SDM", "Spear of Destiny"},
-        {"SD2", "Spear of Destiny"},
-        {"SD3", "Spear of Destiny"},
-        {"N3D", "Super 3-D Noah's Ark"},
-        {"VSI", "Blake Stone: Planet Strike"},
-    };
-    for (const auto& other : others) {
-        std::string opened;
-        std::FILE* file =
-            openIgnoringCase(folder, std::string("MAPHEAD.") + other.extension, opened);
-        if (!file)
-            continue;
-        std::fclose(file);
-        gameName = other.game;
-        return opened;
-    }
-    gameName.clear();
-    return {};
 }
 
 Failure findDataFile(const std::string& folder, const MapHeader& header, DataFile& dataFile,

@@ -147,17 +147,17 @@ using CellWriter = char* (*)(char* __restrict out, const ViewRules& rules, bool&
                              const uint16_t* __restrict mapRow,
                              const uint16_t* __restrict objectRow, size_t width);
 
-// A skip run covers the cell holding an object value above 511 and the cell
-// after it in row order (also across a row end): such values are
-// parameters, and the game reads the next word as part of them. In a covered
-// cell the object counts as absent, and a value there starts no run of its
-// own. nextCovered carries the second cell of a run into the next row.
-
 // The characters of one symbolic cell, copied as one piece.
 template <size_t symbolWidth>
 struct CellText {
     char bytes[symbolWidth];
 };
+
+// A skip run covers the cell holding an object value above 511 and the cell
+// after it in row order (also across a row end): such values are
+// parameters, and the game reads the next word as part of them. In a covered
+// cell the object counts as absent, and a value there starts no run of its
+// own. nextCovered carries the second cell of a run into the next row.
 
 // The symbolic cells of file B: each cell's map value. symbolWidth is the
 // characters of a cell (1, or 2 with symbol pairs).
@@ -170,46 +170,79 @@ char* putMapCells(char* __restrict out, const ViewRules& rules, bool&,
 }
 
 // The symbolic cells of file A (and of map type 0's file): a cell's object
-// where the rules show it (never for a value above 511), else its map value;
-// a cell of a skip run shows its map value. Both texts are looked up and one
-// taken, with no branch: which one it is changes from cell to cell.
+// where the rules show it, else its map value. An object value above 511
+// starts a skip run: that cell and the next show their map values.
 template <size_t symbolWidth>
 char* putObjectCells(char* __restrict out, const ViewRules& rules, bool& nextCovered,
                      const uint16_t* __restrict mapRow, const uint16_t* __restrict objectRow,
                      size_t width) {
-    bool covered = nextCovered;
-    for (size_t c = 0; c < width; c++, out += symbolWidth) {
-        // A covered cell takes the slot of the values above 511, which
-        // shows no object either.
-        const size_t object = covered ? highSlot : valueSlot(objectRow[c]);
-        const bool shows = rules.objectShows[object];
-        const char* objectText = rules.objectText[object];
+    if (width == 0)
+        return out;
+    size_t c = 0;
+    if (nextCovered) {
+        std::memcpy(out, rules.mapText[valueSlot(mapRow[0])], symbolWidth);
+        out += symbolWidth;
+        c = 1;
+    }
+    nextCovered = false;
+    for (; c < width; c++, out += symbolWidth) {
+        const uint16_t object = objectRow[c];
         const char* mapText = rules.mapText[valueSlot(mapRow[c])];
+        if (object >= valueCount) {
+            std::memcpy(out, mapText, symbolWidth);
+            if (c + 1 == width) {
+                nextCovered = true;
+                continue;
+            }
+            c++;
+            out += symbolWidth;
+            std::memcpy(out, rules.mapText[valueSlot(mapRow[c])], symbolWidth);
+            continue;
+        }
+        // Both texts are looked up and one taken, with no branch: which one
+        // it is changes from cell to cell.
         CellText<symbolWidth> objectCell;
         CellText<symbolWidth> mapCell;
-        std::memcpy(objectCell.bytes, objectText, symbolWidth);
+        std::memcpy(objectCell.bytes, rules.objectText[object], symbolWidth);
         std::memcpy(mapCell.bytes, mapText, symbolWidth);
-        const CellText<symbolWidth> cell = shows ? objectCell : mapCell;
+        const CellText<symbolWidth> cell = rules.objectShows[object] ? objectCell : mapCell;
         std::memcpy(out, cell.bytes, symbolWidth);
-        covered = !covered && object == highSlot;
     }
-    nextCovered = covered;
     return out;
 }
 
-// The symbolic cells of file C: a cell's object, blanks for a value above
-// 511 and in a skip run (the object text of the values above 511).
+// The symbolic cells of file C: a cell's object; a value above 511 and the
+// cell after it (its skip run) show blanks, the object text of the slot of
+// such values.
 template <size_t symbolWidth>
 char* putObjectsOnlyCells(char* __restrict out, const ViewRules& rules, bool& nextCovered,
                           const uint16_t* __restrict, const uint16_t* __restrict objectRow,
                           size_t width) {
-    bool covered = nextCovered;
-    for (size_t c = 0; c < width; c++, out += symbolWidth) {
-        const size_t object = covered ? highSlot : valueSlot(objectRow[c]);
-        std::memcpy(out, rules.objectText[object], symbolWidth);
-        covered = !covered && object == highSlot;
+    const char* blank = rules.objectText[highSlot];
+    if (width == 0)
+        return out;
+    size_t c = 0;
+    if (nextCovered) {
+        std::memcpy(out, blank, symbolWidth);
+        out += symbolWidth;
+        c = 1;
     }
-    nextCovered = covered;
+    nextCovered = false;
+    for (; c < width; c++, out += symbolWidth) {
+        const uint16_t object = objectRow[c];
+        if (object >= valueCount) {
+            std::memcpy(out, blank, symbolWidth);
+            if (c + 1 == width) {
+                nextCovered = true;
+                continue;
+            }
+            c++;
+            out += symbolWidth;
+            std::memcpy(out, blank, symbolWidth);
+            continue;
+        }
+        std::memcpy(out, rules.objectText[object], symbolWidth);
+    }
     return out;
 }
 

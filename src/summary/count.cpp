@@ -29,12 +29,22 @@ ValueCounts passCounts;
 // ---------------------------------------------------------------- helpers
 
 // Counts the first cellCount cells of plane into counts (values 0 to 511).
+// Cells are counted in two tallies in turn: in a run of one value (a wall, a
+// floor, the values above 511 of a noisy plane) each count would otherwise
+// wait for the one before it to be stored.
 void tallyCells(const uint16_t* plane, size_t cellCount, uint16_t (&counts)[valueCount]) {
     // One slot more for all values above 511, which are not counted.
-    uint16_t tally[valueCount + 1] = {};
-    for (size_t cell = 0; cell < cellCount; cell++)
-        tally[valueSlot(plane[cell])]++;
-    std::memcpy(counts, tally, sizeof counts);
+    uint16_t even[valueCount + 1] = {};
+    uint16_t odd[valueCount + 1] = {};
+    size_t cell = 0;
+    for (; cell + 1 < cellCount; cell += 2) {
+        even[valueSlot(plane[cell])]++;
+        odd[valueSlot(plane[cell + 1])]++;
+    }
+    if (cell < cellCount)
+        even[valueSlot(plane[cell])]++;
+    for (size_t value = 0; value < valueCount; value++)
+        counts[value] = static_cast<uint16_t>(even[value] + odd[value]);
 }
 
 // Fills counts from levelRows (the walk's map or object counts) for the

@@ -12,6 +12,7 @@ inline constexpr int largestCellSize = 64;
 struct ViewOptions {
     std::string gameFolder = ".";    // where the game files are; with --diff, the old version's
     std::string newFolder;           // with --diff, the new version's game folder
+    std::string gameKey;             // --game; empty: each folder's game
     std::string configPath;          // --config; empty: look it up
     int episode = 0;                 // --episode; 0 = every episode
     std::string outputPath;          // --output; empty: the default name

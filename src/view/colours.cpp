@@ -215,7 +215,7 @@ const GroupStyle* styleOf(const ViewGame& game, Plane plane, int groupNumber) {
         return &own;
     const GroupRecord& record =
         (plane == Plane::Map ? game.tables->mapGroups : game.tables->objectGroups)[groupNumber];
-    return shippedStyleOf(plane == Plane::Map, groupNumber, record.description);
+    return shippedStyleOf(game.layout->game, plane == Plane::Map, groupNumber, record.description);
 }
 
 }  // namespace

@@ -121,10 +121,17 @@ json inventoryJson(const std::vector<InventoryRow>& rows) {
     return list;
 }
 
+json kindJson(const ViewLevel& level) {
+    return level.kind.empty() ? json(nullptr) : json(level.kind);
+}
+
 json levelJson(const ViewGame& game, const ViewLevel& level) {
     return {
         {"episode", level.episode},
         {"level", level.level},
+        {"slot", level.slot},
+        {"kind", kindJson(level)},
+        {"limits", level.limits},
         {"name", latin1ToUtf8(level.name)},
         {"width", level.width},
         {"height", level.height},
@@ -314,6 +321,8 @@ std::string pageData(const ViewGame& game, int episode) {
             {"episode", level->episode},
             {"level", level->level},
             {"extra", level->extra},
+            {"kind", kindJson(*level)},
+            {"limits", level->limits},
             {"name", latin1ToUtf8(level->name)},
             {"width", level->width},
             {"height", level->height},
@@ -330,6 +339,7 @@ std::string pageData(const ViewGame& game, int episode) {
         {"format", 1},
         {"program", "planscan-view " PLANSCAN_VERSION},
         {"title", episodeTitle(game, episode)},
+        {"game", game.layout->name},
         {"episode", episode},
         {"episodes", episodes},
         {"source", sourceNames(game)},
@@ -364,6 +374,8 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
     json whole = {
         {"program", "planscan-view"},
         {"version", PLANSCAN_VERSION},
+        {"game", game.layout->key},
+        {"gameName", game.layout->name},
         {"mapHeader", fileNameOf(game.mapHeaderName)},
         {"mapData", fileNameOf(game.mapDataName)},
         {"configuration", fileNameOf(game.configName)},

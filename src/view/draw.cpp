@@ -333,10 +333,15 @@ void drawLegend(Image& image, int top, const std::vector<LegendLine>& lines) {
 
 // ---------------------------------------------------------------- title and rulers
 
-std::string levelText(const ViewLevel& level) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Episode %d, level %d: ", level.episode, level.level);
-    return text + level.name;
+// Where the level is, what kind of level it is and its name: "Episode 2,
+// level 9 (boss level): Wolf2 Boss"; a game of one episode (Planet Strike,
+// Spear of Destiny) names no episode: "Level 5 (boss level): Tunnels 5".
+std::string levelText(const ViewGame& game, const ViewLevel& level) {
+    std::string text = levelPlace(game, level);
+    if (!level.kind.empty())
+        text += " (" + level.kind + ")";
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text + ": " + level.name;
 }
 
 int planWidthOf(const ViewLevel& level, const Drawing& drawing) {
@@ -349,10 +354,11 @@ std::vector<std::string> titleLines(const ViewGame& game, const ViewLevel& level
                                     const Drawing& drawing) {
     if (!drawing.title || drawing.cellSize < titleCellSize)
         return {};
-    std::string level1 = levelText(level);
+    std::string level1 = levelText(game, level);
     if (game.title.empty())
         return {level1};
-    std::string one = game.title + ", e" + level1.substr(1);
+    std::string one =
+        game.title + ", " + static_cast<char>(level1[0] - 'A' + 'a') + level1.substr(1);
     int scale = titleScale(drawing.cellSize);
     if (textWidth(one, scale) + 2 * legendMargin * scale <=
         planWidthOf(level, drawing) + rulerWidth(level, drawing))

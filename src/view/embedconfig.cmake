@@ -1,6 +1,7 @@
-# embedconfig.cmake: turns the shipped configuration and colour file
-# (config/PLANSCAN.CFG, config/PLANSCAN.COL) into a C++ header of two byte
-# arrays, so that planscan-view has them when no file gives its own.
+# embedconfig.cmake: turns the shipped configurations and colour files of
+# every game (config/PLANSCAN.CFG and PLANSCAN.COL for Aliens of Gold,
+# config/<game>/ for the others) into a C++ header of byte arrays, two a game,
+# so that planscan-view has them when no file gives its own.
 #
 #   cmake -DCONFIG_DIR=<config> -DOUTPUT=<shippedconfig.h> -P embedconfig.cmake
 foreach(name CONFIG_DIR OUTPUT)
@@ -11,7 +12,10 @@ endforeach()
 
 set(header "// Made by src/view/embedconfig.cmake from config/; do not edit.\n")
 string(APPEND header "#ifndef PLANSCAN_SHIPPEDCONFIG_H\n#define PLANSCAN_SHIPPEDCONFIG_H\n")
-foreach(part shippedConfigText:PLANSCAN.CFG shippedColourText:PLANSCAN.COL)
+foreach(part aogConfigText:PLANSCAN.CFG aogColourText:PLANSCAN.COL
+    psConfigText:ps/PLANSCAN.CFG psColourText:ps/PLANSCAN.COL
+    wolf3dConfigText:wolf3d/PLANSCAN.CFG wolf3dColourText:wolf3d/PLANSCAN.COL
+    sodConfigText:sod/PLANSCAN.CFG sodColourText:sod/PLANSCAN.COL)
   string(REPLACE ":" ";" fields ${part})
   list(GET fields 0 symbol)
   list(GET fields 1 file)

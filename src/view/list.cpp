@@ -29,8 +29,9 @@ std::string printable(const std::string& name) {
 }  // namespace
 
 std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
-    std::string text = "configuration: " + printable(configurationLabel(game)) +
-                       ", colours: " + printable(coloursLabel(game)) + "\n";
+    std::string text = std::string("game: ") + game.layout->name + " (" + game.layout->key + ")\n";
+    text += "configuration: " + printable(configurationLabel(game)) +
+            ", colours: " + printable(coloursLabel(game)) + "\n";
     if (!game.release.empty())
         text += printable(game.release) + "\n";
     text += "episode  level  size     name              map      objects  findings\n";
@@ -46,8 +47,10 @@ std::string buildList(const ViewGame& game, const std::vector<const ViewLevel*>&
                       level->level, size, printable(level->name).c_str(),
                       stateText(level->mapState), stateText(level->objectState), findings.c_str());
         text += line;
-        if (level->extra)
-            text += "  extra level";
+        if (!level->kind.empty())
+            text += "  " + level->kind;
+        for (const std::string& limit : level->limits)
+            text += "  " + limit;
         if (!level->failure.empty())
             text += "  " + level->failure;
         while (!text.empty() && text.back() == ' ')

@@ -43,6 +43,97 @@ std::string levelFailureText(const Failure& failure) {
     }
 }
 
+// What the game makes of the level in slot of its episode.
+std::string levelKind(const GameLayout& layout, int slot) {
+    switch (layout.game) {
+    case GameId::AliensOfGold: return slot >= levelsPerEpisode ? "extra level" : "";
+    case GameId::PlanetStrike: return slot >= layout.levelsPerEpisode ? "secret level" : "";
+    case GameId::Wolfenstein3D: return slot == 8 ? "boss level" : slot == 9 ? "secret level" : "";
+    case GameId::SpearOfDestiny:
+        // Trans Grosse, Barnacle Wilhelm, the Ubermutant, the Death Knight
+        // and the Angel of Death; 18 and 19 are reached by secret exits.
+        if (slot == 4 || slot == 9 || slot == 15 || slot == 17 || slot == 20)
+            return "boss level";
+        return slot == 18 || slot == 19 ? "secret level" : "";
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------- engine limits
+
+// What the engine of Wolfenstein 3-D and Spear of Destiny holds: actors
+// (the player among them), the statics the map may place, doors.
+constexpr unsigned wolfActorLimit = 150;
+constexpr unsigned wolfStaticLimit = 399;
+constexpr unsigned doorLimit = 64;
+
+// An object value that spawns an actor in Wolfenstein 3-D or Spear of
+// Destiny, at the hardest skill (which places every copy). Standing dogs
+// spawn nothing; the bosses differ between the two games.
+bool isWolfActor(GameId game, uint16_t value) {
+    auto in = [value](int low, int high) { return value >= low && value <= high; };
+    bool soldier = in(108, 123) || in(126, 133) || in(138, 141) || in(144, 159) || in(162, 169) ||
+                   in(174, 177) || in(180, 195) || in(198, 205) || in(210, 213) || in(216, 223) ||
+                   in(234, 241) || in(252, 259) || value == 124;
+    if (soldier)
+        return true;
+    if (game == GameId::SpearOfDestiny)
+        return value == 106 || value == 107 || value == 125 || value == 142 || value == 143 ||
+               value == 161;
+    return value == 160 || value == 178 || value == 179 || value == 196 || value == 197 ||
+           value == 214 || value == 215 || in(224, 227);
+}
+
+// The limits of its engine that a level read passes.
+std::vector<std::string> limitsPassed(const GameLayout& layout, const ViewLevel& level) {
+    std::vector<std::string> passed;
+    const bool wolf = layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny;
+    if (layout.game == GameId::AliensOfGold)
+        return passed;
+    // Door values: Wolfenstein's 90 to 101, Planet Strike's pairs 88 to 105.
+    const uint16_t firstDoor = wolf ? 90 : 88;
+    const uint16_t lastDoor = wolf ? 101 : 105;
+    unsigned doors = 0;
+    for (uint16_t value : level.mapPlane)
+        doors += value >= firstDoor && value <= lastDoor;
+    unsigned actors = 1;  // the player
+    unsigned statics = 0;
+    if (wolf)
+        for (uint16_t value : level.objectPlane) {
+            actors += isWolfActor(layout.game, value);
+            statics += value >= 23 && value <= 74;
+        }
+    auto say = [&](unsigned count, unsigned limit, const char* what, const char* holds) {
+        if (count > limit)
+            passed.push_back(std::to_string(count) + " " + what + ": the game " + holds +
+                             " at most " + std::to_string(limit));
+    };
+    say(doors, doorLimit, "doors", "holds");
+    if (wolf) {
+        say(actors, wolfActorLimit, "actors with the player (at the hardest skill)", "holds");
+        say(statics, wolfStaticLimit, "statics", "places");
+    }
+    return passed;
+}
+
+// The numbers of a level's own cells, for a game whose levels PLANSCAN's
+// count table does not take.
+void keepOwnCounts(const GameLayout& layout, ViewLevel& view) {
+    if (layout.game == GameId::AliensOfGold || !view.readCleanly())
+        return;
+    uint16_t map[valueCount] = {};
+    uint16_t objects[valueCount] = {};
+    for (size_t cell = 0; cell < view.mapPlane.size(); cell++) {
+        if (view.mapPlane[cell] < valueCount)
+            map[view.mapPlane[cell]]++;
+        if (view.objectPlane[cell] < valueCount)
+            objects[view.objectPlane[cell]]++;
+    }
+    view.countsKept = true;
+    view.mapCounts = talliesOf(map);
+    view.objectCounts = talliesOf(objects);
+}
+
 // The short form of levelFailureText that a title carries after "damaged, ".
 std::string levelDamageText(const Failure& failure) {
     switch (failure.kind) {
@@ -62,9 +153,12 @@ std::string levelDamageText(const Failure& failure) {
 // Reads one level into a ViewLevel, whatever happens to it; the walk keeps
 // its counts when the count takes it.
 ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData) {
+    const GameLayout& layout = *game.header.layout;
     ViewLevel view;
     view.episode = walk.episode;
-    view.level = level;
+    view.slot = level;
+    view.level = levelNumber(layout, level);
+    view.kind = levelKind(layout, level);
     levelData.header = LevelHeader{};
     Failure failure = readWalkLevel(game, walk, level, levelData);
     const LevelHeader& read = levelData.header;
@@ -77,6 +171,7 @@ ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& lev
         view.objectPlane.assign(levelData.objectPlane, levelData.objectPlane + cells);
         view.mapState = PlaneState::Clean;
         view.objectState = PlaneState::Clean;
+        view.limits = limitsPassed(layout, view);
         return view;
     }
     view.failure = levelFailureText(failure);
@@ -92,30 +187,38 @@ ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& lev
     return view;
 }
 
-// The extra levels of one episode (slots 11 to 14) that hold a valid offset,
-// after its levels 0 to 10. The walk never counts them.
+// The extra levels of one episode (Aliens of Gold's slots 11 to 14) that
+// hold a valid offset, after its levels. The walk never counts them.
 void readExtraLevels(Game& game, EpisodeWalk& walk, std::vector<ViewLevel>& levels) {
+    const GameLayout& layout = *game.header.layout;
     auto levelData = std::make_unique<LevelData>();
-    for (int level = levelsPerEpisode; level < slotsPerEpisode; level++) {
-        if (!isValidOffset(levelOffset(game.header, walk.episode, level)))
+    for (int level = layout.levelsPerEpisode; level < layout.levelsPerEpisode + layout.extraLevels;
+         level++) {
+        if (!isPresentOffset(layout, levelOffset(game.header, walk.episode, level)))
             continue;
         ViewLevel view = readViewLevel(game, walk, level, *levelData);
         view.extra = true;
+        keepOwnCounts(layout, view);
         levels.push_back(std::move(view));
     }
 }
 
 // Every level of one episode that has an offset, in level order and the
 // extra levels last, with the numbers of the count table for those it counts.
+// PLANSCAN's count table is Aliens of Gold's: the levels of the other games
+// each get the numbers of their own cells.
 void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
+    const GameLayout& layout = *game.header.layout;
+    const bool aliensOfGold = layout.game == GameId::AliensOfGold;
     auto levelData = std::make_unique<LevelData>();
     auto walk = std::make_unique<EpisodeWalk>();
-    startEpisodeWalk(*walk, game.header, episode, true);
-    for (int level = 0; level < levelsPerEpisode; level++) {
-        if (!isValidOffset(levelOffset(game.header, episode, level)))
+    startEpisodeWalk(*walk, game.header, episode, aliensOfGold);
+    for (int level = 0; level < layout.levelsPerEpisode; level++) {
+        if (!isPresentOffset(layout, levelOffset(game.header, episode, level)))
             continue;
         ViewLevel view = readViewLevel(game, *walk, level, *levelData);
-        if (walk->held[level]) {
+        keepOwnCounts(layout, view);
+        if (aliensOfGold && walk->held[level]) {
             view.countsKept = true;
             view.mapCounts = talliesOf(walk->mapCounts[level]);
             view.objectCounts = talliesOf(walk->objectCounts[level]);
@@ -149,13 +252,14 @@ std::string folderTitle(const std::string& folder) {
 Failure loadViewConfiguration(const std::string& folder, const std::string& configPath,
                               const std::string& installedConfig, bool configRequired,
                               ViewGame& game, FileIdentity& identity) {
+    const GameId gameId = game.layout->game;
     game.configName = configPath;
     if (game.configName.empty())
         game.configName = findConfiguration(folder, installedConfig);
     if (!game.configName.empty())
         return loadConfiguration(game.configName, *game.tables, {printWarning, &game.configName},
                                  &identity);
-    if (const SymbolTables* shipped = shippedTables()) {
+    if (const SymbolTables* shipped = shippedTables(gameId)) {
         *game.tables = *shipped;
         game.configBuiltIn = true;
         return {};
@@ -166,6 +270,11 @@ Failure loadViewConfiguration(const std::string& folder, const std::string& conf
 }
 
 }  // namespace
+
+int levelNumber(const GameLayout& layout, int slot) {
+    return layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny ? slot + 1
+                                                                                         : slot;
+}
 
 // ---------------------------------------------------------------- operations
 
@@ -196,19 +305,46 @@ void dropUnreadExtraLevels(ViewGame& game) {
                   [](const ViewLevel& level) { return level.extra && !level.readCleanly(); });
 }
 
-Failure loadGame(const std::string& folder, const std::string& configPath,
+GameChoice chooseGame(const std::string& folder, const std::string& key, const GameLayout*& layout,
+                      std::vector<const GameLayout*>& found) {
+    found = layoutsInFolder(folder);
+    if (!key.empty()) {
+        layout = findGameLayout(key);
+        return layout ? GameChoice::Found : GameChoice::NoGame;
+    }
+    layout = found.size() == 1 ? found.front() : nullptr;
+    return found.empty() ? GameChoice::NoGame : layout ? GameChoice::Found : GameChoice::Several;
+}
+
+std::string installedConfigFor(const GameLayout& layout, const std::string& installedConfig) {
+    if (installedConfig.empty() || layout.game == GameId::AliensOfGold)
+        return installedConfig;
+    std::string folder = installedConfig.substr(0, fileNameOffset(installedConfig));
+    return folder + layout.key + "/" + fileNameOf(installedConfig);
+}
+
+std::string levelPlace(const ViewGame& game, const ViewLevel& level) {
+    if (game.layout->episodes == 1 && game.layout->game != GameId::AliensOfGold)
+        return "level " + std::to_string(level.level);
+    return "episode " + std::to_string(level.episode) + ", level " + std::to_string(level.level);
+}
+
+Failure loadGame(const std::string& folder, const GameLayout& layout, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
                  ViewGame& game) {
+    game.layout = &layout;
     auto opened = std::make_unique<Game>();
-    // Aliens of Gold as far as episode 6's extra levels.
-    if (Failure failure = openGame(folder, gameLayouts().front(), *opened); failure.failed())
+    // Aliens of Gold as far as episode 6's extra levels; the others as their
+    // layouts read.
+    if (Failure failure = openGame(folder, layout, *opened); failure.failed())
         return failure;
+    const std::string installed = installedConfigFor(layout, installedConfig);
     FileIdentity configIdentity;
-    if (Failure failure = loadViewConfiguration(folder, configPath, installedConfig, configRequired,
-                                                game, configIdentity);
+    if (Failure failure = loadViewConfiguration(folder, configPath, installed, configRequired, game,
+                                                configIdentity);
         failure.failed())
         return failure;
-    game.styles = stylesFor(game.configName, installedConfig);
+    game.styles = stylesFor(game.configName, installed);
     game.inputs = {opened->inputs.mapHeader, opened->inputs.dataFile, configIdentity,
                    game.styles.identity};
     game.gameName = opened->header.layout->name;

@@ -11,6 +11,7 @@
 #include "colourfile.h"
 #include "config.h"
 #include "failure.h"
+#include "gamedata.h"
 #include "platform.h"
 
 // The two planes of a level; the view names them in its data and messages.
@@ -31,11 +32,19 @@ enum class PlaneState {
 
 // One level found in the game.
 struct ViewLevel {
-    int episode = 1;  // 1 to 6
-    int level = 0;    // 0 to 14
-    // One of the episode's extra levels (11 to 14, a secret floor and the
-    // like): planscan never reads them and its count table leaves them out.
+    int episode = 1;  // 1 to the layout's episodes
+    int slot = 0;     // the level's slot in its episode, counted from 0
+    // The level's number as its game numbers it: the slot for Aliens of Gold
+    // (0 to 14) and Planet Strike (floors 0 to 23), the slot + 1 for
+    // Wolfenstein 3-D (1 to 10) and Spear of Destiny (1 to 21).
+    int level = 0;
+    // One of the episode's extra levels (Aliens of Gold's 11 to 14, a secret
+    // floor and the like; Planet Strike's secret floors 20 to 23): planscan
+    // never reads them and its count table leaves them out.
     bool extra = false;
+    // What the game makes of the level, for people: "extra level", "boss
+    // level", "secret level"; "" for a plain one.
+    std::string kind;
     std::string name;                   // the header's name bytes up to the first NUL
     unsigned width = 0;                 // cells per row
     unsigned height = 0;                // rows
@@ -50,12 +59,16 @@ struct ViewLevel {
     bool countsKept = false;
     std::vector<ValueTally> mapCounts;  // values 0 to 1ff present, ascending
     std::vector<ValueTally> objectCounts;
+    // The engine's limits the level passes, each a sentence ("67 doors: the
+    // game holds at most 64"); none for a level that did not read.
+    std::vector<std::string> limits;
 
     bool readCleanly() const { return failure.empty(); }
 };
 
 // Everything the writers need: the files read, the groups and the levels.
 struct ViewGame {
+    const GameLayout* layout = &gameLayouts().front();  // the game read: Aliens of Gold by default
     // What the page, its sheets and the images call the game: by default its
     // name and its folder's, e.g. "Blake Stone: Aliens of Gold (blake)".
     std::string title;
@@ -69,7 +82,7 @@ struct ViewGame {
     // The identities of the files read (map header, data file, configuration,
     // colour file): no output ever replaces one of them.
     std::vector<FileIdentity> inputs;
-    int offeredEpisodes = 0;  // episodes the map header offers: 6, 3 or 1 by its name
+    int offeredEpisodes = 0;  // episodes the map header offers by its name (6, 3 or 1)
     std::unique_ptr<SymbolTables> tables = std::make_unique<SymbolTables>();
     std::vector<ViewLevel> levels;  // by episode, then level
     // Which known release its levels are, as a sentence without its full
@@ -77,24 +90,53 @@ struct ViewGame {
     std::string release;
 };
 
-// Finds the game files in folder (MAPHEAD.BS6, .BS3 or .BS1, then MAPTEMP or
-// GAMEMAPS; exact names first, then any case), the configuration (configPath,
-// else PLANSCAN.CFG in the folder, else installedConfig, else the shipped one
-// built into the program) and its colour file (stylesFor), and reads every
-// level of episode (0: of every episode) into game: levels 0 to 10, then the
-// extra levels 11 to 14 whose slots hold a valid offset. A level that does
-// not read is kept with its failure. Fails (fatal) with the core's failure
-// when a game file is missing or the configuration is malformed or does not
-// open; ConfigOpen naming the folder's PLANSCAN.CFG when no file gives one and
-// the built-in one cannot be read (shippedTables) while configRequired. Each
-// warning of the configuration is said on standard error as it is read.
-Failure loadGame(const std::string& folder, const std::string& configPath,
+// How a folder's game was chosen.
+enum class GameChoice {
+    Found,    // one game's map header is there, or --game named the game
+    NoGame,   // no game's map header is there
+    Several,  // the map headers of several games are there: --game must choose
+};
+
+// The number a game gives the level in slot (from 0) of an episode: the
+// slot for Aliens of Gold and Planet Strike, the slot + 1 for Wolfenstein
+// 3-D and Spear of Destiny.
+int levelNumber(const GameLayout& layout, int slot);
+
+// The game of folder: the one named by key ("" for none: the folder's, by
+// the map header names of gameLayouts(), exact or in any case). found gets
+// the layouts whose map header is there, in the table's order.
+GameChoice chooseGame(const std::string& folder, const std::string& key, const GameLayout*& layout,
+                      std::vector<const GameLayout*>& found);
+
+// The configuration installed for the game of layout, from the path of
+// Aliens of Gold's (share/planscan/PLANSCAN.CFG): the other games' lie in a
+// folder named by their key beside it (share/planscan/wolf3d/PLANSCAN.CFG).
+// "" when installedConfig is "".
+std::string installedConfigFor(const GameLayout& layout, const std::string& installedConfig);
+
+// Finds the game files of layout in folder (its map header names, then its
+// data file names; exact names first, then any case), the configuration
+// (configPath, else PLANSCAN.CFG in the folder, else the one installed for
+// the game, else the game's shipped one built into the program) and its
+// colour file (stylesFor), and reads every level of episode (0: of every
+// episode) into game: the levels of each episode, then the extra levels
+// whose slots hold a valid offset. A level that does not read is kept with
+// its failure. Fails (fatal) with the core's failure when a game file is
+// missing or the configuration is malformed or does not open; ConfigOpen
+// naming the folder's PLANSCAN.CFG when no file gives one and the built-in
+// one cannot be read (shippedTables) while configRequired. Each warning of
+// the configuration is said on standard error as it is read.
+Failure loadGame(const std::string& folder, const GameLayout& layout, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
                  ViewGame& game);
 
 // Leaves out the extra levels that did not read: a game may leave junk in an
 // extra slot that it never loads, so only the list shows them.
 void dropUnreadExtraLevels(ViewGame& game);
+
+// Where a level is, as messages name it: "episode 2, level 4", or "level 5"
+// in a game of one episode (Planet Strike, Spear of Destiny).
+std::string levelPlace(const ViewGame& game, const ViewLevel& level);
 
 // The levels of one episode, in level order; episode 0: every level.
 std::vector<const ViewLevel*> levelsOf(const ViewGame& game, int episode);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cli.h"
+#include "gamedata.h"
 #include "output.h"
 
 namespace {
@@ -29,19 +30,28 @@ constexpr OptionEntry optionTable[] = {
     {"diff", 0, Takes::Nothing},    {"exit-code", 0, Takes::Nothing},
     {"title", 't', Takes::Value},   {"no-title", 0, Takes::Nothing},
     {"rulers", 0, Takes::Nothing},  {"quiet", 'q', Takes::Nothing},
+    {"game", 'g', Takes::Value},
 };
 
 const char* const helpText =
     "Usage: planscan-view [OPTION]... [GAME-FOLDER]\n"
     "  or:  planscan-view --diff [OPTION]... OLD-FOLDER NEW-FOLDER\n"
-    "Draws the levels of a Blake Stone: Aliens of Gold game: one page of the whole\n"
-    "game (an HTML file that opens in any browser), PNG images, a list, or JSON.\n"
-    "The game folder (default: the current folder) holds MAPHEAD.BS6, .BS3 or\n"
-    ".BS1 and MAPTEMP or GAMEMAPS with the same extension.\n"
+    "Draws the levels of a game: one page of the whole game (an HTML file that\n"
+    "opens in any browser), PNG images, a list, or JSON. The game folder (default:\n"
+    "the current folder) holds the map header and the map data file of one of:\n"
+    "  aog     Blake Stone: Aliens of Gold  MAPHEAD.BS6, .BS3, .BS1 with MAPTEMP\n"
+    "                                       or GAMEMAPS of the same extension\n"
+    "  ps      Blake Stone: Planet Strike   MAPHEAD.VSI, MAPTEMP.VSI\n"
+    "  wolf3d  Wolfenstein 3-D              MAPHEAD.WL6, .WL3, .WL1 with GAMEMAPS\n"
+    "                                       (release 1.0: MAPTEMP)\n"
+    "  sod     Spear of Destiny             MAPHEAD.SOD, .SD2, .SD3, .SDM with\n"
+    "                                       GAMEMAPS\n"
     "\n"
+    "  -g, --game NAME      read the folder as that game (aog, ps, wolf3d, sod):\n"
+    "                       for a folder that holds the files of several\n"
     "  -c, --config FILE    the symbol configuration (default: PLANSCAN.CFG in the\n"
-    "                       game folder, else the installed one, else the one\n"
-    "                       built into the program)\n"
+    "                       game folder, else the one installed for the game,\n"
+    "                       else the game's one built into the program)\n"
     "  -e, --episode N      only episode N (default: every episode)\n"
     "  -o, --output PATH    the page, exactly PATH, its folders made as needed; -\n"
     "                       for standard output (default: the game folder's name,\n"
@@ -119,6 +129,12 @@ bool apply(const OptionEntry& entry, const std::string& value, ViewOptions& opti
     }
     if (name == "config") {
         options.configPath = value;
+    } else if (name == "game") {
+        if (!findGameLayout(value)) {
+            error = "--game takes aog, ps, wolf3d or sod, not '" + value + "'";
+            return false;
+        }
+        options.gameKey = value;
     } else if (name == "episode") {
         if (!readWholeNumber(value, 1, 6, options.episode)) {
             error = "--episode takes a number from 1 to 6, not '" + value + "'";

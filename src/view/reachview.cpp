@@ -43,9 +43,8 @@ json cellJson(bool hasCell, unsigned column, unsigned row) {
 
 }  // namespace
 
-GameId gameIdOf(const ViewGame&) {
-    // planscan-view reads the map files of Aliens of Gold alone so far.
-    return GameId::AliensOfGold;
+GameId gameIdOf(const ViewGame& game) {
+    return game.layout->game;
 }
 
 std::vector<Reach> levelReaches(GameId game, const ViewLevel& level) {
@@ -54,8 +53,8 @@ std::vector<Reach> levelReaches(GameId game, const ViewLevel& level) {
     if (!level.readCleanly() || level.mapPlane.size() < cells || level.objectPlane.size() < cells)
         return reaches;
     ReachLevel reachLevel{
-        game,       level.width, level.height, level.mapPlane.data(), level.objectPlane.data(),
-        level.level};
+        game,      level.width, level.height, level.mapPlane.data(), level.objectPlane.data(),
+        level.slot};
     for (Skill skill : skills)
         reaches.push_back(analyseReach(reachLevel, skill));
     return reaches;

@@ -203,11 +203,11 @@ struct LevelDigests {
     std::string objects;
 };
 
-std::string slotText(int slot, bool withEpisode) {
-    int level = slot % slotsPerEpisode;
+std::string slotText(const GameLayout& layout, int slot, bool withEpisode) {
+    int level = levelNumber(layout, slot % layout.slotsPerEpisode);
     if (!withEpisode)
         return "level " + std::to_string(level);
-    return "episode " + std::to_string(slot / slotsPerEpisode + 1) + ", level " +
+    return "episode " + std::to_string(slot / layout.slotsPerEpisode + 1) + ", level " +
            std::to_string(level);
 }
 
@@ -272,16 +272,17 @@ std::string planeSha256(const std::vector<uint16_t>& cells) {
     return text;
 }
 
-int levelSlot(const ViewLevel& level) {
-    return (level.episode - 1) * slotsPerEpisode + level.level;
+int levelSlot(const GameLayout& layout, const ViewLevel& level) {
+    return (level.episode - 1) * layout.slotsPerEpisode + level.slot;
 }
 
 ReleaseMatch matchRelease(const ViewGame& game, const std::vector<ReleaseLevel>& table) {
     std::map<int, LevelDigests> digests;
     for (const ViewLevel& level : game.levels)
         if (level.readCleanly())
-            digests[levelSlot(level)] = {level.width, level.height, planeSha256(level.mapPlane),
-                                         planeSha256(level.objectPlane)};
+            digests[levelSlot(*game.layout, level)] = {level.width, level.height,
+                                                       planeSha256(level.mapPlane),
+                                                       planeSha256(level.objectPlane)};
     std::vector<std::pair<std::string, std::string>> order;
     auto releases = releasesOf(table, order);
     ReleaseMatch best;
@@ -319,6 +320,7 @@ ReleaseMatch matchRelease(const ViewGame& game, const std::vector<ReleaseLevel>&
                 match.otherLevels++;
         best = std::move(match);
     }
+    best.layout = game.layout;
     std::sort(best.differing.begin(), best.differing.end(),
               [](const ReleaseLevel* a, const ReleaseLevel* b) { return a->slot < b->slot; });
     return best;
@@ -330,13 +332,14 @@ std::string releaseText(const ReleaseMatch& match) {
     std::string text = "the levels of " + match.releases.front();
     for (size_t at = 1; at < match.releases.size(); at++)
         text += " or " + match.releases[at];
-    bool episodes =
-        std::any_of(match.differing.begin(), match.differing.end(),
-                    [](const ReleaseLevel* level) { return level->slot >= slotsPerEpisode; });
+    bool episodes = std::any_of(match.differing.begin(), match.differing.end(),
+                                [&match](const ReleaseLevel* level) {
+                                    return level->slot >= match.layout->slotsPerEpisode;
+                                });
     for (size_t at = 0; at < match.differing.size(); at++) {
         const ReleaseLevel& level = *match.differing[at];
         text += at == 0 ? " except " : at + 1 == match.differing.size() ? " and " : ", ";
-        text += slotText(level.slot, episodes) + " (" + level.name + ")";
+        text += slotText(*match.layout, level.slot, episodes) + " (" + level.name + ")";
     }
     if (match.otherLevels != 0)
         text += ", and " + std::to_string(match.otherLevels) +

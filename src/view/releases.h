@@ -55,10 +55,11 @@ const ReleaseTable& knownReleases(const std::string& configPath,
 // The SHA-256 of cells as little-endian 16-bit words, in lower-case hex.
 std::string planeSha256(const std::vector<uint16_t>& cells);
 
-// A level's slot in its game's map header: 15 (episode - 1) + level, as
-// Aliens of Gold lays its header out (the only game planscan-view reads
-// yet; a game of another layout counts its own slots an episode).
-int levelSlot(const ViewLevel& level);
+// A level's slot in its game's map header, as the table counts them: the
+// layout's slots an episode times (episode - 1), plus the level's slot in its
+// episode (Aliens of Gold: 15 (episode - 1) + level; Wolfenstein 3-D:
+// 10 (episode - 1) + level - 1).
+int levelSlot(const GameLayout& layout, const ViewLevel& level);
 
 // How the levels of a game match the best of the known releases.
 struct ReleaseMatch {
@@ -70,6 +71,7 @@ struct ReleaseMatch {
     std::vector<const ReleaseLevel*> differing;
     unsigned matched = 0;      // its levels the game holds as they are
     unsigned otherLevels = 0;  // the game's levels in slots the release has none of
+    const GameLayout* layout = &gameLayouts().front();  // the game's, for naming its levels
 };
 
 // Looks up the game's levels that read in table. A release matches when

@@ -63,9 +63,32 @@ std::string headerWithoutLevels(const std::string& path) {
     return path + ": the map header names no level";
 }
 
-// A map header in folder (any case) that exists but does not open, with the
-// system's word for why ("Permission denied"); "" when there is none.
-std::string unopenedHeader(const std::string& folder) {
+// The map header names of a game: "MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1".
+std::string headerNames(const GameLayout& layout) {
+    std::string names;
+    for (int name = 0; name < layout.headerNameCount; name++) {
+        if (name > 0)
+            names += name + 1 == layout.headerNameCount ? " or " : ", ";
+        names += std::string("MAPHEAD.") + layout.headerNames[name].extension;
+    }
+    return names;
+}
+
+// Every game's map header names, for a folder that holds none of them.
+std::string everyGameHeader() {
+    std::string text;
+    for (const GameLayout& layout : gameLayouts()) {
+        if (!text.empty())
+            text += "; ";
+        text += std::string(layout.name) + ": " + headerNames(layout);
+    }
+    return text;
+}
+
+// A map header of layout (all of them when nullptr) in folder (any case)
+// that exists but does not open, with the system's word for why
+// ("Permission denied"); "" when there is none.
+std::string unopenedHeader(const std::string& folder, const GameLayout* only) {
     std::error_code error;
     for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
          !error && entry != end; entry.increment(error)) {
@@ -73,10 +96,14 @@ std::string unopenedHeader(const std::string& folder) {
         std::string upper;
         for (char c : name)
             upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        bool header = false;
+        for (const GameLayout& layout : gameLayouts())
+            for (int at = 0; at < layout.headerNameCount && (!only || only == &layout); at++)
+                header =
+                    header || upper == std::string("MAPHEAD.") + layout.headerNames[at].extension;
         // Only a regular file is opened here: a FIFO could block the open.
         std::error_code kind;
-        if ((upper != "MAPHEAD.BS6" && upper != "MAPHEAD.BS3" && upper != "MAPHEAD.BS1") ||
-            !entry->is_regular_file(kind))
+        if (!header || !entry->is_regular_file(kind))
             continue;
         std::string path = joinPath(folder, name);
         errno = 0;
@@ -92,31 +119,32 @@ std::string unopenedHeader(const std::string& folder) {
     return "";
 }
 
-std::string failureText(const Failure& failure, const ViewOptions& options) {
+std::string failureText(const Failure& failure, const ViewOptions& options,
+                        const GameLayout& layout) {
     const std::string& name = failure.fileName;
     switch (failure.kind) {
     case FailureKind::NoMapHeader: {
-        std::string gameName;
-        std::string other = findOtherMapHeader(options.gameFolder, gameName);
-        if (std::string unopened = unopenedHeader(options.gameFolder); !unopened.empty())
+        if (std::string unopened = unopenedHeader(options.gameFolder, &layout); !unopened.empty())
             return unopened;
-        if (!other.empty())
-            return other + ": the map header of " + gameName +
-                   ", a game that planscan-view does not read yet (it reads Blake Stone: "
-                   "Aliens of Gold: MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
-        return options.gameFolder +
-               ": no map header here (MAPHEAD.BS6, MAPHEAD.BS3 or MAPHEAD.BS1)";
+        return options.gameFolder + ": no map header of " + layout.name + " here (" +
+               headerNames(layout) + ")";
     }
     case FailureKind::NoMapOffsets: return headerWithoutLevels(name);
-    case FailureKind::NoDataFile:
-        return options.gameFolder + ": no map data file beside the map header (" +
-               name.substr(fileNameOffset(name)) + " or GAMEMAPS with the same extension)";
+    case FailureKind::NoDataFile: {
+        std::string extension = name.substr(name.rfind('.'));
+        std::string names = name.substr(fileNameOffset(name));
+        for (int kind = 1; kind < layout.dataFileCount; kind++)
+            names += std::string(" or ") + layout.dataFiles[kind].stem;
+        if (layout.dataFileCount > 1)
+            names += " with the same extension";
+        return options.gameFolder + ": no map data file beside the map header (" + names + ")";
+    }
     case FailureKind::ConfigOpen:
-        // Only when the built-in configuration could not be laid down either.
+        // Only when the built-in configuration could not be read either.
         if (options.configPath.empty())
             return "no configuration: " + name +
-                   " does not exist, and the built-in one cannot be read (no temporary file "
-                   "can be made; name one with --config)";
+                   " does not exist, and the built-in one cannot be read (name one with "
+                   "--config)";
         return name + ": the configuration cannot be opened";
     case FailureKind::ConfigRead: return name + ": the configuration cannot be read";
     case FailureKind::ConfigLine:
@@ -224,9 +252,8 @@ bool makeImageFolder(const std::string& folder) {
 int drawnCellSize(const ViewGame& game, const ViewLevel& level, int asked) {
     int cellSize = fittingCellSize(level, asked);
     if (cellSize != asked)
-        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
-                std::to_string(level.level) + ": drawn at " + std::to_string(cellSize) +
-                " pixels a cell, not " + std::to_string(asked) +
+        message(game.mapDataName + ": " + levelPlace(game, level) + ": drawn at " +
+                std::to_string(cellSize) + " pixels a cell, not " + std::to_string(asked) +
                 ": the largest at which its image fits (16384 pixels a side, 256 MB of pixels)");
     return cellSize;
 }
@@ -326,32 +353,63 @@ bool reportDamagedLevels(const ViewGame& game) {
     for (const ViewLevel& level : game.levels) {
         if (level.readCleanly())
             continue;
-        message(game.mapDataName + ": episode " + std::to_string(level.episode) + ", level " +
-                std::to_string(level.level) + ": " + level.failure);
+        message(game.mapDataName + ": " + levelPlace(game, level) + ": " + level.failure);
         clean = false;
     }
     return clean;
 }
 
-// Loads the game of options.gameFolder as the options ask, saying on
-// standard error what went wrong. The list and the check show no symbol, so
-// they run even where no configuration can be had, not even the built-in
-// one; one that is named must load.
-bool loadGameOf(const ViewOptions& options, ViewGame& game) {
+// Names each engine limit a level passes: the game would stop on it.
+void reportLimits(const ViewGame& game) {
+    for (const ViewLevel& level : game.levels)
+        for (const std::string& limit : level.limits)
+            message(game.mapDataName + ": " + levelPlace(game, level) + ": " + limit);
+}
+
+// The games found in a folder, with their keys, for a usage error.
+std::string gamesFound(const std::vector<const GameLayout*>& found) {
+    std::string text;
+    for (const GameLayout* layout : found)
+        text +=
+            std::string(text.empty() ? "" : ", ") + layout->name + " (--game " + layout->key + ")";
+    return text;
+}
+
+// Loads the game of options.gameFolder as the options ask: the folder's
+// game, or the one --game names. Says on standard error what went wrong and
+// gives the status to end with; statusDone when the game loaded. The list
+// and the check show no symbol, so they run even where no configuration can
+// be had, not even the built-in one; one that is named must load.
+int loadGameOf(const ViewOptions& options, ViewGame& game) {
+    const GameLayout* layout = nullptr;
+    std::vector<const GameLayout*> found;
+    switch (chooseGame(options.gameFolder, options.gameKey, layout, found)) {
+    case GameChoice::Found: break;
+    case GameChoice::Several:
+        return usageError(options.gameFolder + ": holds the map files of several games: " +
+                          gamesFound(found) + "; choose one with --game NAME");
+    case GameChoice::NoGame:
+        if (std::string unopened = unopenedHeader(options.gameFolder, nullptr); !unopened.empty())
+            message(unopened);
+        else
+            message(options.gameFolder + ": no game's map header here (looked for " +
+                    everyGameHeader() + ")");
+        return statusFailed;
+    }
     bool configRequired = !options.list && !options.check;
-    Failure failure = loadGame(options.gameFolder, options.configPath, options.installedConfig,
-                               options.episode, configRequired, game);
+    Failure failure = loadGame(options.gameFolder, *layout, options.configPath,
+                               options.installedConfig, options.episode, configRequired, game);
     if (failure.failed()) {
-        message(failureText(failure, options));
-        return false;
+        message(failureText(failure, options, *layout));
+        return statusFailed;
     }
     if (options.episode > game.offeredEpisodes) {
         message(game.mapHeaderName + ": the game has " + std::to_string(game.offeredEpisodes) +
                 (game.offeredEpisodes == 1 ? " episode" : " episodes") + ", no episode " +
                 std::to_string(options.episode));
-        return false;
+        return statusFailed;
     }
-    return true;
+    return statusDone;
 }
 
 // The known release the game's levels match, in game.release; a release
@@ -387,8 +445,10 @@ int runDiff(const ViewOptions& options) {
     newOptions.gameFolder = options.newFolder;
     auto before = std::make_unique<ViewGame>();
     auto after = std::make_unique<ViewGame>();
-    if (!loadGameOf(options, *before) || !loadGameOf(newOptions, *after))
-        return statusFailed;
+    if (int status = loadGameOf(options, *before); status != statusDone)
+        return status;
+    if (int status = loadGameOf(newOptions, *after); status != statusDone)
+        return status;
     dropUnreadExtraLevels(*before);
     dropUnreadExtraLevels(*after);
     DiffSide oldSide{before.get(), lookUpRelease(*before, options)};
@@ -433,8 +493,8 @@ int runWithOptions(const ViewOptions& options) {
         return runDiff(options);
 
     ViewGame game;
-    if (!loadGameOf(options, game))
-        return statusFailed;
+    if (int status = loadGameOf(options, game); status != statusDone)
+        return status;
     ReleaseMatch release = lookUpRelease(game, options);
     game.title = options.title.empty() ? defaultTitle(game, release) : options.title;
     if (options.list)
@@ -451,6 +511,7 @@ int runWithOptions(const ViewOptions& options) {
         return statusFailed;
     }
     bool whole = reportDamagedLevels(game);
+    reportLimits(game);
 
     if (options.json && !writeStandardOutput(buildJson(game, levelsOf(game, 0))))
         return statusFailed;

@@ -1,40 +1,27 @@
-// shipped.cpp: the shipped configuration and colour file, from the arrays
+// shipped.cpp: the shipped configurations and colour files, from the arrays
 // embedconfig.cmake builds into shippedconfig.h.
 #include "shipped.h"
 
-#include <filesystem>
+#include <array>
 #include <map>
 #include <memory>
 
-#include "platform.h"
 #include "shippedconfig.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped configuration read through a temporary file that is never
-// renamed into place: closeOutput(..., false) removes it.
-std::unique_ptr<SymbolTables> readShippedTables() {
-    std::error_code error;
-    fs::path folder = fs::temp_directory_path(error);
-    if (error)
-        return nullptr;
-    OutputFile output;
-    std::string name = (folder / "planscan-view-built-in.cfg").string();
-    if (openOutput(output, name, {}) != OutputRefusal::None)
-        return nullptr;
-    if (output.temporary.empty()) {  // a device stands at the name
-        closeOutput(output, false);
-        return nullptr;
-    }
-    bool written = std::fwrite(shippedConfigText, 1, sizeof shippedConfigText, output.handle) ==
-                   sizeof shippedConfigText;
-    written = std::fflush(output.handle) == 0 && written;
+constexpr size_t gameCount = 4;
+
+size_t gameIndex(GameId game) {
+    return static_cast<size_t>(game) < gameCount ? static_cast<size_t>(game) : 0;
+}
+
+// The built-in configuration read from memory, as a file would be read.
+std::unique_ptr<SymbolTables> readShippedTables(GameId game) {
     auto tables = std::make_unique<SymbolTables>();
-    bool read = written && !loadConfiguration(output.temporary, *tables, {}).failed();
-    closeOutput(output, false);
-    return read ? std::move(tables) : nullptr;
+    if (loadConfigurationText(shippedConfigText(game), "built in", *tables, {}).failed())
+        return nullptr;
+    return tables;
 }
 
 // Descriptions of one plane's shipped groups that the colour file names, each
@@ -57,37 +44,73 @@ std::map<std::string, int> groupsByDescription(const GroupRecord* groups,
     return found;
 }
 
+// What shippedStyleOf looks descriptions up in, one a plane: objects, map.
+struct DescriptionIndex {
+    std::map<std::string, int> byPlane[2];
+};
+
 }  // namespace
 
-const SymbolTables* shippedTables() {
-    static std::unique_ptr<SymbolTables> tables = readShippedTables();
-    return tables.get();
+std::string_view shippedConfigText(GameId game) {
+    switch (game) {
+    case GameId::PlanetStrike: return {psConfigText, sizeof psConfigText};
+    case GameId::Wolfenstein3D: return {wolf3dConfigText, sizeof wolf3dConfigText};
+    case GameId::SpearOfDestiny: return {sodConfigText, sizeof sodConfigText};
+    case GameId::AliensOfGold: break;
+    }
+    return {aogConfigText, sizeof aogConfigText};
 }
 
-const GroupStyles& shippedStyles() {
-    static const GroupStyles styles = [] {
-        GroupStyles read;
-        read.fileName = "built in";
-        read.badLine =
-            parseGroupStyles(std::string(shippedColourText, sizeof shippedColourText), read);
-        return read;
-    }();
-    return styles;
+std::string_view shippedColourText(GameId game) {
+    switch (game) {
+    case GameId::PlanetStrike: return {psColourText, sizeof psColourText};
+    case GameId::Wolfenstein3D: return {wolf3dColourText, sizeof wolf3dColourText};
+    case GameId::SpearOfDestiny: return {sodColourText, sizeof sodColourText};
+    case GameId::AliensOfGold: break;
+    }
+    return {aogColourText, sizeof aogColourText};
 }
 
-const GroupStyle* shippedStyleOf(bool mapPlane, int groupNumber, const std::string& description) {
-    const SymbolTables* tables = shippedTables();
+const SymbolTables* shippedTables(GameId game) {
+    static std::array<std::unique_ptr<SymbolTables>, gameCount> tables;
+    static std::array<bool, gameCount> read = {};
+    size_t index = gameIndex(game);
+    if (!read[index]) {
+        tables[index] = readShippedTables(game);
+        read[index] = true;
+    }
+    return tables[index].get();
+}
+
+const GroupStyles& shippedStyles(GameId game) {
+    static std::array<std::unique_ptr<GroupStyles>, gameCount> styles;
+    size_t index = gameIndex(game);
+    if (!styles[index]) {
+        styles[index] = std::make_unique<GroupStyles>();
+        styles[index]->fileName = "built in";
+        styles[index]->badLine =
+            parseGroupStyles(std::string(shippedColourText(game)), *styles[index]);
+    }
+    return *styles[index];
+}
+
+const GroupStyle* shippedStyleOf(GameId game, bool mapPlane, int groupNumber,
+                                 const std::string& description) {
+    const SymbolTables* tables = shippedTables(game);
     if (tables == nullptr || description.empty() || groupNumber < 0 || groupNumber >= groupCount)
         return nullptr;
     const GroupRecord* groups = mapPlane ? tables->mapGroups : tables->objectGroups;
-    const GroupStyles& all = shippedStyles();
+    const GroupStyles& all = shippedStyles(game);
     const GroupStyle* styles = mapPlane ? all.map : all.objects;
     if (groups[groupNumber].description == description)
         return styles[groupNumber].named ? &styles[groupNumber] : nullptr;
-    static const std::map<std::string, int> byDescription[2] = {
-        groupsByDescription(tables->objectGroups, all.objects),
-        groupsByDescription(tables->mapGroups, all.map)};
-    const std::map<std::string, int>& known = byDescription[mapPlane ? 1 : 0];
+    static std::array<std::unique_ptr<DescriptionIndex>, gameCount> indexes;
+    std::unique_ptr<DescriptionIndex>& index = indexes[gameIndex(game)];
+    if (!index)
+        index = std::make_unique<DescriptionIndex>(
+            DescriptionIndex{{groupsByDescription(tables->objectGroups, all.objects),
+                              groupsByDescription(tables->mapGroups, all.map)}});
+    const std::map<std::string, int>& known = index->byPlane[mapPlane ? 1 : 0];
     auto found = known.find(description);
     if (found == known.end() || found->second < 0)
         return nullptr;

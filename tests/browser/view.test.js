@@ -681,7 +681,7 @@ test('no page names a folder: the footer names the files alone, and the release 
       assert.ok(!html.includes(folder), `${name} names ${folder}`);
     const {page} = await open(name);
     const footer = await page.$eval('#source', (e) => e.textContent);
-    assert.match(footer, /^Drawn by planscan-view \S+ from MAPHEAD\.BS[13], (GAMEMAPS|MAPTEMP)\.BS[13], PLANSCAN\.CFG, PLANSCAN\.COL\. Levels of no known release\.$/);
+    assert.match(footer, /^Drawn by planscan-view \S+ from MAPHEAD\.BS[13], (GAMEMAPS|MAPTEMP)\.BS[13], PLANSCAN\.CFG, PLANSCAN\.COL \(Blake Stone: Aliens of Gold\)\. Levels of no known release\.$/);
     await page.close();
   }
 });

@@ -216,7 +216,7 @@ function start() {
   window.planscan = {data: game.data, state, showLevel, setZoom, levels: game.levels};
   document.title = game.data.title;
   element('title').textContent = game.data.title;
-  element('source').textContent = `Drawn by ${game.data.program} from ${game.data.source.join(', ')}.` +
+  element('source').textContent = `Drawn by ${game.data.program} from ${game.data.source.join(', ')} (${game.data.game}).` +
     (game.data.release ? ` ${game.data.release}.` : '');
   if (game.diff) {
     element('source').textContent += ` Compared with ${game.diff.old.title}: ${game.diff.old.release}.` +

@@ -240,7 +240,11 @@ function showProblems() {
   }
   // A list of thousands helps no one and would cost the level switch its
   // frame: the first ones are listed, the rest counted.
-  setText(element('problems-title'), `Problems (${problems.length})`);
+  // The engine's limits the level passes come first, as sentences.
+  const limits = level.info.limits || [];
+  setText(element('problems-title'), `Problems (${problems.length + limits.length})`);
+  setText(element('limits'), limits.map((limit) => `${limit}.`).join(' '));
+  element('limits').hidden = limits.length === 0;
   showCellList('problems', 'unknown', problems, level.damaged ? 'None counted: this level did not read.'
     : 'None: every value belongs to a group of the configuration.');
   setText(element('data-words-title'), `Data words (${words.length})`);

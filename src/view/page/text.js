@@ -10,14 +10,15 @@ function escapeHtml(text) {
   return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 }
 
-// Levels 11 to 14 are the episode's extra levels (a secret floor and the like).
-// A damaged level says why in its title, with its name when its header gave one.
+// What the game makes of a level (an extra, boss or secret level) follows
+// its number. A damaged level says why in its title, with its name when its
+// header gave one.
 function levelLabel(level) {
-  const extra = level.extra ? ' (extra level)' : '';
+  const kind = level.kind ? ` (${level.kind})` : '';
   if (level.failure) {
-    return `${level.level}${extra}: damaged, ${level.damage || level.failure}${level.name ? ` (${level.name})` : ''}`;
+    return `${level.level}${kind}: damaged, ${level.damage || level.failure}${level.name ? ` (${level.name})` : ''}`;
   }
-  return `${level.level}${extra}: ${level.name}`;
+  return `${level.level}${kind}: ${level.name}`;
 }
 
 // A page of several episodes names the episode with the level.
