@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -172,15 +173,39 @@ std::map<int, int> renumberedCodes(const std::vector<uint16_t>& before,
     return renumbered;
 }
 
-void addToGroup(std::vector<ChangeGroup>& groups, Plane plane, ChangeKind kind,
-                const std::string& oldLabel, const std::string& newLabel) {
-    for (ChangeGroup& group : groups)
-        if (group.plane == plane && group.kind == kind && group.oldLabel == oldLabel &&
-            group.newLabel == newLabel) {
-            group.cells++;
-            return;
-        }
-    groups.push_back({plane, kind, oldLabel, newLabel, 1});
+// The groups of a level's changes as they are found, with the place of each
+// in the list by its key, so that a change finds its group at once however
+// many different changes the level holds.
+struct GroupKey {
+    Plane plane = Plane::Map;
+    ChangeKind kind = ChangeKind::Changed;
+    std::string oldLabel;
+    std::string newLabel;
+    bool operator==(const GroupKey&) const = default;
+};
+
+struct GroupKeyHash {
+    size_t operator()(const GroupKey& key) const {
+        size_t hash = std::hash<std::string>()(key.oldLabel);
+        hash = hash * 31 + std::hash<std::string>()(key.newLabel);
+        return hash * 31 + static_cast<size_t>(key.plane) * 4 + static_cast<size_t>(key.kind);
+    }
+};
+
+struct Grouping {
+    std::vector<ChangeGroup>& groups;
+    std::unordered_map<GroupKey, size_t, GroupKeyHash> places;
+};
+
+void addToGroup(Grouping& grouping, Plane plane, ChangeKind kind, std::string oldLabel,
+                std::string newLabel) {
+    auto [found, added] = grouping.places.try_emplace(
+        GroupKey{plane, kind, std::move(oldLabel), std::move(newLabel)}, grouping.groups.size());
+    if (!added) {
+        grouping.groups[found->second].cells++;
+        return;
+    }
+    grouping.groups.push_back({plane, kind, found->first.oldLabel, found->first.newLabel, 1});
 }
 
 // Map changes by count, then the objects added, removed and changed, each
@@ -241,6 +266,7 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
         renumberedCodes(before.mapPlane, after.mapPlane, oldWords, newWords);
     std::map<std::pair<int, int>, unsigned> renumberedCells;
     unsigned realCells = 0;  // cells of either plane changed other than by renumbering
+    Grouping grouping{diff.groups, {}};
     for (size_t i = 0; i < before.mapPlane.size(); i++) {
         unsigned column = static_cast<unsigned>(i % before.width);
         unsigned row = static_cast<unsigned>(i / before.width);
@@ -261,7 +287,7 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
                 renumberedCells[{oldCode, found->second}]++;
             } else {
                 real = true;
-                addToGroup(diff.groups, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
+                addToGroup(grouping, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
                            mapLabel(newWords, newMap));
             }
         }
@@ -271,14 +297,14 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
             real = true;
             if (oldObject == 0) {
                 diff.objectsAdded++;
-                addToGroup(diff.groups, Plane::Objects, ChangeKind::Added, "",
+                addToGroup(grouping, Plane::Objects, ChangeKind::Added, "",
                            objectLabel(newWords, newObject));
             } else if (newObject == 0) {
                 diff.objectsRemoved++;
-                addToGroup(diff.groups, Plane::Objects, ChangeKind::Removed,
+                addToGroup(grouping, Plane::Objects, ChangeKind::Removed,
                            objectLabel(oldWords, oldObject), "");
             } else {
-                addToGroup(diff.groups, Plane::Objects, ChangeKind::Changed,
+                addToGroup(grouping, Plane::Objects, ChangeKind::Changed,
                            objectLabel(oldWords, oldObject), objectLabel(newWords, newObject));
             }
         }
