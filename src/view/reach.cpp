@@ -19,6 +19,7 @@ constexpr int columnStep[4] = {1, 0, -1, 0};
 constexpr int rowStep[4] = {0, -1, 0, 1};
 constexpr uint32_t noCell = UINT32_MAX;
 constexpr uint16_t neverHatches = 0xFAFF;  // a POD egg's parameter: it stays shut
+const ObjectRule noObject{};               // the rule of a cell that holds no object
 
 // What a cell is to a walker before anything moves.
 enum class Base : uint8_t { Solid, Open, Door, PushWall, Barrier };
@@ -201,7 +202,7 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
         // is skipped by the scan: neither is an object.
         bool notAnObject = (!wolf && mapRule_.role == MapRole::Door) || parameter[cell];
         const ObjectRule& object = s.objectRules[cell] =
-            notAnObject ? ObjectRule{} : objectRule(s.game, objectValue);
+            notAnObject ? noObject : objectRule(s.game, objectValue);
         s.stopsPush[cell] = !notAnObject && stopsPushWall(s.game, objectValue, skill);
         switch (mapRule_.role) {
         case MapRole::Solid:
