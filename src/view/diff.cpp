@@ -3,6 +3,7 @@
 // were and became, in the words of each side's configuration, and the area
 // codes that were renumbered as a whole are told apart from real changes.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -25,8 +26,7 @@ namespace {
 
 std::string hex(unsigned value) {
     char text[8];
-    std::snprintf(text, sizeof text, "%x", value);
-    return text;
+    return std::string(text, std::to_chars(text, text + sizeof text, value, 16).ptr);
 }
 
 // Text of the configuration or the game for a person: ISO 8859-1 in UTF-8,
@@ -174,38 +174,35 @@ std::map<int, int> renumberedCodes(const std::vector<uint16_t>& before,
 }
 
 // The groups of a level's changes as they are found, with the place of each
-// in the list by its key, so that a change finds its group at once however
-// many different changes the level holds.
-struct GroupKey {
-    Plane plane = Plane::Map;
-    ChangeKind kind = ChangeKind::Changed;
-    std::string oldLabel;
-    std::string newLabel;
-    bool operator==(const GroupKey&) const = default;
-};
-
-struct GroupKeyHash {
-    size_t operator()(const GroupKey& key) const {
-        size_t hash = std::hash<std::string>()(key.oldLabel);
-        hash = hash * 31 + std::hash<std::string>()(key.newLabel);
-        return hash * 31 + static_cast<size_t>(key.plane) * 4 + static_cast<size_t>(key.kind);
-    }
-};
-
+// in the list by the hash of its key (its plane, kind and labels), so that a
+// change finds its group at once however many different changes the level
+// holds.
 struct Grouping {
     std::vector<ChangeGroup>& groups;
-    std::unordered_map<GroupKey, size_t, GroupKeyHash> places;
+    std::unordered_multimap<size_t, size_t> places;  // hash of a key -> the group's place
 };
+
+size_t groupHash(Plane plane, ChangeKind kind, const std::string& oldLabel,
+                 const std::string& newLabel) {
+    size_t hash = std::hash<std::string>()(oldLabel);
+    hash = hash * 31 + std::hash<std::string>()(newLabel);
+    return hash * 31 + static_cast<size_t>(plane) * 4 + static_cast<size_t>(kind);
+}
 
 void addToGroup(Grouping& grouping, Plane plane, ChangeKind kind, std::string oldLabel,
                 std::string newLabel) {
-    auto [found, added] = grouping.places.try_emplace(
-        GroupKey{plane, kind, std::move(oldLabel), std::move(newLabel)}, grouping.groups.size());
-    if (!added) {
-        grouping.groups[found->second].cells++;
-        return;
+    size_t hash = groupHash(plane, kind, oldLabel, newLabel);
+    auto [first, last] = grouping.places.equal_range(hash);
+    for (auto place = first; place != last; ++place) {
+        ChangeGroup& group = grouping.groups[place->second];
+        if (group.plane == plane && group.kind == kind && group.oldLabel == oldLabel &&
+            group.newLabel == newLabel) {
+            group.cells++;
+            return;
+        }
     }
-    grouping.groups.push_back({plane, kind, found->first.oldLabel, found->first.newLabel, 1});
+    grouping.places.emplace(hash, grouping.groups.size());
+    grouping.groups.push_back({plane, kind, std::move(oldLabel), std::move(newLabel), 1});
 }
 
 // Map changes by count, then the objects added, removed and changed, each
@@ -267,6 +264,7 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
     std::map<std::pair<int, int>, unsigned> renumberedCells;
     unsigned realCells = 0;  // cells of either plane changed other than by renumbering
     Grouping grouping{diff.groups, {}};
+    grouping.places.reserve(before.mapPlane.size());
     for (size_t i = 0; i < before.mapPlane.size(); i++) {
         unsigned column = static_cast<unsigned>(i % before.width);
         unsigned row = static_cast<unsigned>(i / before.width);
