@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -24,9 +25,17 @@ namespace {
 
 // ---------------------------------------------------------------- labels
 
-std::string hex(unsigned value) {
-    char text[8];
-    return std::string(text, std::to_chars(text, text + sizeof text, value, 16).ptr);
+// text followed by the value in hex, in brackets: "Data word (3ff)".
+std::string withValue(std::string_view text, unsigned value) {
+    char digits[8];
+    char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    std::string label;
+    label.reserve(text.size() + 3 + static_cast<size_t>(end - digits));
+    label += text;
+    label += " (";
+    label.append(digits, end);
+    label += ')';
+    return label;
 }
 
 // Text of the configuration or the game for a person: ISO 8859-1 in UTF-8,
@@ -77,10 +86,10 @@ struct Words {
 std::string groupLabel(const GroupRecord& record, int group, uint16_t value) {
     if (isUnknownGroup(group, record)) {
         std::string text = record.description.empty() ? "Value with no group" : record.description;
-        return shown(text) + " (" + hex(value) + ")";
+        return withValue(shown(text), value);
     }
     if (record.description.empty())
-        return "group " + std::to_string(group) + " (" + hex(value) + ")";
+        return withValue("group " + std::to_string(group), value);
     return shown(record.description);
 }
 
@@ -122,13 +131,13 @@ Words wordsOf(const ViewGame& game) {
 
 std::string mapLabel(const Words& words, uint16_t value) {
     if (value >= valueCount)
-        return "Value with no group (" + hex(value) + ")";
+        return withValue("Value with no group", value);
     return words.mapLabels[value];
 }
 
 std::string objectLabel(const Words& words, uint16_t value) {
     if (value >= valueCount)
-        return "Data word (" + hex(value) + ")";
+        return withValue("Data word", value);
     return words.objectLabels[value];
 }
 
@@ -213,11 +222,21 @@ void orderGroups(std::vector<ChangeGroup>& groups) {
             return 0;
         return group.kind == ChangeKind::Added ? 1 : group.kind == ChangeKind::Removed ? 2 : 3;
     };
-    std::stable_sort(groups.begin(), groups.end(), [&](const ChangeGroup& a, const ChangeGroup& b) {
-        if (rank(a) != rank(b))
-            return rank(a) < rank(b);
-        return a.cells > b.cells;
+    // The groups' places are sorted and each group then moved once: a group,
+    // with its two labels, is slow to move about.
+    std::vector<size_t> order(groups.size());
+    for (size_t at = 0; at < order.size(); at++)
+        order[at] = at;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (rank(groups[a]) != rank(groups[b]))
+            return rank(groups[a]) < rank(groups[b]);
+        return groups[a].cells > groups[b].cells;
     });
+    std::vector<ChangeGroup> ordered;
+    ordered.reserve(groups.size());
+    for (size_t at : order)
+        ordered.push_back(std::move(groups[at]));
+    groups = std::move(ordered);
 }
 
 InventoryCounts countsOf(const InventoryRow& row) {
@@ -262,7 +281,8 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
     std::map<int, int> renumbered =
         renumberedCodes(before.mapPlane, after.mapPlane, oldWords, newWords);
     std::map<std::pair<int, int>, unsigned> renumberedCells;
-    unsigned realCells = 0;  // cells of either plane changed other than by renumbering
+    unsigned realCells = 0;               // cells of either plane changed other than by renumbering
+    std::vector<CellChange> objectCells;  // after the map's cells
     Grouping grouping{diff.groups, {}};
     grouping.places.reserve(before.mapPlane.size());
     for (size_t i = 0; i < before.mapPlane.size(); i++) {
@@ -290,7 +310,7 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
             }
         }
         if (oldObject != newObject) {
-            diff.cells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
+            objectCells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
             diff.objectsChanged++;
             real = true;
             if (oldObject == 0) {
@@ -308,8 +328,7 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
         }
         realCells += real ? 1 : 0;
     }
-    std::stable_sort(diff.cells.begin(), diff.cells.end(),
-                     [](const CellChange& a, const CellChange& b) { return a.plane < b.plane; });
+    diff.cells.insert(diff.cells.end(), objectCells.begin(), objectCells.end());
     for (const auto& [codes, cells] : renumberedCells)
         diff.renumbering.push_back({codes.first, codes.second, cells});
     orderGroups(diff.groups);
