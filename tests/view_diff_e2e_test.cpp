@@ -12,25 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 #include "diff.h"
 #include "gamewriter.h"
 #include "harness.h"
+#include "pngdecode.h"
 #include "releases.h"
 #include "runner.h"
 #include "shapedlevel.h"
@@ -265,24 +250,6 @@ TEST(ViewDiff, UsageErrorsAndMissingGames) {
     }
 }
 
-// A PNG file decoded to RGB pixels; empty when it does not decode.
-Image decoded(const Bytes& png) {
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()),
-                                                  &image.width, &image.height, &channels, 3);
-    if (pixels == nullptr)
-        return {};
-    image.pixels.assign(pixels, pixels + static_cast<size_t>(image.width * image.height * 3));
-    stbi_image_free(pixels);
-    return image;
-}
-
-uint32_t pixelAt(const Image& image, int x, int y) {
-    const uint8_t* pixel = &image.pixels[static_cast<size_t>((y * image.width + x) * 3)];
-    return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
-}
-
 // --png with --diff: an image of each level of the new version that is not
 // the same, each pixel as the plain image of that level has it but in the
 // changed cells, which are marked.
@@ -322,14 +289,14 @@ TEST(ViewDiff, ImagesMarkTheChangedCells) {
     const int top = 15;  // one line of title at 12 pixels a cell
     for (const char* name : {"e1l01.png", "e1l02.png", "e1l03.png"}) {
         SCOPED_TRACE(name);
-        Image image = decoded(result.files["marked/" + std::string(name)]);
-        Image expected = decoded(plain.files["plain/" + std::string(name)]);
+        Decoded image = decodedPngBytes(asText(result.files["marked/" + std::string(name)]));
+        Decoded expected = decodedPngBytes(asText(plain.files["plain/" + std::string(name)]));
         ASSERT_EQ(image.width, expected.width);
         ASSERT_EQ(image.height, expected.height);
         int differing = 0;
         for (int y = 0; y < image.height; y++)
             for (int x = 0; x < image.width; x++) {
-                if (pixelAt(image, x, y) == pixelAt(expected, x, y))
+                if (image.at(x, y) == expected.at(x, y))
                     continue;
                 bool inMark = false;
                 for (const Mark& mark : marks)
@@ -343,9 +310,9 @@ TEST(ViewDiff, ImagesMarkTheChangedCells) {
                 continue;
             int x = mark.column * s;
             int y = top + mark.row * s;
-            EXPECT_EQ(pixelAt(image, x, y), mark.colour);                  // the outline
-            EXPECT_EQ(pixelAt(image, x + s - 1, y + s / 2), mark.colour);  // its right side
-            EXPECT_EQ(pixelAt(image, x + s / 2, y + s / 2) == mark.colour,
+            EXPECT_EQ(image.at(x, y), mark.colour);                  // the outline
+            EXPECT_EQ(image.at(x + s - 1, y + s / 2), mark.colour);  // its right side
+            EXPECT_EQ(image.at(x + s / 2, y + s / 2) == mark.colour,
                       mark.colour == removedMarkColour);  // the cross of a removed object
         }
         EXPECT_EQ(differing == 0, name == std::string("e1l03.png"));
