@@ -3,9 +3,12 @@
 // were and became, in the words of each side's configuration, and the area
 // codes that were renumbered as a whole are told apart from real changes.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -22,10 +25,17 @@ namespace {
 
 // ---------------------------------------------------------------- labels
 
-std::string hex(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%x", value);
-    return text;
+// text followed by the value in hex, in brackets: "Data word (3ff)".
+std::string withValue(std::string_view text, unsigned value) {
+    char digits[8];
+    char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    std::string label;
+    label.reserve(text.size() + 3 + static_cast<size_t>(end - digits));
+    label += text;
+    label += " (";
+    label.append(digits, end);
+    label += ')';
+    return label;
 }
 
 // Text of the configuration or the game for a person: ISO 8859-1 in UTF-8,
@@ -76,10 +86,10 @@ struct Words {
 std::string groupLabel(const GroupRecord& record, int group, uint16_t value) {
     if (isUnknownGroup(group, record)) {
         std::string text = record.description.empty() ? "Value with no group" : record.description;
-        return shown(text) + " (" + hex(value) + ")";
+        return withValue(shown(text), value);
     }
     if (record.description.empty())
-        return "group " + std::to_string(group) + " (" + hex(value) + ")";
+        return withValue("group " + std::to_string(group), value);
     return shown(record.description);
 }
 
@@ -121,13 +131,13 @@ Words wordsOf(const ViewGame& game) {
 
 std::string mapLabel(const Words& words, uint16_t value) {
     if (value >= valueCount)
-        return "Value with no group (" + hex(value) + ")";
+        return withValue("Value with no group", value);
     return words.mapLabels[value];
 }
 
 std::string objectLabel(const Words& words, uint16_t value) {
     if (value >= valueCount)
-        return "Data word (" + hex(value) + ")";
+        return withValue("Data word", value);
     return words.objectLabels[value];
 }
 
@@ -172,15 +182,36 @@ std::map<int, int> renumberedCodes(const std::vector<uint16_t>& before,
     return renumbered;
 }
 
-void addToGroup(std::vector<ChangeGroup>& groups, Plane plane, ChangeKind kind,
-                const std::string& oldLabel, const std::string& newLabel) {
-    for (ChangeGroup& group : groups)
+// The groups of a level's changes as they are found, with the place of each
+// in the list by the hash of its key (its plane, kind and labels), so that a
+// change finds its group at once however many different changes the level
+// holds.
+struct Grouping {
+    std::vector<ChangeGroup>& groups;
+    std::unordered_multimap<size_t, size_t> places;  // hash of a key -> the group's place
+};
+
+size_t groupHash(Plane plane, ChangeKind kind, const std::string& oldLabel,
+                 const std::string& newLabel) {
+    size_t hash = std::hash<std::string>()(oldLabel);
+    hash = hash * 31 + std::hash<std::string>()(newLabel);
+    return hash * 31 + static_cast<size_t>(plane) * 4 + static_cast<size_t>(kind);
+}
+
+void addToGroup(Grouping& grouping, Plane plane, ChangeKind kind, std::string oldLabel,
+                std::string newLabel) {
+    size_t hash = groupHash(plane, kind, oldLabel, newLabel);
+    auto [first, last] = grouping.places.equal_range(hash);
+    for (auto place = first; place != last; ++place) {
+        ChangeGroup& group = grouping.groups[place->second];
         if (group.plane == plane && group.kind == kind && group.oldLabel == oldLabel &&
             group.newLabel == newLabel) {
             group.cells++;
             return;
         }
-    groups.push_back({plane, kind, oldLabel, newLabel, 1});
+    }
+    grouping.places.emplace(hash, grouping.groups.size());
+    grouping.groups.push_back({plane, kind, std::move(oldLabel), std::move(newLabel), 1});
 }
 
 // Map changes by count, then the objects added, removed and changed, each
@@ -191,11 +222,21 @@ void orderGroups(std::vector<ChangeGroup>& groups) {
             return 0;
         return group.kind == ChangeKind::Added ? 1 : group.kind == ChangeKind::Removed ? 2 : 3;
     };
-    std::stable_sort(groups.begin(), groups.end(), [&](const ChangeGroup& a, const ChangeGroup& b) {
-        if (rank(a) != rank(b))
-            return rank(a) < rank(b);
-        return a.cells > b.cells;
+    // The groups' places are sorted and each group then moved once: a group,
+    // with its two labels, is slow to move about.
+    std::vector<size_t> order(groups.size());
+    for (size_t at = 0; at < order.size(); at++)
+        order[at] = at;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (rank(groups[a]) != rank(groups[b]))
+            return rank(groups[a]) < rank(groups[b]);
+        return groups[a].cells > groups[b].cells;
     });
+    std::vector<ChangeGroup> ordered;
+    ordered.reserve(groups.size());
+    for (size_t at : order)
+        ordered.push_back(std::move(groups[at]));
+    groups = std::move(ordered);
 }
 
 InventoryCounts countsOf(const InventoryRow& row) {
@@ -240,7 +281,10 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
     std::map<int, int> renumbered =
         renumberedCodes(before.mapPlane, after.mapPlane, oldWords, newWords);
     std::map<std::pair<int, int>, unsigned> renumberedCells;
-    unsigned realCells = 0;  // cells of either plane changed other than by renumbering
+    unsigned realCells = 0;               // cells of either plane changed other than by renumbering
+    std::vector<CellChange> objectCells;  // after the map's cells
+    Grouping grouping{diff.groups, {}};
+    grouping.places.reserve(before.mapPlane.size());
     for (size_t i = 0; i < before.mapPlane.size(); i++) {
         unsigned column = static_cast<unsigned>(i % before.width);
         unsigned row = static_cast<unsigned>(i / before.width);
@@ -261,31 +305,30 @@ void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame
                 renumberedCells[{oldCode, found->second}]++;
             } else {
                 real = true;
-                addToGroup(diff.groups, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
+                addToGroup(grouping, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
                            mapLabel(newWords, newMap));
             }
         }
         if (oldObject != newObject) {
-            diff.cells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
+            objectCells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
             diff.objectsChanged++;
             real = true;
             if (oldObject == 0) {
                 diff.objectsAdded++;
-                addToGroup(diff.groups, Plane::Objects, ChangeKind::Added, "",
+                addToGroup(grouping, Plane::Objects, ChangeKind::Added, "",
                            objectLabel(newWords, newObject));
             } else if (newObject == 0) {
                 diff.objectsRemoved++;
-                addToGroup(diff.groups, Plane::Objects, ChangeKind::Removed,
+                addToGroup(grouping, Plane::Objects, ChangeKind::Removed,
                            objectLabel(oldWords, oldObject), "");
             } else {
-                addToGroup(diff.groups, Plane::Objects, ChangeKind::Changed,
+                addToGroup(grouping, Plane::Objects, ChangeKind::Changed,
                            objectLabel(oldWords, oldObject), objectLabel(newWords, newObject));
             }
         }
         realCells += real ? 1 : 0;
     }
-    std::stable_sort(diff.cells.begin(), diff.cells.end(),
-                     [](const CellChange& a, const CellChange& b) { return a.plane < b.plane; });
+    diff.cells.insert(diff.cells.end(), objectCells.begin(), objectCells.end());
     for (const auto& [codes, cells] : renumberedCells)
         diff.renumbering.push_back({codes.first, codes.second, cells});
     orderGroups(diff.groups);

@@ -3,6 +3,9 @@
 // Wolfenstein 3-D and Spear of Destiny share theirs likewise.
 #include "gamerules.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // ---------------------------------------------------------------- constants
@@ -173,6 +176,36 @@ bool inRanges(const ValueRange (&ranges)[n], uint16_t value) {
             return true;
     return false;
 }
+
+// The values that mean something on some game's object plane lie below
+// ruledObjectValues: the tables above end there, and so do the values
+// the rules below name outright (at most 486). Every value from it up is
+// nothing, to every game.
+constexpr unsigned ruledObjectValues = 640;
+
+template <size_t n>
+constexpr unsigned endOfRows(const EnemyRow (&rows)[n]) {
+    unsigned end = 0;
+    for (const EnemyRow& row : rows)
+        for (uint16_t first : row.first)
+            end = std::max(end, unsigned(first) + row.span);
+    return end;
+}
+
+template <size_t n>
+constexpr unsigned endOfRanges(const ValueRange (&ranges)[n]) {
+    unsigned end = 0;
+    for (const ValueRange& range : ranges)
+        end = std::max(end, unsigned(range.last) + 1);
+    return end;
+}
+
+static_assert(std::max({endOfRows(blakeEnemies), endOfRows(aogBosses), endOfRows(psBosses),
+                        endOfRows(wolfEnemies), endOfRows(wolfBosses), endOfRows(spearBosses),
+                        endOfRanges(aogBlocking), endOfRanges(psBlocking),
+                        endOfRanges(wolfBlocking), endOfRanges(spearBlocking),
+                        endOfRanges(blakeFixtures), endOfRanges(aogBarriers),
+                        endOfRanges(psBarriers)}) <= ruledObjectValues);
 
 // The enemy a value places, and at which tier; nullptr when none.
 template <size_t n>
@@ -347,7 +380,13 @@ const char* skillName(Skill skill) {
 
 // ---------------------------------------------------------------- map plane
 
-MapRule mapRule(GameId game, uint16_t value) {
+namespace {
+
+// The map values that mean something lie below ruledMapValues; from it up
+// every game takes a value for a floor of no area (the rules below).
+constexpr unsigned ruledMapValues = 256;
+
+MapRule mapRuleOf(GameId game, uint16_t value) {
     MapRule rule;
     if (isBlake(game)) {
         bool ps = isPlanetStrike(game);
@@ -398,6 +437,64 @@ MapRule mapRule(GameId game, uint16_t value) {
     return rule;
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------- the tables
+
+namespace {
+
+// Each game's rule of every value that means something, worked out from the
+// tables and rules above once, on the first look-up for the game: a level
+// asks for the rules of each of its cells at every skill.
+struct RuleTables {
+    std::vector<MapRule> map;         // below ruledMapValues
+    std::vector<ObjectRule> objects;  // below ruledObjectValues
+};
+
+RuleTables workOutRules(GameId game) {
+    RuleTables tables;
+    tables.map.reserve(ruledMapValues);
+    for (unsigned value = 0; value < ruledMapValues; value++)
+        tables.map.push_back(mapRuleOf(game, static_cast<uint16_t>(value)));
+    tables.objects.reserve(ruledObjectValues);
+    for (unsigned value = 0; value < ruledObjectValues; value++)
+        tables.objects.push_back(isBlake(game) ? blakeObject(game, static_cast<uint16_t>(value))
+                                               : wolfObject(game, static_cast<uint16_t>(value)));
+    return tables;
+}
+
+const RuleTables& rulesOf(GameId game) {
+    switch (game) {
+    case GameId::AliensOfGold: {
+        static const RuleTables tables = workOutRules(GameId::AliensOfGold);
+        return tables;
+    }
+    case GameId::PlanetStrike: {
+        static const RuleTables tables = workOutRules(GameId::PlanetStrike);
+        return tables;
+    }
+    case GameId::Wolfenstein3D: {
+        static const RuleTables tables = workOutRules(GameId::Wolfenstein3D);
+        return tables;
+    }
+    case GameId::SpearOfDestiny: break;
+    }
+    static const RuleTables tables = workOutRules(GameId::SpearOfDestiny);
+    return tables;
+}
+
+}  // namespace
+
+const MapRule& mapRule(GameId game, uint16_t value) {
+    static const MapRule unruled = {MapRole::Floor, -1, true};
+    return value < ruledMapValues ? rulesOf(game).map[value] : unruled;
+}
+
+const ObjectRule& objectRule(GameId game, uint16_t value) {
+    static const ObjectRule nothing;
+    return value < ruledObjectValues ? rulesOf(game).objects[value] : nothing;
+}
+
 DoorRule doorRule(GameId game, uint16_t mapValue, uint16_t objectValue) {
     DoorRule rule;
     if (isBlake(game)) {
@@ -429,12 +526,8 @@ bool elevatorNeedsEastOrWest(GameId game) {
 
 // ---------------------------------------------------------------- object plane
 
-ObjectRule objectRule(GameId game, uint16_t value) {
-    return isBlake(game) ? blakeObject(game, value) : wolfObject(game, value);
-}
-
 bool stopsPushWall(GameId game, uint16_t value, Skill skill) {
-    ObjectRule rule = objectRule(game, value);
+    const ObjectRule& rule = objectRule(game, value);
     switch (rule.role) {
     case ObjectRole::Blocking:
     case ObjectRole::Barrier:

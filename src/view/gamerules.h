@@ -48,7 +48,8 @@ struct MapRule {
     bool invalid = false;  // walkable, but its area lies out of the game's range
 };
 
-MapRule mapRule(GameId game, uint16_t value);
+// The rule of a map value: one of a table that lasts as long as the program.
+const MapRule& mapRule(GameId game, uint16_t value);
 
 // Which side a one-way door opens from (Aliens of Gold, Planet Strike).
 enum class OneWay : uint8_t { None, FromEast, FromWest, FromSouth, FromNorth };
@@ -111,7 +112,9 @@ struct ObjectRule {
     char direction = ' ';  // a PlayerStart's facing
 };
 
-ObjectRule objectRule(GameId game, uint16_t value);
+// The rule of an object value: one of a table that lasts as long as the
+// program.
+const ObjectRule& objectRule(GameId game, uint16_t value);
 
 // True when an object of this value makes a push wall stop (an actor or a
 // solid thing on the cell), at this skill.

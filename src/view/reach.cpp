@@ -19,6 +19,7 @@ constexpr int columnStep[4] = {1, 0, -1, 0};
 constexpr int rowStep[4] = {0, -1, 0, 1};
 constexpr uint32_t noCell = UINT32_MAX;
 constexpr uint16_t neverHatches = 0xFAFF;  // a POD egg's parameter: it stays shut
+const ObjectRule noObject{};               // the rule of a cell that holds no object
 
 // What a cell is to a walker before anything moves.
 enum class Base : uint8_t { Solid, Open, Door, PushWall, Barrier };
@@ -36,7 +37,7 @@ struct Setup {
     const uint16_t* objects;
     std::vector<Base> base;
     std::vector<MapRule> mapRules;
-    std::vector<ObjectRule> objectRules;
+    std::vector<const ObjectRule*> objectRules;  // into the game's table of rules
     std::vector<DoorRule> doorRules;
     std::vector<uint32_t> chain;          // a door cell: the next door of its chain
     std::vector<uint32_t> triggerTarget;  // a trigger floor: the door it opens
@@ -92,7 +93,7 @@ uint32_t cellWord(const Setup& s, uint16_t word) {
 // An enemy of this rule counts at this skill: placed, alive at load and not
 // one that only some games count.
 bool enemyPlaced(const Setup& s, size_t cell) {
-    const ObjectRule& rule = s.objectRules[cell];
+    const ObjectRule& rule = *s.objectRules[cell];
     if (rule.role != ObjectRole::Enemy || !placedAt(rule.tier, s.skill))
         return false;
     if ((rule.flags & Egg) && cell + 1 < s.cellCount && columnOf(s, cell) + 1 < s.width &&
@@ -182,7 +183,7 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     size_t n = s.cellCount;
     s.base.assign(n, Base::Solid);
     s.mapRules.resize(n);
-    s.objectRules.resize(n);
+    s.objectRules.assign(n, &noObject);
     s.doorRules.resize(n);
     s.chain.assign(n, noCell);
     s.triggerTarget.assign(n, noCell);
@@ -200,8 +201,8 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
         // is the door's lock or its chain link, cleared at load; a parameter
         // is skipped by the scan: neither is an object.
         bool notAnObject = (!wolf && mapRule_.role == MapRole::Door) || parameter[cell];
-        const ObjectRule& object = s.objectRules[cell] =
-            notAnObject ? ObjectRule{} : objectRule(s.game, objectValue);
+        s.objectRules[cell] = notAnObject ? &noObject : &objectRule(s.game, objectValue);
+        const ObjectRule& object = *s.objectRules[cell];
         s.stopsPush[cell] = !notAnObject && stopsPushWall(s.game, objectValue, skill);
         switch (mapRule_.role) {
         case MapRole::Solid:
@@ -515,7 +516,7 @@ std::vector<ExitPlace> exitPlaces(const Setup& s) {
     ExitPlace generators{noCell, "projection generators", {}, false, false, true};
     for (uint32_t cell = 0; cell < s.cellCount; cell++) {
         const MapRule& map = s.mapRules[cell];
-        const ObjectRule& object = s.objectRules[cell];
+        const ObjectRule& object = *s.objectRules[cell];
         auto standOn = [&](const char* kind) {
             exits.push_back({cell, kind, {cell}, false, false});
         };
@@ -599,7 +600,7 @@ bool usable(const Flood& f, const ExitPlace& place) {
 
 bool cubeReached(const Setup& s, const Flood& f) {
     for (uint32_t cell = 0; cell < s.cellCount; cell++)
-        if (s.objectRules[cell].role == ObjectRole::SecurityCube && f.reached[cell])
+        if (s.objectRules[cell]->role == ObjectRole::SecurityCube && f.reached[cell])
             return true;
     return false;
 }
@@ -710,7 +711,7 @@ struct Analysis {
             int key = s.keyAt[cell];
             if (key < 0 || all.reached[cell])
                 continue;
-            const ObjectRule& object = s.objectRules[cell];
+            const ObjectRule& object = *s.objectRules[cell];
             std::string what = capitalised(keyName(s.game, key));
             if (object.role == ObjectRole::Crate)
                 what += " in a crate";
@@ -842,8 +843,8 @@ struct Analysis {
     }
 
     bool hasRole(ObjectRole role) const {
-        for (const ObjectRule& rule : s.objectRules)
-            if (rule.role == role)
+        for (const ObjectRule* rule : s.objectRules)
+            if (rule->role == role)
                 return true;
         return false;
     }
@@ -888,7 +889,7 @@ struct Analysis {
         if (!wolf)
             return;
         for (uint32_t cell = 0; cell < s.cellCount; cell++)
-            if (s.objectRules[cell].role == ObjectRole::PushWall && s.base[cell] != Base::PushWall)
+            if (s.objectRules[cell]->role == ObjectRole::PushWall && s.base[cell] != Base::PushWall)
                 cellFinding(cell, "a push-wall mark at " + at(cell) +
                                       " is on no wall: it counts as a secret no one can find");
     }
@@ -985,7 +986,7 @@ struct Analysis {
         unsigned secretTreasure = 0, lostTreasure = 0, ghosts = 0;
         bool droppedKey = false;
         for (uint32_t cell = 0; cell < s.cellCount; cell++) {
-            const ObjectRule& object = s.objectRules[cell];
+            const ObjectRule& object = *s.objectRules[cell];
             bool treasure = object.role == ObjectRole::Treasure ||
                             (object.role == ObjectRole::Crate && object.treasureInside);
             if (treasure && all.reached[cell] && !keys.reached[cell])
@@ -1019,7 +1020,7 @@ struct Analysis {
         uint64_t kills = 0, killsIn = 0, treasure = 0, treasureIn = 0, secrets = 0, secretsIn = 0;
         uint64_t enemies = 0, enemiesIn = 0, chance = 0, chanceIn = 0, points = 0, pointsIn = 0;
         for (uint32_t cell = 0; cell < s.cellCount; cell++) {
-            const ObjectRule& object = s.objectRules[cell];
+            const ObjectRule& object = *s.objectRules[cell];
             bool in = all.reached[cell] != 0;
             if (object.role == ObjectRole::PushWall) {
                 secrets++;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string_view>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -63,19 +66,17 @@ std::vector<Reach> levelReaches(GameId game, const ViewLevel& level) {
 std::vector<LevelFinding> levelFindings(const std::vector<Reach>& reaches) {
     std::vector<LevelFinding> found;
     std::vector<unsigned> masks;
+    // Where each finding met so far is in found, by what it says and where.
+    std::map<std::tuple<bool, unsigned, unsigned, std::string_view>, size_t> places;
     for (size_t at = 0; at < reaches.size(); at++) {
         for (const ReachFinding& finding : reaches[at].findings) {
-            size_t same = 0;
-            while (same < found.size() &&
-                   !(found[same].hasCell == finding.hasCell &&
-                     found[same].column == finding.column && found[same].row == finding.row &&
-                     found[same].text == finding.text))
-                same++;
-            if (same == found.size()) {
+            auto [place, added] = places.try_emplace(
+                {finding.hasCell, finding.column, finding.row, finding.text}, found.size());
+            if (added) {
                 found.push_back({finding.hasCell, finding.column, finding.row, finding.text});
                 masks.push_back(0);
             }
-            masks[same] |= 1u << at;
+            masks[place->second] |= 1u << at;
         }
     }
     unsigned every = (1u << reaches.size()) - 1;
