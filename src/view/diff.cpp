@@ -681,16 +681,6 @@ void markCells(Image& image, const ViewGame& game, const ViewLevel& level,
     const int top = titleHeight(game, level, drawing) + rulerHeight(drawing);
     const int left = rulerWidth(level, drawing);
     const int width = std::max(1, s / 6);
-    auto put = [&](int x, int y, uint32_t colour) {
-        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
-            return;
-        uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                        static_cast<size_t>(x)) *
-                                       3];
-        pixel[0] = static_cast<uint8_t>(colour >> 16);
-        pixel[1] = static_cast<uint8_t>(colour >> 8);
-        pixel[2] = static_cast<uint8_t>(colour);
-    };
     for (const MarkedCell& cell : cells) {
         uint32_t colour = cell.mark == CellMark::Added     ? addedMarkColour
                           : cell.mark == CellMark::Removed ? removedMarkColour
@@ -703,7 +693,7 @@ void markCells(Image& image, const ViewGame& game, const ViewLevel& level,
                 bool cross =
                     cell.mark == CellMark::Removed && s >= 6 && (dx == dy || dx == s - 1 - dy);
                 if (edge || cross)
-                    put(x0 + dx, y0 + dy, colour);
+                    setPixel(image, x0 + dx, y0 + dy, colour);
             }
     }
 }

@@ -46,17 +46,6 @@ constexpr int smallestLegendWidth = 320;
 
 // ---------------------------------------------------------------- pixels
 
-void setPixel(Image& image, int x, int y, uint32_t colour) {
-    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
-        return;
-    uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                    static_cast<size_t>(x)) *
-                                   3];
-    pixel[0] = static_cast<uint8_t>(colour >> 16);
-    pixel[1] = static_cast<uint8_t>(colour >> 8);
-    pixel[2] = static_cast<uint8_t>(colour);
-}
-
 void fillRect(Image& image, int x, int y, int width, int height, uint32_t colour) {
     for (int row = y; row < y + height; row++)
         for (int column = x; column < x + width; column++)
@@ -449,6 +438,17 @@ uint32_t reachShade(uint32_t colour, char letter) {
 }
 
 }  // namespace
+
+void setPixel(Image& image, int x, int y, uint32_t colour) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return;
+    uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                    static_cast<size_t>(x)) *
+                                   3];
+    pixel[0] = static_cast<uint8_t>(colour >> 16);
+    pixel[1] = static_cast<uint8_t>(colour >> 8);
+    pixel[2] = static_cast<uint8_t>(colour);
+}
 
 // ---------------------------------------------------------------- operations
 

@@ -15,6 +15,10 @@ struct Image {
     std::vector<uint8_t> pixels;  // width x height x 3 bytes
 };
 
+// Sets the pixel at x, y to colour (0xRRGGBB); a pixel outside the image is
+// left alone.
+void setPixel(Image& image, int x, int y, uint32_t colour);
+
 // What an image holds beside the plan.
 struct Drawing {
     int cellSize = 8;     // pixels a cell
