@@ -6,6 +6,7 @@
 #
 #   cmake -DPAGE_DIR=<src/view/page> -DOUTPUT=<pagetemplate.h> [-DSCRIPT=<page.js>] -P embed.cmake
 # With SCRIPT, the joined script is written there too (for the benchmark).
+include(${CMAKE_CURRENT_LIST_DIR}/bytearray.cmake)
 foreach(name PAGE_DIR OUTPUT)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "embed.cmake: ${name} is not set")
@@ -76,17 +77,8 @@ foreach(part html:pageHtml:page.html style:pageCss:page.css script:pageJs:page.j
   list(GET fields 1 symbol)
   list(GET fields 2 file)
   string(HEX "${${variable}}" bytes)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${bytes}")
-  string(REGEX REPLACE "(('[^']*',){24})" "\\1\n" bytes "${bytes}")
-  string(APPEND header "// ${file}, without a closing NUL\ninline constexpr char ${symbol}[] = {\n${bytes}};\n")
+  append_byte_array(header ${symbol} ${file} "${bytes}")
 endforeach()
 string(APPEND header "#endif\n")
 
-# Rewritten only when it changes, so an unchanged template rebuilds nothing.
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} old)
-  if(old STREQUAL header)
-    return()
-  endif()
-endif()
-file(WRITE ${OUTPUT} "${header}")
+write_if_changed(${OUTPUT} "${header}")

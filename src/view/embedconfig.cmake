@@ -4,6 +4,7 @@
 # so that planscan-view has them when no file gives its own.
 #
 #   cmake -DCONFIG_DIR=<config> -DOUTPUT=<shippedconfig.h> -P embedconfig.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/bytearray.cmake)
 foreach(name CONFIG_DIR OUTPUT)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "embedconfig.cmake: ${name} is not set")
@@ -23,17 +24,8 @@ foreach(part aogConfigText:PLANSCAN.CFG aogColourText:PLANSCAN.COL
   if(bytes STREQUAL "")
     message(FATAL_ERROR "embedconfig.cmake: ${CONFIG_DIR}/${file} is empty")
   endif()
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${bytes}")
-  string(REGEX REPLACE "(('[^']*',){24})" "\\1\n" bytes "${bytes}")
-  string(APPEND header "// ${file}, without a closing NUL\ninline constexpr char ${symbol}[] = {\n${bytes}};\n")
+  append_byte_array(header ${symbol} ${file} "${bytes}")
 endforeach()
 string(APPEND header "#endif\n")
 
-# Rewritten only when it changes, so an unchanged file rebuilds nothing.
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} old)
-  if(old STREQUAL header)
-    return()
-  endif()
-endif()
-file(WRITE ${OUTPUT} "${header}")
+write_if_changed(${OUTPUT} "${header}")
