@@ -4,6 +4,7 @@
 // codes that were renumbered as a whole are told apart from real changes.
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -75,11 +76,13 @@ AreaRange areaRangeOf(const std::string& description) {
 // Each side's words for its values: the label of every map and object
 // value, and the area code a map value carries (-1 none). A group marked
 // "(area codes A to B)" that holds B - A + 1 values gives them the codes A
-// to B in the order of the values.
+// to B in the order of the values. Floors of several kinds may share a code.
 struct Words {
     std::vector<std::string> mapLabels;     // by value, 0 to 1ff
     std::vector<std::string> mapKinds;      // the group's description: what a code is of
     std::vector<int> areaCodes;             // by value; -1 none
+    std::vector<int> codes;                 // every area code given, in order
+    std::vector<int> codeSlots;             // by value: its code's place in codes; -1 none
     std::vector<std::string> objectLabels;  // by value, 0 to 1ff
 };
 
@@ -91,6 +94,14 @@ std::string groupLabel(const GroupRecord& record, int group, uint16_t value) {
     if (record.description.empty())
         return withValue("group " + std::to_string(group), value);
     return shown(record.description);
+}
+
+// The place of an area code in words.codes; -1 when no value carries it.
+int codeSlotOf(const Words& words, int code) {
+    auto found = std::lower_bound(words.codes.begin(), words.codes.end(), code);
+    return found != words.codes.end() && *found == code
+               ? static_cast<int>(found - words.codes.begin())
+               : -1;
 }
 
 Words wordsOf(const ViewGame& game) {
@@ -126,6 +137,15 @@ Words wordsOf(const ViewGame& game) {
             words.mapLabels[value] = shown(label);
         }
     }
+    for (int code : words.areaCodes)
+        if (code >= 0)
+            words.codes.push_back(code);
+    std::sort(words.codes.begin(), words.codes.end());
+    words.codes.erase(std::unique(words.codes.begin(), words.codes.end()), words.codes.end());
+    words.codeSlots.assign(valueCount, -1);
+    for (size_t value = 0; value < words.areaCodes.size(); value++)
+        if (words.areaCodes[value] >= 0)
+            words.codeSlots[value] = codeSlotOf(words, words.areaCodes[value]);
     return words;
 }
 
@@ -145,6 +165,10 @@ int areaCode(const Words& words, uint16_t value) {
     return value < valueCount ? words.areaCodes[value] : -1;
 }
 
+int codeSlot(const Words& words, uint16_t value) {
+    return value < valueCount ? words.codeSlots[value] : -1;
+}
+
 // The kind of floor a coded value is; "" for a value of no code.
 const std::string& areaKind(const Words& words, uint16_t value) {
     static const std::string none;
@@ -153,33 +177,68 @@ const std::string& areaKind(const Words& words, uint16_t value) {
 
 // ---------------------------------------------------------------- comparing
 
-// The area codes renumbered as a whole between two planes of one size:
-// old code -> new code.
-std::map<int, int> renumberedCodes(const std::vector<uint16_t>& before,
-                                   const std::vector<uint16_t>& after, const Words& oldWords,
-                                   const Words& newWords) {
-    std::map<int, std::set<int>>
-        targets;  // old code -> what its cells became (-1: no code of its kind)
-    std::map<int, std::set<int>> sources;  // new code -> what its cells were
+// What the cells of one area code became, or were: a set of codes of at
+// most one member, or several (-1 in it: no code of the same kind).
+constexpr int noCodeYet = INT_MIN;
+constexpr int severalCodes = INT_MIN + 1;
+
+void meetCode(int& seen, int code) {
+    if (seen == noCodeYet)
+        seen = code;
+    else if (seen != code)
+        seen = severalCodes;
+}
+
+// The area codes renumbered as a whole between two planes of one size, by
+// the old code's place in oldWords.codes: the new code, or -1.
+std::vector<int> renumberedCodes(const std::vector<uint16_t>& before,
+                                 const std::vector<uint16_t>& after, const Words& oldWords,
+                                 const Words& newWords) {
+    std::vector<int> targets(oldWords.codes.size(), noCodeYet);  // what each old code became
+    std::vector<int> sources(newWords.codes.size(), noCodeYet);  // what each new code was
     for (size_t i = 0; i < before.size(); i++) {
-        int oldCode = areaCode(oldWords, before[i]);
-        int newCode = areaCode(newWords, after[i]);
-        bool sameKind = oldCode >= 0 && newCode >= 0 &&
-                        areaKind(oldWords, before[i]) == areaKind(newWords, after[i]);
-        if (oldCode >= 0)
-            targets[oldCode].insert(sameKind ? newCode : -1);
-        if (newCode >= 0)
-            sources[newCode].insert(sameKind ? oldCode : -1);
-    }
-    std::map<int, int> renumbered;
-    for (const auto& [oldCode, became] : targets) {
-        if (became.size() != 1 || *became.begin() < 0 || *became.begin() == oldCode)
+        int oldSlot = codeSlot(oldWords, before[i]);
+        int newSlot = codeSlot(newWords, after[i]);
+        if (oldSlot < 0 && newSlot < 0)
             continue;
-        int newCode = *became.begin();
-        if (sources[newCode] == std::set<int>{oldCode})
-            renumbered[oldCode] = newCode;
+        bool sameKind = oldSlot >= 0 && newSlot >= 0 &&
+                        areaKind(oldWords, before[i]) == areaKind(newWords, after[i]);
+        if (oldSlot >= 0)
+            meetCode(targets[static_cast<size_t>(oldSlot)],
+                     sameKind ? newWords.codes[static_cast<size_t>(newSlot)] : -1);
+        if (newSlot >= 0)
+            meetCode(sources[static_cast<size_t>(newSlot)],
+                     sameKind ? oldWords.codes[static_cast<size_t>(oldSlot)] : -1);
+    }
+    std::vector<int> renumbered(oldWords.codes.size(), -1);
+    for (size_t slot = 0; slot < targets.size(); slot++) {
+        int oldCode = oldWords.codes[slot];
+        int newCode = targets[slot];
+        if (newCode < 0 || newCode == oldCode)  // none, several, or no code of its kind
+            continue;
+        if (sources[static_cast<size_t>(codeSlotOf(newWords, newCode))] == oldCode)
+            renumbered[slot] = newCode;
     }
     return renumbered;
+}
+
+// The same table from the renumbering a comparison found.
+std::vector<int> renumberedCodes(const Words& oldWords,
+                                 const std::vector<AreaRenumbering>& renumbering) {
+    std::vector<int> renumbered(oldWords.codes.size(), -1);
+    for (const AreaRenumbering& code : renumbering)
+        renumbered[static_cast<size_t>(codeSlotOf(oldWords, code.oldCode))] = code.newCode;
+    return renumbered;
+}
+
+// Whether a map cell that changed from oldMap to newMap is a floor whose
+// area code alone was renumbered.
+bool renumberedCell(const std::vector<int>& renumbered, const Words& oldWords,
+                    const Words& newWords, uint16_t oldMap, uint16_t newMap) {
+    int slot = codeSlot(oldWords, oldMap);
+    return slot >= 0 && renumbered[static_cast<size_t>(slot)] >= 0 &&
+           areaCode(newWords, newMap) == renumbered[static_cast<size_t>(slot)] &&
+           areaKind(oldWords, oldMap) == areaKind(newWords, newMap);
 }
 
 // The groups of a level's changes as they are found, with the place of each
@@ -273,74 +332,59 @@ std::vector<InventoryChange> inventoryChanges(const ViewGame& oldGame, const Vie
     return changes;
 }
 
-// Two levels of one size that both read, compared cell by cell.
-void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame& newGame,
-                  const Words& newWords, LevelDiff& diff) {
+// Two levels of one size that both read, compared cell by cell: the
+// counts, the renumbering and the status. What the changes are is left to
+// levelChanges, made only for the outputs that tell it.
+void compareCells(const Words& oldWords, const Words& newWords, LevelDiff& diff) {
     const ViewLevel& before = *diff.before;
     const ViewLevel& after = *diff.after;
-    std::map<int, int> renumbered =
+    std::vector<int> renumbered =
         renumberedCodes(before.mapPlane, after.mapPlane, oldWords, newWords);
-    std::map<std::pair<int, int>, unsigned> renumberedCells;
-    unsigned realCells = 0;               // cells of either plane changed other than by renumbering
-    std::vector<CellChange> objectCells;  // after the map's cells
-    Grouping grouping{diff.groups, {}};
-    grouping.places.reserve(before.mapPlane.size());
+    std::vector<unsigned> renumberedCells(renumbered.size(), 0);  // by the old code's place
+    unsigned realCells = 0;  // cells of either plane changed other than by renumbering
     for (size_t i = 0; i < before.mapPlane.size(); i++) {
-        unsigned column = static_cast<unsigned>(i % before.width);
-        unsigned row = static_cast<unsigned>(i / before.width);
         uint16_t oldMap = before.mapPlane[i];
         uint16_t newMap = after.mapPlane[i];
         uint16_t oldObject = before.objectPlane[i];
         uint16_t newObject = after.objectPlane[i];
         bool real = false;
         if (oldMap != newMap) {
-            int oldCode = areaCode(oldWords, oldMap);
-            auto found = renumbered.find(oldCode);
-            bool noise = found != renumbered.end() && areaCode(newWords, newMap) == found->second &&
-                         areaKind(oldWords, oldMap) == areaKind(newWords, newMap);
-            diff.cells.push_back({column, row, Plane::Map, oldMap, newMap, noise});
             diff.mapChanged++;
-            if (noise) {
+            if (renumberedCell(renumbered, oldWords, newWords, oldMap, newMap)) {
                 diff.mapRenumbered++;
-                renumberedCells[{oldCode, found->second}]++;
+                renumberedCells[static_cast<size_t>(codeSlot(oldWords, oldMap))]++;
             } else {
                 real = true;
-                addToGroup(grouping, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
-                           mapLabel(newWords, newMap));
             }
         }
         if (oldObject != newObject) {
-            objectCells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
             diff.objectsChanged++;
+            diff.objectsAdded += oldObject == 0 ? 1 : 0;
+            diff.objectsRemoved += newObject == 0 ? 1 : 0;
             real = true;
-            if (oldObject == 0) {
-                diff.objectsAdded++;
-                addToGroup(grouping, Plane::Objects, ChangeKind::Added, "",
-                           objectLabel(newWords, newObject));
-            } else if (newObject == 0) {
-                diff.objectsRemoved++;
-                addToGroup(grouping, Plane::Objects, ChangeKind::Removed,
-                           objectLabel(oldWords, oldObject), "");
-            } else {
-                addToGroup(grouping, Plane::Objects, ChangeKind::Changed,
-                           objectLabel(oldWords, oldObject), objectLabel(newWords, newObject));
-            }
         }
         realCells += real ? 1 : 0;
     }
-    diff.cells.insert(diff.cells.end(), objectCells.begin(), objectCells.end());
-    for (const auto& [codes, cells] : renumberedCells)
-        diff.renumbering.push_back({codes.first, codes.second, cells});
-    orderGroups(diff.groups);
-    diff.inventory = inventoryChanges(oldGame, before, newGame, after);
+    for (size_t slot = 0; slot < renumbered.size(); slot++)
+        if (renumberedCells[slot] != 0)
+            diff.renumbering.push_back(
+                {oldWords.codes[slot], renumbered[slot], renumberedCells[slot]});
     if (realCells * 2 > before.mapPlane.size())
         diff.status = LevelStatus::Replaced;
-    else if (!diff.cells.empty() || diff.renamed)
+    else if (diff.mapChanged + diff.objectsChanged != 0 || diff.renamed)
         diff.status = LevelStatus::Changed;
 }
 
-LevelDiff compareLevels(const ViewGame& oldGame, const Words& oldWords, const ViewGame& newGame,
-                        const Words& newWords, const ViewLevel* before, const ViewLevel* after) {
+// Whether a slot's levels are compared cell by cell: both read, of one size.
+bool comparedCellByCell(const ViewLevel* before, const ViewLevel* after) {
+    return before != nullptr && after != nullptr && before->readCleanly() && after->readCleanly() &&
+           before->width == after->width && before->height == after->height &&
+           before->mapPlane.size() == after->mapPlane.size() &&
+           before->objectPlane.size() == after->objectPlane.size();
+}
+
+LevelDiff compareLevels(const Words& oldWords, const Words& newWords, const ViewLevel* before,
+                        const ViewLevel* after) {
     LevelDiff diff;
     const ViewLevel& either = before != nullptr ? *before : *after;
     diff.episode = either.episode;
@@ -355,13 +399,51 @@ LevelDiff compareLevels(const ViewGame& oldGame, const Words& oldWords, const Vi
         diff.status = LevelStatus::Added;
     else if (after == nullptr)
         diff.status = LevelStatus::Removed;
-    else if (before->width != after->width || before->height != after->height ||
-             before->mapPlane.size() != after->mapPlane.size() ||
-             before->objectPlane.size() != after->objectPlane.size())
+    else if (!comparedCellByCell(before, after))
         diff.status = LevelStatus::Replaced;
     else
-        compareCells(oldGame, oldWords, newGame, newWords, diff);
+        compareCells(oldWords, newWords, diff);
     return diff;
+}
+
+// The changes of two levels compared cell by cell, grouped.
+void findChanges(const Words& oldWords, const Words& newWords, const LevelDiff& diff,
+                 LevelChanges& changes) {
+    const ViewLevel& before = *diff.before;
+    const ViewLevel& after = *diff.after;
+    std::vector<int> renumbered = renumberedCodes(oldWords, diff.renumbering);
+    std::vector<CellChange> objectCells;  // after the map's cells
+    Grouping grouping{changes.groups, {}};
+    grouping.places.reserve(before.mapPlane.size());
+    for (size_t i = 0; i < before.mapPlane.size(); i++) {
+        unsigned column = static_cast<unsigned>(i % before.width);
+        unsigned row = static_cast<unsigned>(i / before.width);
+        uint16_t oldMap = before.mapPlane[i];
+        uint16_t newMap = after.mapPlane[i];
+        uint16_t oldObject = before.objectPlane[i];
+        uint16_t newObject = after.objectPlane[i];
+        if (oldMap != newMap) {
+            bool noise = renumberedCell(renumbered, oldWords, newWords, oldMap, newMap);
+            changes.cells.push_back({column, row, Plane::Map, oldMap, newMap, noise});
+            if (!noise)
+                addToGroup(grouping, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
+                           mapLabel(newWords, newMap));
+        }
+        if (oldObject != newObject) {
+            objectCells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
+            if (oldObject == 0)
+                addToGroup(grouping, Plane::Objects, ChangeKind::Added, "",
+                           objectLabel(newWords, newObject));
+            else if (newObject == 0)
+                addToGroup(grouping, Plane::Objects, ChangeKind::Removed,
+                           objectLabel(oldWords, oldObject), "");
+            else
+                addToGroup(grouping, Plane::Objects, ChangeKind::Changed,
+                           objectLabel(oldWords, oldObject), objectLabel(newWords, newObject));
+        }
+    }
+    changes.cells.insert(changes.cells.end(), objectCells.begin(), objectCells.end());
+    orderGroups(changes.groups);
 }
 
 // ---------------------------------------------------------------- text
@@ -447,7 +529,7 @@ std::string renumberingLine(const LevelDiff& diff) {
            codes + ")";
 }
 
-std::string levelBlock(const LevelDiff& diff) {
+std::string levelBlock(const GameDiff& game, const LevelDiff& diff) {
     std::string text = headLine(diff) + "\n";
     auto line = [&](const std::string& body) { text += "  " + body + "\n"; };
     if (diff.status == LevelStatus::Damaged) {
@@ -459,8 +541,9 @@ std::string levelBlock(const LevelDiff& diff) {
     }
     if (diff.status != LevelStatus::Changed)
         return text;
+    LevelChanges changes = levelChanges(game, diff);
     bool renumberingTold = diff.mapRenumbered == 0;
-    for (const ChangeGroup& group : diff.groups) {
+    for (const ChangeGroup& group : changes.groups) {
         if (!renumberingTold && group.plane == Plane::Objects) {
             line(renumberingLine(diff));
             renumberingTold = true;
@@ -469,12 +552,12 @@ std::string levelBlock(const LevelDiff& diff) {
     }
     if (!renumberingTold)
         line(renumberingLine(diff));
-    if (!diff.inventory.empty()) {
+    if (!changes.inventory.empty()) {
         bool bySkill =
-            std::any_of(diff.inventory.begin(), diff.inventory.end(),
+            std::any_of(changes.inventory.begin(), changes.inventory.end(),
                         [](const InventoryChange& change) { return change.byDifficulty; });
         line(bySkill ? "inventory (easy, medium, hard):" : "inventory:");
-        for (const InventoryChange& change : diff.inventory)
+        for (const InventoryChange& change : changes.inventory)
             line("  " + shown(change.thing) + ": " +
                  inventoryCountsText(change.before, change.byDifficulty) + " -> " +
                  inventoryCountsText(change.after, change.byDifficulty));
@@ -528,9 +611,12 @@ const char* kindName(ChangeKind kind) {
     return "changed";
 }
 
-json levelDiffJson(const ViewGame& oldGame, const ViewGame& newGame, const LevelDiff& diff) {
+json levelDiffJson(const GameDiff& game, const LevelDiff& diff) {
+    const ViewGame& oldGame = *game.before;
+    const ViewGame& newGame = *game.after;
+    LevelChanges changes = levelChanges(game, diff);
     json groups = json::array();
-    for (const ChangeGroup& group : diff.groups)
+    for (const ChangeGroup& group : changes.groups)
         groups.push_back({{"plane", group.plane == Plane::Map ? "map" : "objects"},
                           {"kind", kindName(group.kind)},
                           {"cells", group.cells},
@@ -541,12 +627,12 @@ json levelDiffJson(const ViewGame& oldGame, const ViewGame& newGame, const Level
         renumbering.push_back(
             {{"old", code.oldCode}, {"new", code.newCode}, {"cells", code.cells}});
     json inventory = json::array();
-    for (const InventoryChange& change : diff.inventory)
+    for (const InventoryChange& change : changes.inventory)
         inventory.push_back({{"thing", latin1ToUtf8(change.thing)},
                              {"old", countsJson(change.before)},
                              {"new", countsJson(change.after)}});
     json cells = json::array();
-    for (const CellChange& cell : diff.cells)
+    for (const CellChange& cell : changes.cells)
         cells.push_back({{"column", cell.column},
                          {"row", cell.row},
                          {"plane", cell.plane == Plane::Map ? "map" : "objects"},
@@ -584,6 +670,11 @@ json sideJson(const DiffSide& side) {
 
 }  // namespace
 
+struct DiffWords {
+    Words before;
+    Words after;
+};
+
 // ---------------------------------------------------------------- operations
 
 const char* levelStatusName(LevelStatus status) {
@@ -610,18 +701,29 @@ bool GameDiff::damaged() const {
 }
 
 GameDiff diffGames(const ViewGame& before, const ViewGame& after) {
-    Words oldWords = wordsOf(before);
-    Words newWords = wordsOf(after);
+    auto words = std::make_shared<DiffWords>(DiffWords{wordsOf(before), wordsOf(after)});
     std::map<std::pair<int, int>, std::pair<const ViewLevel*, const ViewLevel*>> slots;
     for (const ViewLevel& level : before.levels)
         slots[{level.episode, level.level}].first = &level;
     for (const ViewLevel& level : after.levels)
         slots[{level.episode, level.level}].second = &level;
     GameDiff diff;
+    diff.before = &before;
+    diff.after = &after;
     for (const auto& [slot, levels] : slots)
         diff.levels.push_back(
-            compareLevels(before, oldWords, after, newWords, levels.first, levels.second));
+            compareLevels(words->before, words->after, levels.first, levels.second));
+    diff.words = std::move(words);
     return diff;
+}
+
+LevelChanges levelChanges(const GameDiff& diff, const LevelDiff& level) {
+    LevelChanges changes;
+    if (!comparedCellByCell(level.before, level.after))
+        return changes;
+    findChanges(diff.words->before, diff.words->after, level, changes);
+    changes.inventory = inventoryChanges(*diff.before, *level.before, *diff.after, *level.after);
+    return changes;
 }
 
 std::string diffText(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
@@ -633,7 +735,7 @@ std::string diffText(const DiffSide& before, const DiffSide& after, const GameDi
             continue;
         }
         text += '\n';
-        text += levelBlock(level);
+        text += levelBlock(diff, level);
     }
     text += '\n';
     if (same == diff.levels.size())
@@ -646,7 +748,7 @@ std::string diffText(const DiffSide& before, const DiffSide& after, const GameDi
 std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
     json levels = json::array();
     for (const LevelDiff& level : diff.levels)
-        levels.push_back(levelDiffJson(*before.game, *after.game, level));
+        levels.push_back(levelDiffJson(diff, level));
     json whole = {
         {"program", "planscan-view"}, {"version", PLANSCAN_VERSION}, {"old", sideJson(before)},
         {"new", sideJson(after)},     {"differ", diff.differ()},     {"levels", levels},
@@ -654,25 +756,33 @@ std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDi
     return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::vector<MarkedCell> markedCells(const LevelDiff& diff) {
-    std::map<std::pair<unsigned, unsigned>, MarkedCell> cells;  // by row, then column
-    for (const CellChange& change : diff.cells) {
-        if (change.renumbered)
+std::vector<MarkedCell> markedCells(const GameDiff& diff, const LevelDiff& level) {
+    std::vector<MarkedCell> cells;
+    if (!comparedCellByCell(level.before, level.after))
+        return cells;
+    const Words& oldWords = diff.words->before;
+    const Words& newWords = diff.words->after;
+    std::vector<int> renumbered = renumberedCodes(oldWords, level.renumbering);
+    const ViewLevel& before = *level.before;
+    const ViewLevel& after = *level.after;
+    for (size_t i = 0; i < before.mapPlane.size(); i++) {
+        uint16_t oldMap = before.mapPlane[i];
+        uint16_t newMap = after.mapPlane[i];
+        uint16_t oldObject = before.objectPlane[i];
+        uint16_t newObject = after.objectPlane[i];
+        bool mapMarked =
+            oldMap != newMap && !renumberedCell(renumbered, oldWords, newWords, oldMap, newMap);
+        if (!mapMarked && oldObject == newObject)
             continue;
-        CellMark mark = CellMark::Changed;
-        if (change.plane == Plane::Objects && change.oldValue == 0)
+        CellMark mark = CellMark::Changed;  // the map's change, or both planes'
+        if (!mapMarked && oldObject == 0)
             mark = CellMark::Added;
-        else if (change.plane == Plane::Objects && change.newValue == 0)
+        else if (!mapMarked && newObject == 0)
             mark = CellMark::Removed;
-        auto [found, added] = cells.try_emplace({change.row, change.column},
-                                                MarkedCell{change.column, change.row, mark});
-        if (!added)
-            found->second.mark = CellMark::Changed;  // both planes changed
+        cells.push_back({static_cast<unsigned>(i % before.width),
+                         static_cast<unsigned>(i / before.width), mark});
     }
-    std::vector<MarkedCell> list;
-    for (const auto& [at, cell] : cells)
-        list.push_back(cell);
-    return list;
+    return cells;
 }
 
 void markCells(Image& image, const ViewGame& game, const ViewLevel& level,
@@ -711,7 +821,7 @@ std::string buildDiffPage(const DiffSide& before, const DiffSide& after, const G
             continue;
         }
         json marks = json::array();
-        for (const MarkedCell& cell : markedCells(level))
+        for (const MarkedCell& cell : markedCells(diff, level))
             marks.insert(marks.end(), {cell.column, cell.row, static_cast<int>(cell.mark)});
         json old = nullptr;
         if (level.before != nullptr && level.before->readCleanly() && level.after->readCleanly() &&

@@ -316,7 +316,7 @@ bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOpti
         drawing.rulers = options.rulers;
         drawing.title = options.imageTitles;
         Image image = drawLevel(after, *level.after, drawing);
-        markCells(image, after, *level.after, markedCells(level), drawing);
+        markCells(image, after, *level.after, markedCells(diff, level), drawing);
         if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs))
             return false;
         images++;
