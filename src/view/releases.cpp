@@ -196,12 +196,29 @@ std::map<std::pair<std::string, std::string>, std::vector<const ReleaseLevel*>> 
     return releases;
 }
 
-struct LevelDigests {
-    unsigned width = 0;
-    unsigned height = 0;
+// A level of the game that read, with the digests of its planes, each made
+// when a level of the table is first looked for in its place ("" until
+// then): few slots of a game are ever in the table, and a map that differs
+// leaves its objects undigested.
+struct HeldLevel {
+    const ViewLevel* level = nullptr;
     std::string map;
     std::string objects;
 };
+
+// Whether the game holds the table's level as it is.
+bool holdsAsItIs(HeldLevel& held, const ReleaseLevel& known) {
+    const ViewLevel& level = *held.level;
+    if (level.width != known.width || level.height != known.height)
+        return false;
+    if (held.map.empty())
+        held.map = planeSha256(level.mapPlane);
+    if (held.map != known.mapSha256)
+        return false;
+    if (held.objects.empty())
+        held.objects = planeSha256(level.objectPlane);
+    return held.objects == known.objectsSha256;
+}
 
 std::string slotText(const GameLayout& layout, int slot, bool withEpisode) {
     int level = levelNumber(layout, slot % layout.slotsPerEpisode);
@@ -277,23 +294,23 @@ int levelSlot(const GameLayout& layout, const ViewLevel& level) {
 }
 
 ReleaseMatch matchRelease(const ViewGame& game, const std::vector<ReleaseLevel>& table) {
-    std::map<int, LevelDigests> digests;
+    std::map<int, HeldLevel> held;  // by slot
     for (const ViewLevel& level : game.levels)
         if (level.readCleanly())
-            digests[levelSlot(*game.layout, level)] = {level.width, level.height,
-                                                       planeSha256(level.mapPlane),
-                                                       planeSha256(level.objectPlane)};
+            held[levelSlot(*game.layout, level)] = {&level, "", ""};
     std::vector<std::pair<std::string, std::string>> order;
     auto releases = releasesOf(table, order);
     ReleaseMatch best;
     for (const auto& key : order) {
         const std::vector<const ReleaseLevel*>& levels = releases[key];
         ReleaseMatch match;
-        for (const ReleaseLevel* level : levels) {
-            auto held = digests.find(level->slot);
-            if (held != digests.end() && held->second.width == level->width &&
-                held->second.height == level->height && held->second.map == level->mapSha256 &&
-                held->second.objects == level->objectsSha256)
+        // Once half of its levels differ a release cannot match: the rest of
+        // them are not looked up.
+        for (size_t at = 0; at < levels.size() && match.differing.size() * 2 < levels.size();
+             at++) {
+            const ReleaseLevel* level = levels[at];
+            auto found = held.find(level->slot);
+            if (found != held.end() && holdsAsItIs(found->second, *level))
                 match.matched++;
             else
                 match.differing.push_back(level);
@@ -313,7 +330,7 @@ ReleaseMatch matchRelease(const ViewGame& game, const std::vector<ReleaseLevel>&
         if (match.matched == best.matched && !best.releases.empty())
             continue;  // as many alike levels, other gaps: the first release found stands
         match.releases = {name};
-        for (const auto& [slot, level] : digests)
+        for (const auto& [slot, level] : held)
             if (std::none_of(
                     levels.begin(), levels.end(),
                     [slot = slot](const ReleaseLevel* known) { return known->slot == slot; }))
