@@ -379,8 +379,9 @@ std::string gamesFound(const std::vector<const GameLayout*>& found) {
 // game, or the one --game names. Says on standard error what went wrong and
 // gives the status to end with; statusDone when the game loaded. The list
 // and the check show no symbol, so they run even where no configuration can
-// be had, not even the built-in one; one that is named must load.
-int loadGameOf(const ViewOptions& options, ViewGame& game) {
+// be had, not even the built-in one; one that is named must load. Without
+// keepCounts the levels keep no numbers of their values (loadGame).
+int loadGameOf(const ViewOptions& options, ViewGame& game, bool keepCounts = true) {
     const GameLayout* layout = nullptr;
     std::vector<const GameLayout*> found;
     switch (chooseGame(options.gameFolder, options.gameKey, layout, found)) {
@@ -397,8 +398,9 @@ int loadGameOf(const ViewOptions& options, ViewGame& game) {
         return statusFailed;
     }
     bool configRequired = !options.list && !options.check;
-    Failure failure = loadGame(options.gameFolder, *layout, options.configPath,
-                               options.installedConfig, options.episode, configRequired, game);
+    Failure failure =
+        loadGame(options.gameFolder, *layout, options.configPath, options.installedConfig,
+                 options.episode, configRequired, game, keepCounts);
     if (failure.failed()) {
         message(failureText(failure, options, *layout));
         return statusFailed;
@@ -445,9 +447,11 @@ int runDiff(const ViewOptions& options) {
     newOptions.gameFolder = options.newFolder;
     auto before = std::make_unique<ViewGame>();
     auto after = std::make_unique<ViewGame>();
-    if (int status = loadGameOf(options, *before); status != statusDone)
+    // Only the page shows the numbers of a level's values, the new version's.
+    if (int status = loadGameOf(options, *before, false); status != statusDone)
         return status;
-    if (int status = loadGameOf(newOptions, *after); status != statusDone)
+    if (int status = loadGameOf(newOptions, *after, !options.outputPath.empty());
+        status != statusDone)
         return status;
     dropUnreadExtraLevels(*before);
     dropUnreadExtraLevels(*after);
