@@ -82,7 +82,7 @@ struct Words {
     std::vector<std::string> mapKinds;      // the group's description: what a code is of
     std::vector<int> areaCodes;             // by value; -1 none
     std::vector<int> codes;                 // every area code given, in order
-    std::vector<int> codeSlots;             // by value: its code's place in codes; -1 none
+    std::vector<int> codeSlots;             // by valueSlot: its code's place in codes; -1 none
     std::vector<std::string> objectLabels;  // by value, 0 to 1ff
 };
 
@@ -142,7 +142,7 @@ Words wordsOf(const ViewGame& game) {
             words.codes.push_back(code);
     std::sort(words.codes.begin(), words.codes.end());
     words.codes.erase(std::unique(words.codes.begin(), words.codes.end()), words.codes.end());
-    words.codeSlots.assign(valueCount, -1);
+    words.codeSlots.assign(valueCount + 1, -1);
     for (size_t value = 0; value < words.areaCodes.size(); value++)
         if (words.areaCodes[value] >= 0)
             words.codeSlots[value] = codeSlotOf(words, words.areaCodes[value]);
@@ -165,8 +165,11 @@ int areaCode(const Words& words, uint16_t value) {
     return value < valueCount ? words.areaCodes[value] : -1;
 }
 
+// Looked up without a branch on the value: the comparison asks it of every
+// cell, and in a plane of many values whether one is above 511 is a coin
+// toss.
 int codeSlot(const Words& words, uint16_t value) {
-    return value < valueCount ? words.codeSlots[value] : -1;
+    return words.codeSlots[valueSlot(value)];
 }
 
 // The kind of floor a coded value is; "" for a value of no code.
@@ -189,34 +192,53 @@ void meetCode(int& seen, int code) {
         seen = severalCodes;
 }
 
-// The area codes renumbered as a whole between two planes of one size, by
-// the old code's place in oldWords.codes: the new code, or -1.
-std::vector<int> renumberedCodes(const std::vector<uint16_t>& before,
-                                 const std::vector<uint16_t>& after, const Words& oldWords,
-                                 const Words& newWords) {
-    std::vector<int> targets(oldWords.codes.size(), noCodeYet);  // what each old code became
-    std::vector<int> sources(newWords.codes.size(), noCodeYet);  // what each new code was
-    for (size_t i = 0; i < before.size(); i++) {
-        int oldSlot = codeSlot(oldWords, before[i]);
-        int newSlot = codeSlot(newWords, after[i]);
-        if (oldSlot < 0 && newSlot < 0)
-            continue;
-        bool sameKind = oldSlot >= 0 && newSlot >= 0 &&
-                        areaKind(oldWords, before[i]) == areaKind(newWords, after[i]);
-        if (oldSlot >= 0)
-            meetCode(targets[static_cast<size_t>(oldSlot)],
-                     sameKind ? newWords.codes[static_cast<size_t>(newSlot)] : -1);
-        if (newSlot >= 0)
-            meetCode(sources[static_cast<size_t>(newSlot)],
-                     sameKind ? oldWords.codes[static_cast<size_t>(oldSlot)] : -1);
+// What the floors of each area code became and were, gathered cell by cell:
+// the area codes renumbered as a whole are found from them at the end.
+struct CodeTally {
+    std::vector<int> targets;       // by the old code's place: what its cells became
+    std::vector<int> sources;       // by the new code's place: what its cells were
+    std::vector<unsigned> changed;  // by the old code's place: its map cells of another value
+    std::vector<unsigned> mapOnly;  // of them, those whose object stayed
+};
+
+CodeTally startCodeTally(const Words& oldWords, const Words& newWords) {
+    return {std::vector<int>(oldWords.codes.size(), noCodeYet),
+            std::vector<int>(newWords.codes.size(), noCodeYet),
+            std::vector<unsigned>(oldWords.codes.size(), 0),
+            std::vector<unsigned>(oldWords.codes.size(), 0)};
+}
+
+// A cell where either version's map value carries an area code.
+void tallyCodes(CodeTally& tally, const Words& oldWords, const Words& newWords, uint16_t oldMap,
+                uint16_t newMap, bool objectDiffers) {
+    int oldSlot = codeSlot(oldWords, oldMap);
+    int newSlot = codeSlot(newWords, newMap);
+    bool sameKind =
+        oldSlot >= 0 && newSlot >= 0 && areaKind(oldWords, oldMap) == areaKind(newWords, newMap);
+    if (oldSlot >= 0) {
+        size_t slot = static_cast<size_t>(oldSlot);
+        meetCode(tally.targets[slot], sameKind ? newWords.codes[static_cast<size_t>(newSlot)] : -1);
+        tally.changed[slot] += oldMap != newMap ? 1 : 0;
+        tally.mapOnly[slot] += oldMap != newMap && !objectDiffers ? 1 : 0;
     }
+    if (newSlot >= 0)
+        meetCode(tally.sources[static_cast<size_t>(newSlot)],
+                 sameKind ? oldWords.codes[static_cast<size_t>(oldSlot)] : -1);
+}
+
+// The area codes renumbered as a whole, by the old code's place in
+// oldWords.codes: the new code, or -1. A code is renumbered when all its
+// cells became floors of the same kind with one other code, and all the
+// cells of that code were of it.
+std::vector<int> renumberedCodes(const CodeTally& tally, const Words& oldWords,
+                                 const Words& newWords) {
     std::vector<int> renumbered(oldWords.codes.size(), -1);
-    for (size_t slot = 0; slot < targets.size(); slot++) {
+    for (size_t slot = 0; slot < tally.targets.size(); slot++) {
         int oldCode = oldWords.codes[slot];
-        int newCode = targets[slot];
+        int newCode = tally.targets[slot];
         if (newCode < 0 || newCode == oldCode)  // none, several, or no code of its kind
             continue;
-        if (sources[static_cast<size_t>(codeSlotOf(newWords, newCode))] == oldCode)
+        if (tally.sources[static_cast<size_t>(codeSlotOf(newWords, newCode))] == oldCode)
             renumbered[slot] = newCode;
     }
     return renumbered;
@@ -335,40 +357,39 @@ std::vector<InventoryChange> inventoryChanges(const ViewGame& oldGame, const Vie
 // Two levels of one size that both read, compared cell by cell: the
 // counts, the renumbering and the status. What the changes are is left to
 // levelChanges, made only for the outputs that tell it.
+//
+// One pass over the cells: every changed cell of a renumbered code is a
+// renumbered floor (all its cells became the one new code), so the cells
+// that are such noise are known from each code's tally at the end.
 void compareCells(const Words& oldWords, const Words& newWords, LevelDiff& diff) {
     const ViewLevel& before = *diff.before;
     const ViewLevel& after = *diff.after;
-    std::vector<int> renumbered =
-        renumberedCodes(before.mapPlane, after.mapPlane, oldWords, newWords);
-    std::vector<unsigned> renumberedCells(renumbered.size(), 0);  // by the old code's place
-    unsigned realCells = 0;  // cells of either plane changed other than by renumbering
+    CodeTally tally = startCodeTally(oldWords, newWords);
+    unsigned changedCells = 0;  // cells of either plane changed
     for (size_t i = 0; i < before.mapPlane.size(); i++) {
         uint16_t oldMap = before.mapPlane[i];
         uint16_t newMap = after.mapPlane[i];
         uint16_t oldObject = before.objectPlane[i];
         uint16_t newObject = after.objectPlane[i];
-        bool real = false;
-        if (oldMap != newMap) {
-            diff.mapChanged++;
-            if (renumberedCell(renumbered, oldWords, newWords, oldMap, newMap)) {
-                diff.mapRenumbered++;
-                renumberedCells[static_cast<size_t>(codeSlot(oldWords, oldMap))]++;
-            } else {
-                real = true;
-            }
-        }
-        if (oldObject != newObject) {
-            diff.objectsChanged++;
-            diff.objectsAdded += oldObject == 0 ? 1 : 0;
-            diff.objectsRemoved += newObject == 0 ? 1 : 0;
-            real = true;
-        }
-        realCells += real ? 1 : 0;
+        bool mapDiffers = oldMap != newMap;
+        bool objectDiffers = oldObject != newObject;
+        if (std::max(codeSlot(oldWords, oldMap), codeSlot(newWords, newMap)) >= 0)
+            tallyCodes(tally, oldWords, newWords, oldMap, newMap, objectDiffers);
+        diff.mapChanged += mapDiffers ? 1 : 0;
+        diff.objectsChanged += objectDiffers ? 1 : 0;
+        diff.objectsAdded += objectDiffers && oldObject == 0 ? 1 : 0;
+        diff.objectsRemoved += objectDiffers && newObject == 0 ? 1 : 0;
+        changedCells += mapDiffers || objectDiffers ? 1 : 0;
     }
-    for (size_t slot = 0; slot < renumbered.size(); slot++)
-        if (renumberedCells[slot] != 0)
-            diff.renumbering.push_back(
-                {oldWords.codes[slot], renumbered[slot], renumberedCells[slot]});
+    std::vector<int> renumbered = renumberedCodes(tally, oldWords, newWords);
+    unsigned realCells = changedCells;  // less the renumbered floors whose object stayed
+    for (size_t slot = 0; slot < renumbered.size(); slot++) {
+        if (renumbered[slot] < 0 || tally.changed[slot] == 0)
+            continue;
+        diff.renumbering.push_back({oldWords.codes[slot], renumbered[slot], tally.changed[slot]});
+        diff.mapRenumbered += tally.changed[slot];
+        realCells -= tally.mapOnly[slot];
+    }
     if (realCells * 2 > before.mapPlane.size())
         diff.status = LevelStatus::Replaced;
     else if (diff.mapChanged + diff.objectsChanged != 0 || diff.renamed)
