@@ -161,6 +161,22 @@ TEST(DiffTest, FindsWhatChangedAndSaysItByGroup) {
          {"Episode 1, level 0 (Floor0): 3844 map cells",
           "  3844 floor cells: area codes renumbered (1 -> 7, 2 -> 1)"},
          true},
+        {"renumbered floors whose objects changed are real changes",
+         [](ViewGame&, ViewGame& after) {
+             std::vector<uint16_t>& map = after.levels[0].mapPlane;
+             for (size_t i = 0, objects = 0; i < map.size(); i++) {
+                 if (map[i] != areaFloor + 1 && map[i] != areaFloor + 2)
+                     continue;
+                 map[i] =
+                     static_cast<uint16_t>(map[i] == areaFloor + 1 ? areaFloor + 7 : areaFloor + 1);
+                 if (objects++ < 2100)
+                     after.levels[0].objectPlane[i] = patrolHard;
+             }
+         },
+         {LevelStatus::Replaced, LevelStatus::Same, LevelStatus::Same},
+         {"Episode 1, level 0 (Floor0): replaced (3844 map cells, 2100 object cells changed, of "
+          "4096)"},
+         true},
         {"an area split is a change, not a renumbering",
          [](ViewGame&, ViewGame& after) {
              for (unsigned row = 1; row < 11; row++)
