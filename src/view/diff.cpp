@@ -78,12 +78,16 @@ AreaRange areaRangeOf(const std::string& description) {
 // "(area codes A to B)" that holds B - A + 1 values gives them the codes A
 // to B in the order of the values. Floors of several kinds may share a code.
 struct Words {
-    std::vector<std::string> mapLabels;     // by value, 0 to 1ff
-    std::vector<std::string> mapKinds;      // the group's description: what a code is of
-    std::vector<int> areaCodes;             // by value; -1 none
-    std::vector<int> codes;                 // every area code given, in order
-    std::vector<int> codeSlots;             // by valueSlot: its code's place in codes; -1 none
-    std::vector<std::string> objectLabels;  // by value, 0 to 1ff
+    const SymbolTables* tables = nullptr;
+    std::vector<int> areaCodes;  // by value; -1 none
+    std::vector<int> codes;      // every area code given, in order
+    std::vector<int> codeSlots;  // by valueSlot: its code's place in codes; -1 none
+};
+
+// The labels of every value 0 to 1ff, as a group of changes names them.
+struct Labels {
+    std::vector<std::string> map;
+    std::vector<std::string> objects;
 };
 
 std::string groupLabel(const GroupRecord& record, int group, uint16_t value) {
@@ -107,16 +111,8 @@ int codeSlotOf(const Words& words, int code) {
 Words wordsOf(const ViewGame& game) {
     const SymbolTables& tables = *game.tables;
     Words words;
+    words.tables = &tables;
     words.areaCodes.assign(valueCount, -1);
-    for (int value = 0; value < valueCount; value++) {
-        int group = tables.mapValueGroups[value];
-        words.mapLabels.push_back(
-            groupLabel(tables.mapGroups[group], group, static_cast<uint16_t>(value)));
-        words.mapKinds.push_back(tables.mapGroups[group].description);
-        group = tables.objectValueGroups[value];
-        words.objectLabels.push_back(
-            groupLabel(tables.objectGroups[group], group, static_cast<uint16_t>(value)));
-    }
     for (int group = 0; group < groupCount; group++) {
         const GroupRecord& record = tables.mapGroups[group];
         AreaRange range = areaRangeOf(record.description);
@@ -128,14 +124,8 @@ Words wordsOf(const ViewGame& game) {
                 values.push_back(value);
         if (values.size() != static_cast<size_t>(range.last - range.first + 1))
             continue;
-        for (size_t at = 0; at < values.size(); at++) {
-            int code = range.first + static_cast<int>(at);
-            size_t value = static_cast<size_t>(values[at]);
-            words.areaCodes[value] = code;
-            std::string label = record.description;
-            label.replace(range.at, range.length, "(area code " + std::to_string(code) + ")");
-            words.mapLabels[value] = shown(label);
-        }
+        for (size_t at = 0; at < values.size(); at++)
+            words.areaCodes[static_cast<size_t>(values[at])] = range.first + static_cast<int>(at);
     }
     for (int code : words.areaCodes)
         if (code >= 0)
@@ -149,16 +139,40 @@ Words wordsOf(const ViewGame& game) {
     return words;
 }
 
-std::string mapLabel(const Words& words, uint16_t value) {
-    if (value >= valueCount)
-        return withValue("Value with no group", value);
-    return words.mapLabels[value];
+// Every value's label: its group's description, with the area code for a
+// floor that carries one ("Floor (area code 5)").
+Labels labelsOf(const Words& words) {
+    const SymbolTables& tables = *words.tables;
+    Labels labels;
+    for (int value = 0; value < valueCount; value++) {
+        int group = tables.mapValueGroups[value];
+        const GroupRecord& record = tables.mapGroups[group];
+        int code = words.areaCodes[static_cast<size_t>(value)];
+        if (code >= 0) {
+            AreaRange range = areaRangeOf(record.description);
+            std::string label = record.description;
+            label.replace(range.at, range.length, "(area code " + std::to_string(code) + ")");
+            labels.map.push_back(shown(label));
+        } else {
+            labels.map.push_back(groupLabel(record, group, static_cast<uint16_t>(value)));
+        }
+        group = tables.objectValueGroups[value];
+        labels.objects.push_back(
+            groupLabel(tables.objectGroups[group], group, static_cast<uint16_t>(value)));
+    }
+    return labels;
 }
 
-std::string objectLabel(const Words& words, uint16_t value) {
+std::string mapLabel(const Labels& labels, uint16_t value) {
+    if (value >= valueCount)
+        return withValue("Value with no group", value);
+    return labels.map[value];
+}
+
+std::string objectLabel(const Labels& labels, uint16_t value) {
     if (value >= valueCount)
         return withValue("Data word", value);
-    return words.objectLabels[value];
+    return labels.objects[value];
 }
 
 int areaCode(const Words& words, uint16_t value) {
@@ -175,7 +189,9 @@ int codeSlot(const Words& words, uint16_t value) {
 // The kind of floor a coded value is; "" for a value of no code.
 const std::string& areaKind(const Words& words, uint16_t value) {
     static const std::string none;
-    return value < valueCount && words.areaCodes[value] >= 0 ? words.mapKinds[value] : none;
+    if (value >= valueCount || words.areaCodes[value] < 0)
+        return none;
+    return words.tables->mapGroups[words.tables->mapValueGroups[value]].description;
 }
 
 // ---------------------------------------------------------------- comparing
@@ -428,8 +444,8 @@ LevelDiff compareLevels(const Words& oldWords, const Words& newWords, const View
 }
 
 // The changes of two levels compared cell by cell, grouped.
-void findChanges(const Words& oldWords, const Words& newWords, const LevelDiff& diff,
-                 LevelChanges& changes) {
+void findChanges(const Words& oldWords, const Labels& oldLabels, const Words& newWords,
+                 const Labels& newLabels, const LevelDiff& diff, LevelChanges& changes) {
     const ViewLevel& before = *diff.before;
     const ViewLevel& after = *diff.after;
     std::vector<int> renumbered = renumberedCodes(oldWords, diff.renumbering);
@@ -447,20 +463,20 @@ void findChanges(const Words& oldWords, const Words& newWords, const LevelDiff& 
             bool noise = renumberedCell(renumbered, oldWords, newWords, oldMap, newMap);
             changes.cells.push_back({column, row, Plane::Map, oldMap, newMap, noise});
             if (!noise)
-                addToGroup(grouping, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
-                           mapLabel(newWords, newMap));
+                addToGroup(grouping, Plane::Map, ChangeKind::Changed, mapLabel(oldLabels, oldMap),
+                           mapLabel(newLabels, newMap));
         }
         if (oldObject != newObject) {
             objectCells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
             if (oldObject == 0)
                 addToGroup(grouping, Plane::Objects, ChangeKind::Added, "",
-                           objectLabel(newWords, newObject));
+                           objectLabel(newLabels, newObject));
             else if (newObject == 0)
                 addToGroup(grouping, Plane::Objects, ChangeKind::Removed,
-                           objectLabel(oldWords, oldObject), "");
+                           objectLabel(oldLabels, oldObject), "");
             else
                 addToGroup(grouping, Plane::Objects, ChangeKind::Changed,
-                           objectLabel(oldWords, oldObject), objectLabel(newWords, newObject));
+                           objectLabel(oldLabels, oldObject), objectLabel(newLabels, newObject));
         }
     }
     changes.cells.insert(changes.cells.end(), objectCells.begin(), objectCells.end());
@@ -694,6 +710,11 @@ json sideJson(const DiffSide& side) {
 struct DiffWords {
     Words before;
     Words after;
+    // Each version's labels, made when the changes of a level are first
+    // told (most outputs tell none): a cache, so mutable.
+    mutable bool labelled = false;
+    mutable Labels oldLabels;
+    mutable Labels newLabels;
 };
 
 // ---------------------------------------------------------------- operations
@@ -722,7 +743,9 @@ bool GameDiff::damaged() const {
 }
 
 GameDiff diffGames(const ViewGame& before, const ViewGame& after) {
-    auto words = std::make_shared<DiffWords>(DiffWords{wordsOf(before), wordsOf(after)});
+    auto words = std::make_shared<DiffWords>();
+    words->before = wordsOf(before);
+    words->after = wordsOf(after);
     std::map<std::pair<int, int>, std::pair<const ViewLevel*, const ViewLevel*>> slots;
     for (const ViewLevel& level : before.levels)
         slots[{level.episode, level.level}].first = &level;
@@ -742,7 +765,13 @@ LevelChanges levelChanges(const GameDiff& diff, const LevelDiff& level) {
     LevelChanges changes;
     if (!comparedCellByCell(level.before, level.after))
         return changes;
-    findChanges(diff.words->before, diff.words->after, level, changes);
+    const DiffWords& words = *diff.words;
+    if (!words.labelled) {
+        words.oldLabels = labelsOf(words.before);
+        words.newLabels = labelsOf(words.after);
+        words.labelled = true;
+    }
+    findChanges(words.before, words.oldLabels, words.after, words.newLabels, level, changes);
     changes.inventory = inventoryChanges(*diff.before, *level.before, *diff.after, *level.after);
     return changes;
 }
