@@ -626,13 +626,6 @@ json failureJson(const ViewLevel* level) {
     return level == nullptr || level->readCleanly() ? json(nullptr) : json(level->failure);
 }
 
-json groupNumberJson(const ViewGame& game, Plane plane, uint16_t value) {
-    if (value >= valueCount)
-        return nullptr;
-    return plane == Plane::Map ? game.tables->mapValueGroups[value]
-                               : game.tables->objectValueGroups[value];
-}
-
 json countsJson(const InventoryCounts& counts) {
     if (!counts.present)
         return nullptr;
@@ -648,17 +641,93 @@ const char* kindName(ChangeKind kind) {
     return "changed";
 }
 
-json levelDiffJson(const GameDiff& game, const LevelDiff& diff) {
-    const ViewGame& oldGame = *game.before;
-    const ViewGame& newGame = *game.after;
+// A value's JSON text, as the whole document writes it.
+std::string dumped(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void appendNumber(std::string& text, unsigned number) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+}
+
+// A string's JSON text: in quotes as it is when it holds only printable
+// ASCII but quotes and backslashes, else as the JSON library writes it.
+void appendString(std::string& text, const std::string& value) {
+    bool plain = std::all_of(value.begin(), value.end(),
+                             [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (!plain) {
+        text += dumped(json(value));
+        return;
+    }
+    text += '"';
+    text += value;
+    text += '"';
+}
+
+void appendGroupNumber(std::string& text, const ViewGame& game, Plane plane, uint16_t value) {
+    if (value >= valueCount) {
+        text += "null";
+        return;
+    }
+    appendNumber(text, plane == Plane::Map ? game.tables->mapValueGroups[value]
+                                           : game.tables->objectValueGroups[value]);
+}
+
+// The level's cells and groups are most of a comparison's JSON (every cell
+// of a replaced level), so they are written as text here, their keys in the
+// library's order, and only the small parts go through the library.
+void appendCells(std::string& text, const ViewGame& oldGame, const ViewGame& newGame,
+                 const std::vector<CellChange>& cells) {
+    text += '[';
+    for (size_t at = 0; at < cells.size(); at++) {
+        const CellChange& cell = cells[at];
+        text += at == 0 ? "{\"column\":" : ",{\"column\":";
+        appendNumber(text, cell.column);
+        text += ",\"new\":";
+        appendNumber(text, cell.newValue);
+        text += ",\"newGroup\":";
+        appendGroupNumber(text, newGame, cell.plane, cell.newValue);
+        text += ",\"old\":";
+        appendNumber(text, cell.oldValue);
+        text += ",\"oldGroup\":";
+        appendGroupNumber(text, oldGame, cell.plane, cell.oldValue);
+        text += cell.plane == Plane::Map ? ",\"plane\":\"map\"" : ",\"plane\":\"objects\"";
+        text +=
+            cell.renumbered ? ",\"renumbered\":true,\"row\":" : ",\"renumbered\":false,\"row\":";
+        appendNumber(text, cell.row);
+        text += '}';
+    }
+    text += ']';
+}
+
+void appendGroups(std::string& text, const std::vector<ChangeGroup>& groups) {
+    text += '[';
+    for (size_t at = 0; at < groups.size(); at++) {
+        const ChangeGroup& group = groups[at];
+        text += at == 0 ? "{\"cells\":" : ",{\"cells\":";
+        appendNumber(text, group.cells);
+        text += ",\"kind\":\"";
+        text += kindName(group.kind);
+        text += "\",\"new\":";
+        if (group.newLabel.empty())
+            text += "null";
+        else
+            appendString(text, group.newLabel);
+        text += ",\"old\":";
+        if (group.oldLabel.empty())
+            text += "null";
+        else
+            appendString(text, group.oldLabel);
+        text += group.plane == Plane::Map ? ",\"plane\":\"map\"}" : ",\"plane\":\"objects\"}";
+    }
+    text += ']';
+}
+
+// One level's object, its keys in order as the library writes them.
+void appendLevelJson(std::string& text, const GameDiff& game, const LevelDiff& diff) {
     LevelChanges changes = levelChanges(game, diff);
-    json groups = json::array();
-    for (const ChangeGroup& group : changes.groups)
-        groups.push_back({{"plane", group.plane == Plane::Map ? "map" : "objects"},
-                          {"kind", kindName(group.kind)},
-                          {"cells", group.cells},
-                          {"old", group.oldLabel.empty() ? json(nullptr) : json(group.oldLabel)},
-                          {"new", group.newLabel.empty() ? json(nullptr) : json(group.newLabel)}});
     json renumbering = json::array();
     for (const AreaRenumbering& code : diff.renumbering)
         renumbering.push_back(
@@ -668,33 +737,24 @@ json levelDiffJson(const GameDiff& game, const LevelDiff& diff) {
         inventory.push_back({{"thing", latin1ToUtf8(change.thing)},
                              {"old", countsJson(change.before)},
                              {"new", countsJson(change.after)}});
-    json cells = json::array();
-    for (const CellChange& cell : changes.cells)
-        cells.push_back({{"column", cell.column},
-                         {"row", cell.row},
-                         {"plane", cell.plane == Plane::Map ? "map" : "objects"},
-                         {"old", cell.oldValue},
-                         {"new", cell.newValue},
-                         {"oldGroup", groupNumberJson(oldGame, cell.plane, cell.oldValue)},
-                         {"newGroup", groupNumberJson(newGame, cell.plane, cell.newValue)},
-                         {"renumbered", cell.renumbered}});
-    return {
-        {"episode", diff.episode},
-        {"level", diff.level},
-        {"old", nameJson(diff.before)},
-        {"new", nameJson(diff.after)},
-        {"status", levelStatusName(diff.status)},
-        {"failure", {{"old", failureJson(diff.before)}, {"new", failureJson(diff.after)}}},
-        {"map", {{"changed", diff.mapChanged}, {"renumbered", diff.mapRenumbered}}},
-        {"objects",
-         {{"changed", diff.objectsChanged},
-          {"added", diff.objectsAdded},
-          {"removed", diff.objectsRemoved}}},
-        {"groups", groups},
-        {"renumbered", renumbering},
-        {"inventory", inventory},
-        {"cells", cells},
-    };
+    text += "{\"cells\":";
+    appendCells(text, *game.before, *game.after, changes.cells);
+    text += ",\"episode\":" + dumped(diff.episode);
+    text += ",\"failure\":" +
+            dumped({{"old", failureJson(diff.before)}, {"new", failureJson(diff.after)}});
+    text += ",\"groups\":";
+    appendGroups(text, changes.groups);
+    text += ",\"inventory\":" + dumped(inventory);
+    text += ",\"level\":" + dumped(diff.level);
+    text +=
+        ",\"map\":" + dumped({{"changed", diff.mapChanged}, {"renumbered", diff.mapRenumbered}});
+    text += ",\"new\":" + dumped(nameJson(diff.after));
+    text += ",\"objects\":" + dumped({{"changed", diff.objectsChanged},
+                                      {"added", diff.objectsAdded},
+                                      {"removed", diff.objectsRemoved}});
+    text += ",\"old\":" + dumped(nameJson(diff.before));
+    text += ",\"renumbered\":" + dumped(renumbering);
+    text += ",\"status\":" + dumped(levelStatusName(diff.status)) + "}";
 }
 
 json sideJson(const DiffSide& side) {
@@ -796,14 +856,19 @@ std::string diffText(const DiffSide& before, const DiffSide& after, const GameDi
 }
 
 std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
-    json levels = json::array();
-    for (const LevelDiff& level : diff.levels)
-        levels.push_back(levelDiffJson(diff, level));
-    json whole = {
-        {"program", "planscan-view"}, {"version", PLANSCAN_VERSION}, {"old", sideJson(before)},
-        {"new", sideJson(after)},     {"differ", diff.differ()},     {"levels", levels},
-    };
-    return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    // {"differ", "levels", "new", "old", "program", "version"}: the keys in
+    // the order the library writes an object's.
+    std::string text =
+        diff.differ() ? "{\"differ\":true,\"levels\":[" : "{\"differ\":false,\"levels\":[";
+    for (size_t at = 0; at < diff.levels.size(); at++) {
+        if (at != 0)
+            text += ',';
+        appendLevelJson(text, diff, diff.levels[at]);
+    }
+    text += "],\"new\":" + dumped(sideJson(after));
+    text += ",\"old\":" + dumped(sideJson(before));
+    text += ",\"program\":\"planscan-view\",\"version\":" + dumped(PLANSCAN_VERSION) + "}\n";
+    return text;
 }
 
 std::vector<MarkedCell> markedCells(const GameDiff& diff, const LevelDiff& level) {
