@@ -389,7 +389,10 @@ void compareCells(const Words& oldWords, const Words& newWords, LevelDiff& diff)
         uint16_t newObject = after.objectPlane[i];
         bool mapDiffers = oldMap != newMap;
         bool objectDiffers = oldObject != newObject;
-        if (std::max(codeSlot(oldWords, oldMap), codeSlot(newWords, newMap)) >= 0)
+        // Values above 511 carry no area code: a cell of two such is spared
+        // the look-ups.
+        if (std::min(oldMap, newMap) < valueCount &&
+            std::max(codeSlot(oldWords, oldMap), codeSlot(newWords, newMap)) >= 0)
             tallyCodes(tally, oldWords, newWords, oldMap, newMap, objectDiffers);
         diff.mapChanged += mapDiffers ? 1 : 0;
         diff.objectsChanged += objectDiffers ? 1 : 0;
