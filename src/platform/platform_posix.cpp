@@ -128,7 +128,8 @@ std::vector<std::string> listedMatches(const std::string& name) {
 // True when the listing may hold name in some case, so that a file system
 // that ignores case could find a file under name itself.
 bool mayBeListed(const std::string& name) {
-    return listing.beyondAscii || !listedMatches(name).empty();
+    return listing.beyondAscii || std::ranges::binary_search(listing.names, upperKey(name),
+                                                             std::less<>{}, &ListedName::key);
 }
 
 // True when path names a file that the held listing shows was not there:
