@@ -203,12 +203,15 @@ TEST(OutputFile, ANameMadeAfterTheListingIsReplacedNeverWrittenThrough) {
     EXPECT_EQ(openOutput(output, scratch.path("folder"), {}), OutputRefusal::Directory);
 }
 
-// While a listing is held, an input is looked up in it: a name it holds in
-// another case opens under its own name, one made after the listing is not
-// found (its identity left unknown) until the listing is given up.
+// While a listing is held, an input is looked up in it: of the names it
+// holds in another case the first in byte order opens, under its own name;
+// one made after the listing is not found (its identity left unknown) until
+// the listing is given up.
 TEST(OutputFile, AHeldListingIsWhatInputLookUpsSee) {
     Scratch scratch;
-    ASSERT_EQ(writeFileBytes(scratch.path("maptemp.bs6"), std::string("data")), 0);
+    for (const char* name :
+         {"maptemp.bs6", "MAPTEMP.BS", "maptemp.BS6", "Maptemp.bs6", "MAPTEMP.BS60"})
+        ASSERT_EQ(writeFileBytes(scratch.path(name), std::string("data")), 0);
     std::string opened;
     FileIdentity identity;
     {
@@ -217,7 +220,7 @@ TEST(OutputFile, AHeldListingIsWhatInputLookUpsSee) {
         std::FILE* file = openIgnoringCase(scratch.folder, "MAPTEMP.BS6", opened, &identity);
         ASSERT_NE(file, nullptr);
         std::fclose(file);
-        EXPECT_EQ(opened, scratch.path("maptemp.bs6"));
+        EXPECT_EQ(opened, scratch.path("Maptemp.bs6"));
         EXPECT_TRUE(identity.known);
         EXPECT_EQ(openIgnoringCase(scratch.folder, "GAMEMAPS.BS6", opened, &identity), nullptr);
         EXPECT_FALSE(identity.known);
