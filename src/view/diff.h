@@ -99,7 +99,7 @@ struct LevelDiff {
     unsigned objectsChanged = 0;
     unsigned objectsAdded = 0;
     unsigned objectsRemoved = 0;
-    std::vector<AreaRenumbering> renumbering;  // by old code
+    std::vector<AreaRenumbering> renumbering;  // the codes renumbered as a whole, by old code
 };
 
 // Each version's words for its values (diff.cpp), kept for the details.
@@ -108,7 +108,7 @@ struct DiffWords;
 // Every slot that either version holds a level in, by episode and level.
 struct GameDiff {
     std::vector<LevelDiff> levels;
-    const ViewGame* before = nullptr;
+    const ViewGame* before = nullptr;  // the games compared
     const ViewGame* after = nullptr;
     std::shared_ptr<const DiffWords> words;
 
@@ -124,7 +124,7 @@ GameDiff diffGames(const ViewGame& before, const ViewGame& after);
 
 // What changed in a level that was compared cell by cell (both versions
 // read, of one size: the same, changed or replaced in place); empty for any
-// other level.
+// other level. Made anew at each call, from the two levels' cells.
 struct LevelChanges {
     std::vector<CellChange> cells;  // every changed cell, row by row, map before objects
     // Map changes by count, then the objects added, removed and changed, each
