@@ -21,6 +21,7 @@
 #include "style.h"
 
 using nlohmann::json;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -690,19 +691,19 @@ void appendCells(std::string& text, const ViewGame& oldGame, const ViewGame& new
     text += '[';
     for (size_t at = 0; at < cells.size(); at++) {
         const CellChange& cell = cells[at];
-        text += at == 0 ? "{\"column\":" : ",{\"column\":";
+        text += at == 0 ? "{\"column\":"sv : ",{\"column\":"sv;
         appendNumber(text, cell.column);
-        text += ",\"new\":";
+        text += ",\"new\":"sv;
         appendNumber(text, cell.newValue);
-        text += ",\"newGroup\":";
+        text += ",\"newGroup\":"sv;
         appendGroupNumber(text, newGame, cell.plane, cell.newValue);
-        text += ",\"old\":";
+        text += ",\"old\":"sv;
         appendNumber(text, cell.oldValue);
-        text += ",\"oldGroup\":";
+        text += ",\"oldGroup\":"sv;
         appendGroupNumber(text, oldGame, cell.plane, cell.oldValue);
-        text += cell.plane == Plane::Map ? ",\"plane\":\"map\"" : ",\"plane\":\"objects\"";
-        text +=
-            cell.renumbered ? ",\"renumbered\":true,\"row\":" : ",\"renumbered\":false,\"row\":";
+        text += cell.plane == Plane::Map ? ",\"plane\":\"map\""sv : ",\"plane\":\"objects\""sv;
+        text += cell.renumbered ? ",\"renumbered\":true,\"row\":"sv
+                                : ",\"renumbered\":false,\"row\":"sv;
         appendNumber(text, cell.row);
         text += '}';
     }
@@ -713,21 +714,21 @@ void appendGroups(std::string& text, const std::vector<ChangeGroup>& groups) {
     text += '[';
     for (size_t at = 0; at < groups.size(); at++) {
         const ChangeGroup& group = groups[at];
-        text += at == 0 ? "{\"cells\":" : ",{\"cells\":";
+        text += at == 0 ? "{\"cells\":"sv : ",{\"cells\":"sv;
         appendNumber(text, group.cells);
-        text += ",\"kind\":\"";
+        text += ",\"kind\":\""sv;
         text += kindName(group.kind);
-        text += "\",\"new\":";
+        text += "\",\"new\":"sv;
         if (group.newLabel.empty())
-            text += "null";
+            text += "null"sv;
         else
             appendString(text, group.newLabel);
-        text += ",\"old\":";
+        text += ",\"old\":"sv;
         if (group.oldLabel.empty())
-            text += "null";
+            text += "null"sv;
         else
             appendString(text, group.oldLabel);
-        text += group.plane == Plane::Map ? ",\"plane\":\"map\"}" : ",\"plane\":\"objects\"}";
+        text += group.plane == Plane::Map ? ",\"plane\":\"map\"}"sv : ",\"plane\":\"objects\"}"sv;
     }
     text += ']';
 }
@@ -865,8 +866,15 @@ std::string diffText(const DiffSide& before, const DiffSide& after, const GameDi
 std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
     // {"differ", "levels", "new", "old", "program", "version"}: the keys in
     // the order the library writes an object's.
-    std::string text =
-        diff.differ() ? "{\"differ\":true,\"levels\":[" : "{\"differ\":false,\"levels\":[";
+    // Room made once, not again and again as the text grows: some 110 bytes
+    // a changed cell and as many for a group of its own, as a replaced
+    // level's cells mostly are.
+    size_t changed = 0;
+    for (const LevelDiff& level : diff.levels)
+        changed += level.mapChanged + level.objectsChanged;
+    std::string text;
+    text.reserve(changed * 240 + diff.levels.size() * 1024 + 4096);
+    text += diff.differ() ? "{\"differ\":true,\"levels\":[" : "{\"differ\":false,\"levels\":[";
     for (size_t at = 0; at < diff.levels.size(); at++) {
         if (at != 0)
             text += ',';
