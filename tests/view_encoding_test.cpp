@@ -116,6 +116,21 @@ TEST(ImageEncoding, ManyColouredLevelAsAPalette) {
     expectDecodesAsDrawn(image, 3);
 }
 
+// An image of that many colours, scattered so that rows and neighbours
+// differ in every channel.
+Image scatteredImage(int width, int height, int colours) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    for (int i = 0; i < width * height; i++) {
+        uint32_t colour = static_cast<uint32_t>(i % colours) * 2654435761u >> 8;
+        image.pixels.push_back(static_cast<uint8_t>(colour >> 16));
+        image.pixels.push_back(static_cast<uint8_t>(colour >> 8));
+        image.pixels.push_back(static_cast<uint8_t>(colour));
+    }
+    return image;
+}
+
 // Up to 256 colours a palette, past that RGB; both decode to the pixels.
 TEST(ImageEncoding, PaletteUpTo256ColoursThenRgb) {
     struct Case {
@@ -127,21 +142,41 @@ TEST(ImageEncoding, PaletteUpTo256ColoursThenRgb) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
                      std::to_string(c.colours) + " colours");
-        Image image;
-        image.width = c.width;
-        image.height = c.height;
-        for (int i = 0; i < c.width * c.height; i++) {
-            // Scattered, so that rows and neighbours differ in every channel.
-            uint32_t colour = static_cast<uint32_t>(i % c.colours) * 2654435761u >> 8;
-            image.pixels.push_back(static_cast<uint8_t>(colour >> 16));
-            image.pixels.push_back(static_cast<uint8_t>(colour >> 8));
-            image.pixels.push_back(static_cast<uint8_t>(colour));
-        }
+        Image image = scatteredImage(c.width, c.height, c.colours);
         ASSERT_EQ(colourCount(image), static_cast<size_t>(c.colours));
         expectDecodesAsDrawn(image, c.colourType);
     }
     std::string bytes;
     EXPECT_FALSE(encodePng(Image{}, bytes)) << "no PNG has no pixels";
+}
+
+// The work kept from image to image (larger, smaller, RGB after a palette
+// and back, a failure between) leaves no trace: each file is the one a
+// fresh encoder writes.
+TEST(ImageEncoding, KeptWorkWritesWhatFreshWorkDoes) {
+    auto shaped = shapedGame(1);
+    Drawing drawing;
+    drawing.cellSize = 5;
+    drawing.legend = true;
+    const std::vector<Image> images = {
+        drawLevel(shaped->game, shaped->game.levels[0], drawing),
+        scatteredImage(40, 30, 1200),
+        scatteredImage(1, 1, 1),
+        Image{},
+        scatteredImage(257, 3, 200),
+        scatteredImage(300, 2, 600),
+    };
+    PngWork work;
+    for (int pass = 0; pass < 2; pass++)
+        for (size_t n = 0; n < images.size(); n++) {
+            const Image& image = images[pass == 0 ? n : images.size() - 1 - n];
+            SCOPED_TRACE(std::to_string(image.width) + " x " + std::to_string(image.height));
+            std::string fresh;
+            std::string kept;
+            bool encoded = encodePng(image, fresh);
+            EXPECT_EQ(encodePng(image, kept, work), encoded);
+            EXPECT_TRUE(kept == fresh) << "the bytes differ from a fresh encoder's";
+        }
 }
 
 }  // namespace

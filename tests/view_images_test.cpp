@@ -185,6 +185,39 @@ TEST(Images, TitleAboveThePlan) {
     }
 }
 
+// An Image drawn into again, larger or smaller, with or without the strips
+// and the reach, holds what a fresh one does.
+TEST(Images, DrawnOverAnEarlierImageAsIfFresh) {
+    auto shaped = shapedGame(1);
+    const ViewGame& game = shaped->game;
+    const ViewLevel& level = game.levels[0];
+    const std::vector<std::string> reach(level.height, std::string(level.width, 'u'));
+    struct Case {
+        int cellSize;
+        bool legend, rulers, title, reach;
+    };
+    const Case cases[] = {
+        {8, false, false, true, false}, {13, true, true, true, true},
+        {2, false, false, true, false}, {3, true, false, false, true},
+        {1, false, true, true, false},  {6, false, false, false, false},
+    };
+    Image kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cell size " + std::to_string(c.cellSize));
+        Drawing drawing;
+        drawing.cellSize = c.cellSize;
+        drawing.legend = c.legend;
+        drawing.rulers = c.rulers;
+        drawing.title = c.title;
+        drawing.reachRows = c.reach ? &reach : nullptr;
+        drawLevel(game, level, drawing, kept);
+        Image fresh = drawLevel(game, level, drawing);
+        EXPECT_EQ(kept.width, fresh.width);
+        EXPECT_EQ(kept.height, fresh.height);
+        EXPECT_TRUE(kept.pixels == fresh.pixels) << "pixels left from the image before";
+    }
+}
+
 // From symbolCellSize up a marker carries its group's symbol in ink that
 // reads on its colour; below that, and with symbols off, none.
 TEST(Images, LettersInMarkers) {

@@ -3,7 +3,9 @@
 // encodePng).
 #include "png.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -107,6 +109,56 @@ void trueColourRows(const Image& image, std::vector<uint8_t>& rows) {
     }
 }
 
+// The deflate stream of the work, made at compressionLevel on first use and
+// reset for every image after: a reset stream writes what a new one does.
+// nullptr when zlib has no memory for it.
+z_stream* freshStream(PngWork& work) {
+    if (work.stream)
+        return deflateReset(work.stream.get()) == Z_OK ? work.stream.get() : nullptr;
+    auto stream = std::make_unique<z_stream>();
+    if (deflateInit(stream.get(), compressionLevel) != Z_OK)
+        return nullptr;
+    work.stream.reset(stream.release(), [](z_stream* made) {
+        deflateEnd(made);
+        delete made;
+    });
+    return work.stream.get();
+}
+
+// Deflates the rows into the work's packed bytes as zlib's compress2 does,
+// in pieces of what a call takes; the number of bytes, or 0 on failure.
+size_t deflateRows(PngWork& work) {
+    z_stream* stream = freshStream(work);
+    if (stream == nullptr)
+        return 0;
+    const size_t size = work.rows.size();
+    if (static_cast<size_t>(static_cast<uLong>(size)) != size)
+        return 0;
+    // Of the bound, only what deflate writes is touched: kept from the
+    // images before, it is cleared only where it grows.
+    work.packed.resize(compressBound(static_cast<uLong>(size)));
+    const size_t piece = std::numeric_limits<uInt>::max();
+    size_t inLeft = size;
+    size_t outLeft = work.packed.size();
+    stream->next_in = work.rows.data();
+    stream->avail_in = 0;
+    stream->next_out = work.packed.data();
+    stream->avail_out = 0;
+    int status = Z_OK;
+    do {
+        if (stream->avail_out == 0) {
+            stream->avail_out = static_cast<uInt>(std::min(outLeft, piece));
+            outLeft -= stream->avail_out;
+        }
+        if (stream->avail_in == 0) {
+            stream->avail_in = static_cast<uInt>(std::min(inLeft, piece));
+            inLeft -= stream->avail_in;
+        }
+        status = deflate(stream, inLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
+    } while (status == Z_OK);
+    return status == Z_STREAM_END ? static_cast<size_t>(stream->total_out) : 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- operations
@@ -115,24 +167,17 @@ void trueColourRows(const Image& image, std::vector<uint8_t>& rows) {
 // byte a pixel and no filter to choose make it several times faster and
 // smaller than RGB with the best filter sought row by row
 // (bench/pngpaired.cpp, the README's "Images").
-bool encodePng(const Image& image, std::string& bytes) {
+bool encodePng(const Image& image, std::string& bytes, PngWork& work) {
     bytes.clear();
     if (image.width < 1 || image.height < 1 ||
         image.pixels.size() !=
             static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
         return false;
-    std::vector<uint8_t> rows;
-    std::vector<uint8_t> palette;
-    bool indexed = indexedRows(image, rows, palette);
+    bool indexed = indexedRows(image, work.rows, work.palette);
     if (!indexed)
-        trueColourRows(image, rows);
-    if (static_cast<size_t>(static_cast<uLong>(rows.size())) != rows.size())
-        return false;
-    // Left uninitialised: of the bound, only what deflate writes is touched.
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::unique_ptr<uint8_t[]> packed(new uint8_t[packedSize]);
-    if (compress2(packed.get(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
-                  compressionLevel) != Z_OK)
+        trueColourRows(image, work.rows);
+    size_t packedSize = deflateRows(work);
+    if (packedSize == 0)
         return false;
 
     bytes.assign("\x89PNG\r\n\x1A\n", 8);
@@ -144,8 +189,13 @@ bool encodePng(const Image& image, std::string& bytes) {
     header.append(reinterpret_cast<const char*>(rest), sizeof rest);
     appendChunk(bytes, "IHDR", reinterpret_cast<const uint8_t*>(header.data()), header.size());
     if (indexed)
-        appendChunk(bytes, "PLTE", palette.data(), palette.size());
-    appendChunk(bytes, "IDAT", packed.get(), packedSize);
+        appendChunk(bytes, "PLTE", work.palette.data(), work.palette.size());
+    appendChunk(bytes, "IDAT", work.packed.data(), packedSize);
     appendChunk(bytes, "IEND", nullptr, 0);
     return true;
+}
+
+bool encodePng(const Image& image, std::string& bytes) {
+    PngWork work;
+    return encodePng(image, bytes, work);
 }
