@@ -109,14 +109,24 @@ void trueColourRows(const Image& image, std::vector<uint8_t>& rows) {
     }
 }
 
-// The deflate stream of the work, made at compressionLevel on first use and
-// reset for every image after: a reset stream writes what a new one does.
-// nullptr when zlib has no memory for it.
+// The stream is zlib's format written here around deflate's raw data: its
+// two bytes ahead (deflate, a 32 KiB window, the level flags zlib gives
+// levels 2 to 5, a check that makes them a multiple of 31) and the rows'
+// Adler-32 behind, which rowsAdler finds faster than zlib, byte by byte.
+static_assert(compressionLevel >= 2 && compressionLevel <= 5, "the stream's header names 2 to 5");
+constexpr uint8_t streamHeader[2] = {0x78, 0x5E};
+constexpr int rawWindowBits = -15;  // a 32 KiB window, no zlib header or trailer
+constexpr int memoryLevel = 8;      // zlib's default, as its compress2 takes
+
+// The deflate stream of the work, made on first use and reset for every
+// image after: a reset stream writes what a new one does. nullptr when zlib
+// has no memory for it.
 z_stream* freshStream(PngWork& work) {
     if (work.stream)
         return deflateReset(work.stream.get()) == Z_OK ? work.stream.get() : nullptr;
     auto stream = std::make_unique<z_stream>();
-    if (deflateInit(stream.get(), compressionLevel) != Z_OK)
+    if (deflateInit2(stream.get(), compressionLevel, Z_DEFLATED, rawWindowBits, memoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
         return nullptr;
     work.stream.reset(stream.release(), [](z_stream* made) {
         deflateEnd(made);
@@ -125,24 +135,44 @@ z_stream* freshStream(PngWork& work) {
     return work.stream.get();
 }
 
-// Deflates the rows into the work's packed bytes as zlib's compress2 does,
-// in pieces of what a call takes; the number of bytes, or 0 on failure.
-size_t deflateRows(PngWork& work) {
+// The Adler-32 of the rows of rowBytes each. Most rows are the row above
+// again (a cell is as many pixel rows alike): such a row's sum is combined
+// from the one found for it, not summed again.
+uLong rowsAdler(const std::vector<uint8_t>& rows, size_t rowBytes) {
+    const uLong empty = adler32(0, nullptr, 0);
+    const uInt length = static_cast<uInt>(rowBytes);
+    uLong adler = empty;
+    uLong rowSum = empty;
+    for (size_t at = 0; at < rows.size(); at += rowBytes) {
+        const uint8_t* row = rows.data() + at;
+        if (at == 0 || std::memcmp(row, row - rowBytes, rowBytes) != 0)
+            rowSum = adler32(empty, row, length);
+        adler = adler32_combine(adler, rowSum, static_cast<z_off_t>(rowBytes));
+    }
+    return adler;
+}
+
+// The rows of rowBytes each as a zlib stream in the work's packed bytes,
+// deflated in pieces of what a call takes as zlib's compress2 does; the
+// number of bytes, or 0 on failure.
+size_t deflateRows(PngWork& work, size_t rowBytes) {
     z_stream* stream = freshStream(work);
     if (stream == nullptr)
         return 0;
     const size_t size = work.rows.size();
-    if (static_cast<size_t>(static_cast<uLong>(size)) != size)
+    if (static_cast<size_t>(static_cast<uLong>(size)) != size || rowBytes > 0xFFFFFFFFu)
         return 0;
     // Of the bound, only what deflate writes is touched: kept from the
     // images before, it is cleared only where it grows.
-    work.packed.resize(compressBound(static_cast<uLong>(size)));
+    const size_t around = sizeof streamHeader + 4;
+    work.packed.resize(deflateBound(stream, static_cast<uLong>(size)) + around);
+    std::memcpy(work.packed.data(), streamHeader, sizeof streamHeader);
     const size_t piece = std::numeric_limits<uInt>::max();
     size_t inLeft = size;
-    size_t outLeft = work.packed.size();
+    size_t outLeft = work.packed.size() - around;
     stream->next_in = work.rows.data();
     stream->avail_in = 0;
-    stream->next_out = work.packed.data();
+    stream->next_out = work.packed.data() + sizeof streamHeader;
     stream->avail_out = 0;
     int status = Z_OK;
     do {
@@ -156,7 +186,13 @@ size_t deflateRows(PngWork& work) {
         }
         status = deflate(stream, inLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
     } while (status == Z_OK);
-    return status == Z_STREAM_END ? static_cast<size_t>(stream->total_out) : 0;
+    if (status != Z_STREAM_END)
+        return 0;
+    size_t end = sizeof streamHeader + static_cast<size_t>(stream->total_out);
+    uLong adler = rowsAdler(work.rows, rowBytes);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        work.packed[end++] = static_cast<uint8_t>(adler >> shift & 0xFF);
+    return end;
 }
 
 }  // namespace
@@ -176,7 +212,8 @@ bool encodePng(const Image& image, std::string& bytes, PngWork& work) {
     bool indexed = indexedRows(image, work.rows, work.palette);
     if (!indexed)
         trueColourRows(image, work.rows);
-    size_t packedSize = deflateRows(work);
+    const size_t rowBytes = static_cast<size_t>(image.width) * (indexed ? 1 : 3) + 1;
+    size_t packedSize = deflateRows(work, rowBytes);
     if (packedSize == 0)
         return false;
 
