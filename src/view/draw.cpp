@@ -526,7 +526,9 @@ void drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& draw
         drawRulers(image, level, drawing, left, top);
 
     bool symbols = drawing.symbols && s >= symbolCellSize;
-    for (size_t row = 0; row < level.height; row++) {
+    // Planes hold width x height cells; rows past shorter ones are left white.
+    const size_t cells = std::min(level.mapPlane.size(), level.objectPlane.size());
+    for (size_t row = 0; row < level.height && (row + 1) * level.width <= cells; row++) {
         const size_t first = row * level.width;
         const int y = top + static_cast<int>(row) * s;
         // The cells' colours along the row's top pixel row, copied down the
