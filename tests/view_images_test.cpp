@@ -218,6 +218,23 @@ TEST(Images, DrawnOverAnEarlierImageAsIfFresh) {
     }
 }
 
+// A level whose planes hold fewer cells than its size says is drawn as far
+// as both reach, the rest left white, never read past its planes' end.
+TEST(Images, ShortPlanesDrawnAsFarAsTheyReach) {
+    auto shaped = shapedGame(1);
+    const ViewGame& game = shaped->game;
+    ViewLevel level = game.levels[0];
+    level.objectPlane.resize(level.width * 10 + 3);
+    level.mapPlane.resize(level.width * 20);
+    Decoded image = decodedPng(planOnly(game, level, 4));
+    Decoded full = decodedPng(planOnly(game, game.levels[0], 4));
+    ASSERT_EQ(image.height, full.height);
+    EXPECT_EQ(image.at(5, 9 * 4 + 1), full.at(5, 9 * 4 + 1)) << "the rows both planes hold";
+    for (int y = 10 * 4; y < image.height; y += 7)
+        for (int x = 0; x < image.width; x += 5)
+            ASSERT_EQ(image.at(x, y), 0xFFFFFFu) << x << "," << y;
+}
+
 // From symbolCellSize up a marker carries its group's symbol in ink that
 // reads on its colour; below that, and with symbols off, none.
 TEST(Images, LettersInMarkers) {
