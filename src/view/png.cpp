@@ -109,10 +109,11 @@ void trueColourRows(const Image& image, std::vector<uint8_t>& rows) {
     }
 }
 
-// The stream is zlib's format written here around deflate's raw data: its
-// two bytes ahead (deflate, a 32 KiB window, the level flags zlib gives
-// levels 2 to 5, a check that makes them a multiple of 31) and the rows'
-// Adler-32 behind, which rowsAdler finds faster than zlib, byte by byte.
+// The stream is zlib's format, written here around deflate's raw data (the
+// same bytes zlib's compress2 writes): two bytes ahead (deflate, a 32 KiB
+// window, the level flags zlib gives levels 2 to 5, a check that makes them
+// a multiple of 31) and the rows' Adler-32 behind, which rowsAdler sums only
+// over the rows unlike the one above, where zlib sums every byte.
 static_assert(compressionLevel >= 2 && compressionLevel <= 5, "the stream's header names 2 to 5");
 constexpr uint8_t streamHeader[2] = {0x78, 0x5E};
 constexpr int rawWindowBits = -15;  // a 32 KiB window, no zlib header or trailer
@@ -128,10 +129,7 @@ z_stream* freshStream(PngWork& work) {
     if (deflateInit2(stream.get(), compressionLevel, Z_DEFLATED, rawWindowBits, memoryLevel,
                      Z_DEFAULT_STRATEGY) != Z_OK)
         return nullptr;
-    work.stream.reset(stream.release(), [](z_stream* made) {
-        deflateEnd(made);
-        delete made;
-    });
+    work.stream.reset(stream.release());
     return work.stream.get();
 }
 
@@ -198,6 +196,11 @@ size_t deflateRows(PngWork& work, size_t rowBytes) {
 }  // namespace
 
 // ---------------------------------------------------------------- operations
+
+void DeflateEnd::operator()(z_stream_s* stream) const {
+    deflateEnd(stream);
+    delete stream;
+}
 
 // An indexed-colour image where the colours fit a palette, else RGB: one
 // byte a pixel and no filter to choose make it several times faster and

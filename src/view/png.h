@@ -11,6 +11,11 @@
 
 struct z_stream_s;
 
+// Ends a deflate stream and frees it.
+struct DeflateEnd {
+    void operator()(z_stream_s* stream) const;
+};
+
 // What encodePng works in: the rows handed to deflate, the palette and
 // deflate's own state. Kept from one image to the next, a run of images
 // takes that memory from the system once rather than for every image (whose
@@ -19,7 +24,7 @@ struct PngWork {
     std::vector<uint8_t> rows;
     std::vector<uint8_t> palette;
     std::vector<uint8_t> packed;
-    std::shared_ptr<z_stream_s> stream;  // made on first use, reset for each image
+    std::unique_ptr<z_stream_s, DeflateEnd> stream;  // made on first use, reset for each image
 };
 
 // The PNG file of an image, indexed where its colours fit a palette, else
