@@ -40,6 +40,9 @@ void appendChunk(std::string& bytes, const char* type, const uint8_t* data, size
     appendWord(bytes, static_cast<uint32_t>(crc));
 }
 
+// Pixels compared with those above them at once.
+constexpr size_t sameBlock = 16;
+
 uint32_t colourAt(const uint8_t* pixel) {
     return static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
 }
@@ -71,20 +74,32 @@ bool indexedRows(const Image& image, std::vector<uint8_t>& rows, std::vector<uin
             pixel += 3 * width;
             continue;
         }
-        for (size_t x = 0; x < width; x++, pixel += 3) {
-            uint32_t colour = colourAt(pixel);
-            if (colour != last) {
-                auto [entry, added] =
-                    indices.try_emplace(colour, static_cast<uint8_t>(indices.size()));
-                if (added) {
-                    if (indices.size() > paletteSize)
-                        return false;
-                    palette.insert(palette.end(), pixel, pixel + 3);
-                }
-                last = colour;
-                lastIndex = entry->second;
+        for (size_t x = 0; x < width;) {
+            // Pixels alike to those above have their indices: a row of cells
+            // differs from the row above only where a marker's edge does.
+            if (y > 0 && x + sameBlock <= width &&
+                std::memcmp(pixel, pixel - 3 * width, 3 * sameBlock) == 0) {
+                std::memcpy(out, out - width - 1, sameBlock);
+                out += sameBlock;
+                pixel += 3 * sameBlock;
+                x += sameBlock;
+                continue;
             }
-            *out++ = lastIndex;
+            for (const size_t end = std::min(width, x + sameBlock); x < end; x++, pixel += 3) {
+                uint32_t colour = colourAt(pixel);
+                if (colour != last) {
+                    auto [entry, added] =
+                        indices.try_emplace(colour, static_cast<uint8_t>(indices.size()));
+                    if (added) {
+                        if (indices.size() > paletteSize)
+                            return false;
+                        palette.insert(palette.end(), pixel, pixel + 3);
+                    }
+                    last = colour;
+                    lastIndex = entry->second;
+                }
+                *out++ = lastIndex;
+            }
         }
     }
     return true;
