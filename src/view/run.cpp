@@ -258,10 +258,11 @@ int drawnCellSize(const ViewGame& game, const ViewLevel& level, int asked) {
     return cellSize;
 }
 
+// work is kept from one image to the next (see PngWork).
 bool writeImage(const Image& image, const std::string& path,
-                const std::vector<FileIdentity>& inputs) {
+                const std::vector<FileIdentity>& inputs, PngWork& work) {
     std::string bytes;
-    if (!encodePng(image, bytes)) {
+    if (!encodePng(image, bytes, work)) {
         message(path + ": the image cannot be encoded");
         return false;
     }
@@ -277,6 +278,9 @@ bool writeImage(const Image& image, const std::string& path,
 bool writeImages(const ViewGame& game, const ViewOptions& options, int& images) {
     if (!makeImageFolder(options.pngFolder))
         return false;
+    // The memory of one image, drawn and encoded, kept for the next.
+    Image image;
+    PngWork work;
     for (const ViewLevel& level : game.levels) {
         if (!level.readCleanly())
             continue;  // named on standard error already
@@ -291,8 +295,8 @@ bool writeImages(const ViewGame& game, const ViewOptions& options, int& images) 
             if (!reaches.empty())
                 drawing.reachRows = &reaches.front().rows;
         }
-        if (!writeImage(drawLevel(game, level, drawing),
-                        joinPath(options.pngFolder, pngName(level)), game.inputs))
+        drawLevel(game, level, drawing, image);
+        if (!writeImage(image, joinPath(options.pngFolder, pngName(level)), game.inputs, work))
             return false;
         images++;
     }
@@ -306,6 +310,8 @@ bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOpti
                      const std::vector<FileIdentity>& inputs, int& images) {
     if (!makeImageFolder(options.pngFolder))
         return false;
+    Image image;
+    PngWork work;
     for (const LevelDiff& level : diff.levels) {
         if (level.status != LevelStatus::Changed && level.status != LevelStatus::Replaced &&
             level.status != LevelStatus::Added)
@@ -315,9 +321,9 @@ bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOpti
         drawing.legend = options.legend;
         drawing.rulers = options.rulers;
         drawing.title = options.imageTitles;
-        Image image = drawLevel(after, *level.after, drawing);
+        drawLevel(after, *level.after, drawing, image);
         markCells(image, after, *level.after, markedCells(diff, level), drawing);
-        if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs))
+        if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs, work))
             return false;
         images++;
     }
