@@ -1395,7 +1395,7 @@ test('the overview counts each level\'s findings as --check does, each count a l
   await page.close();
 });
 
-test('hostile names, descriptions and notes are shown as text in the reach panel: no script runs', async () => {
+test('hostile names, descriptions and notes are shown as text in the reach panel, the legend, the counts, the search and the printed sheets: no script runs', async () => {
   const data = pageDataOf('demo.html');
   const hostile = '<img src=x onerror="window.hacked=1"><script>window.hacked=2</script>&amp;';
   const level = data.levels[3];
@@ -1424,8 +1424,32 @@ test('hostile names, descriptions and notes are shown as text in the reach panel
   assert.ok(text.totals.includes(hostile));
   assert.equal(text.elements, 0);
   assert.equal(text.hacked, undefined);
+  // The legend, the value counts, the search's list of levels and the
+  // printed sheets' legends hold the same texts, as text.
+  await page.type('#search', 'onerror');
+  await page.keyboard.press('Enter');
+  const panels = await page.evaluate(() => {
+    window.dispatchEvent(new Event('beforeprint'));
+    const texts = (selector) => [...document.querySelectorAll(selector)].map((node) => node.textContent);
+    return {
+      legend: texts('#legend tr[data-plane="objects"] td:nth-child(3)'),
+      counts: texts('#counts-objects tbody td:nth-child(4)'),
+      searched: texts('#search-levels a'),
+      printed: texts('#print-levels .print-legend tr[data-plane="objects"] td:nth-child(3)'),
+      markup: document.querySelectorAll('#legend img, #counts-objects img, #search-levels img, .print-legend img').length,
+      hacked: window.hacked,
+    };
+  });
+  const described = (texts) => texts.length > 0 && texts.every((t) => t.endsWith(` ${hostile}`) || t === 'data words (above 1ff)');
+  assert.ok(described(panels.legend), panels.legend.join(' | '));
+  assert.ok(described(panels.counts), panels.counts.join(' | '));
+  assert.ok(described(panels.printed), panels.printed.join(' | '));
+  assert.ok(panels.searched.includes(`Level 3: ${hostile}`), panels.searched.join(' | '));
+  assert.equal(panels.markup, 0);
+  assert.equal(panels.hacked, undefined);
   assert.deepEqual(record.errors, []);
-  assert.deepEqual(record.requests, []);
+  // The printed sheets' own images are the page's data, not requests out.
+  assert.deepEqual(record.requests.filter((url) => !url.startsWith('data:image/png;base64,')), []);
   await page.close();
 });
 

@@ -51,32 +51,44 @@ function tallyGroups(level, plane) {
   return tallies;
 }
 
-// The legend's rows of a level, as HTML; interactive rows can be chosen.
-function legendRows(level, interactive) {
-  const rows = [];
-  const section = (plane, title) => {
+// The legend's heading row, and the one over a plane's rows.
+function legendHead() {
+  return make('thead', {}, make('tr', {}, make('th'), make('th', {}, 'Symbol'), make('th', {}, 'Group'),
+    make('th', {className: 'number'}, 'Cells')));
+}
+
+const planeHeading = (title) => make('tr', {}, make('th', {colSpan: 4}, title));
+
+// A legend row of a group of a plane (key 'above': the values above 1ff
+// that no group holds), its cell count left empty.
+function newLegendRow(plane, key) {
+  const group = key === 'above' ? null : (plane === 'map' ? game.mapGroups : game.objectGroups).get(key);
+  const colour = group ? group.colour : plane === 'map' ? game.data.colours.unknown : game.data.colours.code;
+  const shape = plane === 'map' ? '' : ` ${group ? group.shape : 'small'}`;
+  const text = group ? group.description
+    : plane === 'map' ? 'values above 1ff (no group)' : 'data words (above 1ff)';
+  return make('tr', {data: {plane, group: String(key)}},
+    make('td', {}, make('span', {className: `swatch${shape}`, style: {'--swatch': colour}})),
+    make('td', {}, make('code', {className: 'symbol'}, group ? group.symbol : '')),
+    make('td', {}, text),
+    make('td', {className: 'number'}));
+}
+
+// The whole legend of a level, as the printed pages show it: a part for
+// each plane that holds something.
+function legendParts(level) {
+  const parts = [legendHead()];
+  for (const [plane, title] of [['map', 'Map plane'], ['objects', 'Object plane']]) {
     const tallies = tallyGroups(level, plane);
-    if (tallies.length === 0) return;  // no heading over nothing
-    rows.push(`<tbody><tr><th colspan="4">${title}</th></tr>`);
-    for (const [key, cells] of tallies) {
-      const group = key === 'above' ? null : (plane === 'map' ? game.mapGroups : game.objectGroups).get(key);
-      const colour = group ? group.colour : plane === 'map' ? game.data.colours.unknown : game.data.colours.code;
-      const shape = plane === 'map' ? '' : ` ${group ? group.shape : 'small'}`;
-      const chosen = interactive && state.highlight && state.highlight.plane === plane &&
-        state.highlight.group === key ? ' class="chosen"' : '';
-      const text = group ? escapeHtml(group.description)
-        : plane === 'map' ? 'values above 1ff (no group)' : 'data words (above 1ff)';
-      rows.push(`<tr${interactive ? ' tabindex="0"' : ''} data-plane="${plane}" data-group="${key}"${chosen}>` +
-        `<td><span class="swatch${shape}" style="--swatch:${colour}"></span></td>` +
-        `<td><code class="symbol">${group ? escapeHtml(group.symbol) : ''}</code></td>` +
-        `<td>${text}</td><td class="number">${cells}</td></tr>`);
-    }
-    rows.push('</tbody>');
-  };
-  rows.push('<thead><tr><th></th><th>Symbol</th><th>Group</th><th class="number">Cells</th></tr></thead>');
-  section('map', 'Map plane');
-  section('objects', 'Object plane');
-  return rows.join('');
+    if (tallies.length === 0) continue;  // no heading over nothing
+    const rows = tallies.map(([key, cells]) => {
+      const row = newLegendRow(plane, key);
+      row.cells[3].textContent = String(cells);
+      return row;
+    });
+    parts.push(make('tbody', {}, planeHeading(title), ...rows));
+  }
+  return parts;
 }
 
 // Kept rows
@@ -104,22 +116,13 @@ function keepChildren(parent, nodes) {
   if (!same) parent.replaceChildren(...nodes);
 }
 
+// The screen's legend row of a group, made once and kept.
 function legendRow(plane, key) {
   const id = `${plane} ${key}`;
   let row = cache.legend.rows.get(id);
   if (row) return row;
-  const group = key === 'above' ? null : (plane === 'map' ? game.mapGroups : game.objectGroups).get(key);
-  const colour = group ? group.colour : plane === 'map' ? game.data.colours.unknown : game.data.colours.code;
-  const shape = plane === 'map' ? '' : ` ${group ? group.shape : 'small'}`;
-  const text = group ? escapeHtml(group.description)
-    : plane === 'map' ? 'values above 1ff (no group)' : 'data words (above 1ff)';
-  row = document.createElement('tr');
+  row = newLegendRow(plane, key);
   row.tabIndex = 0;
-  row.dataset.plane = plane;
-  row.dataset.group = String(key);
-  row.innerHTML = `<td><span class="swatch${shape}" style="--swatch:${colour}"></span></td>` +
-    `<td><code class="symbol">${group ? escapeHtml(group.symbol) : ''}</code></td>` +
-    `<td>${text}</td><td class="number"></td>`;
   cache.legend.rows.set(id, row);
   return row;
 }
@@ -127,8 +130,8 @@ function legendRow(plane, key) {
 function showLegend() {
   const table = element('legend');
   if (!cache.legend.bodies) {
-    table.innerHTML = '<thead><tr><th></th><th>Symbol</th><th>Group</th><th class="number">Cells</th></tr></thead>' +
-      '<tbody><tr><th colspan="4">Map plane</th></tr></tbody><tbody><tr><th colspan="4">Object plane</th></tr></tbody>';
+    table.replaceChildren(legendHead(), make('tbody', {}, planeHeading('Map plane')),
+      make('tbody', {}, planeHeading('Object plane')));
     cache.legend.bodies = {map: table.tBodies[0], objects: table.tBodies[1]};
   }
   const level = currentLevel();
@@ -261,8 +264,10 @@ function showCounts() {
   const table = (id, plane, title, pairs) => {
     const box = element(id);
     if (!box.tBodies.length) {
-      box.innerHTML = `<caption>${title}</caption>` +
-        '<thead><tr><th class="number">Value (hex)</th><th class="number">Cells</th><th>Symbol</th><th>Group</th></tr></thead><tbody></tbody>';
+      box.replaceChildren(make('caption', {}, title),
+        make('thead', {}, make('tr', {}, make('th', {className: 'number'}, 'Value (hex)'),
+          make('th', {className: 'number'}, 'Cells'), make('th', {}, 'Symbol'), make('th', {}, 'Group'))),
+        make('tbody'));
       box.keptRows = new Map();
     }
     const rows = [];
@@ -270,10 +275,9 @@ function showCounts() {
       let row = box.keptRows.get(pairs[i]);
       if (!row) {
         const group = groupOf(plane, pairs[i]);
-        row = document.createElement('tr');
-        row.innerHTML = `<td class="number"><code>${hex(pairs[i])}</code></td><td class="number"></td>` +
-          `<td><code class="symbol">${escapeHtml(group.symbol)}</code></td>` +
-          `<td>${escapeHtml(group.description)}</td>`;
+        row = make('tr', {}, make('td', {className: 'number'}, make('code', {}, hex(pairs[i]))),
+          make('td', {className: 'number'}), make('td', {}, make('code', {className: 'symbol'}, group.symbol)),
+          make('td', {}, group.description));
         box.keptRows.set(pairs[i], row);
       }
       setText(row.cells[1], String(pairs[i + 1]));

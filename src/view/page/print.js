@@ -37,9 +37,7 @@ function buildPrintPages() {
     const image = document.createElement('img');
     image.alt = title.textContent;
     image.src = canvas.toDataURL('image/png');
-    const legend = document.createElement('table');
-    legend.className = 'legend print-legend';
-    legend.innerHTML = legendRows(level, false);
+    const legend = make('table', {className: 'legend print-legend'}, ...legendParts(level));
     section.append(title, image, legend);
     parts.append(section);
   }

@@ -55,12 +55,13 @@ function search(text) {
     game.levels.forEach((level, index) => {
       const count = index === state.index ? state.search.hits.length : searchHits(level, test).length;
       if (count > 0)
-        found.push(`<li><a href="${addressOf(index, null)}" data-index="${index}">${escapeHtml(levelHeading(level.info))}</a>: ${count} ${count === 1 ? 'cell' : 'cells'}</li>`);
+        found.push(make('li', {}, make('a', {href: addressOf(index, null), data: {index: String(index)}},
+          levelHeading(level.info)), `: ${count} ${count === 1 ? 'cell' : 'cells'}`));
     });
     element('search-summary').textContent = found.length
       ? `"${state.search.text}" is on ${found.length} of the ${game.levels.length} levels:`
       : `"${state.search.text}" is on no level.`;
-    element('search-levels').innerHTML = found.join('');
+    element('search-levels').replaceChildren(...found);
   }
   showSearchCount();
   redrawOverlay();

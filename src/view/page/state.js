@@ -72,6 +72,21 @@ const cache = {
 
 const element = (id) => document.getElementById(id);
 
+// A new element with its properties (a "data" entry sets data attributes, a
+// "style" entry custom properties and styles) and its children, nodes or
+// text. The page builds every node this way: text never passes through the
+// HTML parser, so a name in the game files cannot become markup.
+function make(tag, properties = {}, ...children) {
+  const node = document.createElement(tag);
+  for (const [name, value] of Object.entries(properties)) {
+    if (name === 'data') Object.assign(node.dataset, value);
+    else if (name === 'style') for (const [style, setting] of Object.entries(value)) node.style.setProperty(style, setting);
+    else node[name] = value;
+  }
+  node.append(...children);
+  return node;
+}
+
 function currentLevel() {
   return game.levels[state.index];
 }

@@ -6,10 +6,6 @@ const hex2 = (value) => value.toString(16).padStart(2, '0');
 const decimal2 = (value) => String(value).padStart(2, '0');
 const position = (x, y) => `column ${hex2(x)} (${x}), row ${hex2(y)} (${y})`;
 
-function escapeHtml(text) {
-  return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
-}
-
 // What the game makes of a level (an extra, boss or secret level) follows
 // its number. A damaged level says why in its title, with its name when its
 // header gave one.
