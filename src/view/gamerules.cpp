@@ -526,8 +526,7 @@ bool elevatorNeedsEastOrWest(GameId game) {
 
 // ---------------------------------------------------------------- object plane
 
-bool stopsPushWall(GameId game, uint16_t value, Skill skill) {
-    const ObjectRule& rule = objectRule(game, value);
+bool stopsPushWall(const ObjectRule& rule, Skill skill) {
     switch (rule.role) {
     case ObjectRole::Blocking:
     case ObjectRole::Barrier:

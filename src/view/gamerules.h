@@ -116,9 +116,9 @@ struct ObjectRule {
 // program.
 const ObjectRule& objectRule(GameId game, uint16_t value);
 
-// True when an object of this value makes a push wall stop (an actor or a
+// True when an object of this rule makes a push wall stop (an actor or a
 // solid thing on the cell), at this skill.
-bool stopsPushWall(GameId game, uint16_t value, Skill skill);
+bool stopsPushWall(const ObjectRule& rule, Skill skill);
 
 // How far a push wall moves at most (cells), and whether it may move one
 // cell further now and then (Wolfenstein 3-D's off-by-one).

@@ -49,6 +49,9 @@ struct Setup {
     std::vector<uint32_t> pushWalls;
     std::vector<uint32_t> starts;  // the starts followed
     std::vector<uint32_t> allStarts;
+    std::vector<uint32_t> tiered;  // the cells of objects placed at some skills only
+    std::vector<uint8_t> edges;    // a cell: 1 << direction where a step that way leaves the level
+    uint32_t stepOffset[4];        // a step in each direction, added to a cell (modulo 2^32)
     // Barriers: each group of 4-adjacent ones is switched together.
     std::vector<uint32_t> barrierGroup;             // a barrier cell: its group
     std::vector<std::vector<uint32_t>> groupCells;  // each group's cells
@@ -73,14 +76,25 @@ unsigned rowOf(const Setup& s, size_t cell) {
 }
 
 // The cell one step from cell in direction; noCell past the edge.
+// The floods take several steps from every cell they reach: the level's
+// edges are marked once, so that a step is an addition.
 uint32_t step(const Setup& s, uint32_t cell, int direction) {
-    if (cell == noCell)
+    if (cell == noCell || ((s.edges[cell] >> direction) & 1u))
         return noCell;
-    long long column = static_cast<long long>(cell % s.width) + columnStep[direction];
-    long long row = static_cast<long long>(cell / s.width) + rowStep[direction];
-    if (column < 0 || row < 0 || column >= s.width || row >= s.height)
-        return noCell;
-    return static_cast<uint32_t>(row * s.width + column);
+    return cell + s.stepOffset[direction];
+}
+
+// Marks the sides of each cell that lie on the level's edge.
+void markEdges(Setup& s) {
+    s.edges.assign(s.cellCount, 0);
+    for (size_t cell = 0, row = 0; row < s.height; row++)
+        for (size_t column = 0; column < s.width; column++, cell++)
+            s.edges[cell] =
+                static_cast<uint8_t>((column + 1 == s.width) << East | (row == 0) << North |
+                                     (column == 0) << West | (row + 1 == s.height) << South);
+    for (int direction = 0; direction < 4; direction++)
+        s.stepOffset[direction] =
+            static_cast<uint32_t>(columnStep[direction] + rowStep[direction] * int64_t{s.width});
 }
 
 uint32_t cellWord(const Setup& s, uint16_t word) {
@@ -163,6 +177,55 @@ std::vector<uint8_t> parameterCells(const Setup& s) {
     return parameter;
 }
 
+// What a cell is to a walker at the setup's skill, with what it holds there:
+// whether it stops a push wall, the key and the detonator a player has on
+// it. Only these depend on the skill, and only on a cell whose object is
+// placed at some skills and not others.
+void placeCell(Setup& s, size_t cell) {
+    const MapRule& map = s.mapRules[cell];
+    const ObjectRule& object = *s.objectRules[cell];
+    uint16_t mapValue = mapAt(s, cell);
+    bool placed = placedAt(object.tier, s.skill);
+    s.stopsPush[cell] = stopsPushWall(object, s.skill);
+    Base base = Base::Open;
+    switch (map.role) {
+    case MapRole::Solid:
+    case MapRole::ElevatorWall:
+    case MapRole::TeleporterWall:
+    case MapRole::SwitchWall:
+        base = object.role == ObjectRole::PushWall ? Base::PushWall : Base::Solid;
+        break;
+    case MapRole::Door: base = s.doorRules[cell].never ? Base::Solid : Base::Door; break;
+    default: break;
+    }
+    if (base == Base::Open) {
+        bool sealedBelowTier =
+            object.role == ObjectRole::Enemy && (object.flags & Sealed) && !placed;
+        if (object.role == ObjectRole::Blocking || sealedBelowTier)
+            base = Base::Solid;
+        else if (object.role == ObjectRole::Barrier && !object.timed)
+            base = Base::Barrier;
+    }
+    s.base[cell] = base;
+    int8_t key = -1;
+    uint8_t detonator = object.role == ObjectRole::Detonator;
+    if (object.role == ObjectRole::Key || object.role == ObjectRole::Crate)
+        key = static_cast<int8_t>(object.key);
+    if (object.role == ObjectRole::Enemy && object.key >= 0 && placed)
+        key = static_cast<int8_t>(object.key);
+    if (s.game == GameId::PlanetStrike && mapValue >= 72 && mapValue <= 77) {
+        // An enemy on these floors drops a card or a detonator when killed.
+        bool enemy =
+            (object.role == ObjectRole::Enemy || object.role == ObjectRole::Actor) && placed;
+        if (enemy && mapValue <= 74)
+            key = static_cast<int8_t>(mapValue == 72 ? 0 : mapValue == 73 ? 1 : 3);
+        if (enemy && mapValue == 77)
+            detonator = 1;
+    }
+    s.keyAt[cell] = key;
+    s.detonatorAt[cell] = detonator;
+}
+
 Setup readLevel(const ReachLevel& level, Skill skill) {
     Setup s{};
     s.game = level.game;
@@ -181,54 +244,36 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     s.map = s.cellCount ? level.mapPlane : nullptr;
     s.objects = s.cellCount ? level.objectPlane : nullptr;
     size_t n = s.cellCount;
-    s.base.assign(n, Base::Solid);
+    s.base.resize(n);
     s.mapRules.resize(n);
-    s.objectRules.assign(n, &noObject);
+    s.objectRules.resize(n);
     s.doorRules.resize(n);
     s.chain.assign(n, noCell);
     s.triggerTarget.assign(n, noCell);
     s.teleportCell.assign(n, noCell);
-    s.keyAt.assign(n, -1);
-    s.stopsPush.assign(n, 0);
-    s.detonatorAt.assign(n, 0);
+    s.keyAt.resize(n);
+    s.stopsPush.resize(n);
+    s.detonatorAt.resize(n);
+    markEdges(s);
     bool wolf = !countsPointsAndInformants(s.game);
     std::vector<uint8_t> parameter = parameterCells(s);
     for (size_t cell = 0; cell < n; cell++) {
         uint16_t mapValue = mapAt(s, cell);
         uint16_t objectValue = objectAt(s, cell);
-        const MapRule& mapRule_ = s.mapRules[cell] = mapRule(s.game, mapValue);
+        const MapRule& map = s.mapRules[cell] = mapRule(s.game, mapValue);
         // On a door cell of Aliens of Gold and Planet Strike the object word
         // is the door's lock or its chain link, cleared at load; a parameter
         // is skipped by the scan: neither is an object.
-        bool notAnObject = (!wolf && mapRule_.role == MapRole::Door) || parameter[cell];
-        s.objectRules[cell] = notAnObject ? &noObject : &objectRule(s.game, objectValue);
-        const ObjectRule& object = *s.objectRules[cell];
-        s.stopsPush[cell] = !notAnObject && stopsPushWall(s.game, objectValue, skill);
-        switch (mapRule_.role) {
-        case MapRole::Solid:
-        case MapRole::ElevatorWall:
-        case MapRole::TeleporterWall:
-        case MapRole::SwitchWall:
-            s.base[cell] = object.role == ObjectRole::PushWall ? Base::PushWall : Base::Solid;
-            break;
-        case MapRole::Door:
-            s.base[cell] = Base::Door;
+        bool notAnObject = (!wolf && map.role == MapRole::Door) || parameter[cell];
+        const ObjectRule& object =
+            *(s.objectRules[cell] = notAnObject ? &noObject : &objectRule(s.game, objectValue));
+        if (map.role == MapRole::Door)
             s.doorRules[cell] = doorRule(s.game, mapValue, objectValue);
-            if (s.doorRules[cell].never)
-                s.base[cell] = Base::Solid;
-            break;
-        default: s.base[cell] = Base::Open; break;
-        }
-        if (s.base[cell] == Base::Open) {
-            bool sealedBelowTier = object.role == ObjectRole::Enemy && (object.flags & Sealed) &&
-                                   !placedAt(object.tier, skill);
-            if (object.role == ObjectRole::Blocking || sealedBelowTier)
-                s.base[cell] = Base::Solid;
-            if (object.role == ObjectRole::Barrier && object.timed)
-                s.timedBarriers = true;
-            else if (object.role == ObjectRole::Barrier)
-                s.base[cell] = Base::Barrier;
-        }
+        placeCell(s, cell);
+        if (object.tier != Tier::All)
+            s.tiered.push_back(static_cast<uint32_t>(cell));
+        if (object.role == ObjectRole::Barrier && object.timed && s.base[cell] == Base::Open)
+            s.timedBarriers = true;
         if (s.base[cell] == Base::PushWall)
             s.pushWalls.push_back(static_cast<uint32_t>(cell));
         if (s.base[cell] == Base::Door) {
@@ -236,28 +281,13 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
             if (!wolf && objectValue >= 0x100)
                 s.chain[cell] = cellWord(s, objectValue);
         }
-        if (mapRule_.role == MapRole::DoorTrigger || mapRule_.role == MapRole::SmartTrigger)
+        if (map.role == MapRole::DoorTrigger || map.role == MapRole::SmartTrigger)
             s.triggerTarget[cell] = cellWord(s, objectValue);
-        if (mapRule_.role == MapRole::TeleporterWall) {
+        if (map.role == MapRole::TeleporterWall) {
             uint16_t right = columnOf(s, cell) + 1 < s.width ? objectAt(s, cell + 1) : 0;
             TeleportTarget target = teleportTarget(objectValue, right, s.width, s.height);
             if (target.toCell)
                 s.teleportCell[cell] = target.row * s.width + target.column;
-        }
-        if (object.role == ObjectRole::Key || object.role == ObjectRole::Crate)
-            s.keyAt[cell] = static_cast<int8_t>(object.key);
-        if (object.role == ObjectRole::Enemy && object.key >= 0 && placedAt(object.tier, skill))
-            s.keyAt[cell] = static_cast<int8_t>(object.key);
-        if (object.role == ObjectRole::Detonator)
-            s.detonatorAt[cell] = 1;
-        if (s.game == GameId::PlanetStrike && mapValue >= 72 && mapValue <= 77) {
-            // An enemy on these floors drops a card or a detonator when killed.
-            bool enemy = (object.role == ObjectRole::Enemy || object.role == ObjectRole::Actor) &&
-                         placedAt(object.tier, skill);
-            if (enemy && mapValue <= 74)
-                s.keyAt[cell] = static_cast<int8_t>(mapValue == 72 ? 0 : mapValue == 73 ? 1 : 3);
-            if (enemy && mapValue == 77)
-                s.detonatorAt[cell] = 1;
         }
         if (object.role == ObjectRole::PlayerStart)
             s.allStarts.push_back(static_cast<uint32_t>(cell));
@@ -271,6 +301,26 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     else
         s.starts = s.allStarts;
     return s;
+}
+
+// True when every object of the level is placed at skill a as at skill b:
+// then the level is the same to a player at both.
+bool samePlacements(const Setup& s, Skill a, Skill b) {
+    for (uint32_t cell : s.tiered) {
+        Tier tier = s.objectRules[cell]->tier;
+        if (placedAt(tier, a) != placedAt(tier, b))
+            return false;
+    }
+    return true;
+}
+
+// The setup at another skill: only the cells of objects placed at some
+// skills change. Which cells are doors, push walls, barriers and starts does
+// not depend on the skill, so the lists of them stay.
+void changeSkill(Setup& s, Skill skill) {
+    s.skill = skill;
+    for (uint32_t cell : s.tiered)
+        placeCell(s, cell);
 }
 
 // ---------------------------------------------------------------- one flood
@@ -747,6 +797,7 @@ struct Analysis {
     // The floods an exit's needs are read from: every key given, every key
     // but one, every key without push walls. Made once, when first asked for.
     std::vector<Flood> everyKeyBut;
+    std::vector<uint8_t> opensDoor;  // per key: some door of the level needs it
     Flood everyKey, everyKeyNoPush;
     bool needFloodsMade = false;
 
@@ -757,8 +808,21 @@ struct Analysis {
         unsigned every = (1u << keyCount(s.game)) - 1;
         everyKey = flood(s, {true, every, true});
         everyKeyNoPush = flood(s, {true, every, false});
+        opensDoor.assign(static_cast<size_t>(keyCount(s.game)), 0);
+        for (uint32_t door : s.doors)
+            if (s.doorRules[door].key >= 0)
+                opensDoor[static_cast<size_t>(s.doorRules[door].key)] = 1;
+        // A key opens nothing but doors: without one that no door needs,
+        // the flood is everyKey's.
         for (int key = 0; key < keyCount(s.game); key++)
-            everyKeyBut.push_back(flood(s, {false, every & ~(1u << key), true}));
+            everyKeyBut.push_back(opensDoor[static_cast<size_t>(key)]
+                                      ? flood(s, {false, every & ~(1u << key), true})
+                                      : Flood{});
+    }
+
+    const Flood& withEveryKeyBut(int key) const {
+        return opensDoor[static_cast<size_t>(key)] ? everyKeyBut[static_cast<size_t>(key)]
+                                                   : everyKey;
     }
 
     // What an exit needs beyond walking to it: its keys (found with every
@@ -768,8 +832,7 @@ struct Analysis {
         makeNeedFloods();
         if (usable(everyKey, place)) {
             for (int key = 0; key < keyCount(s.game); key++) {
-                if (*keyName(s.game, key) &&
-                    !usable(everyKeyBut[static_cast<size_t>(key)], place)) {
+                if (*keyName(s.game, key) && !usable(withEveryKeyBut(key), place)) {
                     keysNeeded.push_back(key);
                     needs.push_back(std::string("the ") + keyName(s.game, key));
                 }
@@ -1107,4 +1170,20 @@ Reach analyseReach(const ReachLevel& level, Skill skill) {
     Setup setup = readLevel(level, skill);
     Analysis analysis(setup);
     return analysis.run();
+}
+
+std::vector<Reach> analyseReachAllSkills(const ReachLevel& level) {
+    std::vector<Reach> reaches;
+    Setup setup = readLevel(level, Skill::Easy);
+    for (Skill skill : {Skill::Easy, Skill::Medium, Skill::Hard}) {
+        if (!reaches.empty() && samePlacements(setup, setup.skill, skill)) {
+            reaches.push_back(reaches.back());
+            reaches.back().skill = skill;
+            continue;
+        }
+        changeSkill(setup, skill);
+        Analysis analysis(setup);
+        reaches.push_back(analysis.run());
+    }
+    return reaches;
 }

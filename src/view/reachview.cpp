@@ -15,8 +15,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr Skill skills[] = {Skill::Easy, Skill::Medium, Skill::Hard};
-
 // The skills a finding holds at, as the configuration marks harder copies.
 std::string skillMark(unsigned mask) {
     switch (mask) {
@@ -51,16 +49,13 @@ GameId gameIdOf(const ViewGame& game) {
 }
 
 std::vector<Reach> levelReaches(GameId game, const ViewLevel& level) {
-    std::vector<Reach> reaches;
     size_t cells = static_cast<size_t>(level.width) * level.height;
     if (!level.readCleanly() || level.mapPlane.size() < cells || level.objectPlane.size() < cells)
-        return reaches;
+        return {};
     ReachLevel reachLevel{
         game,      level.width, level.height, level.mapPlane.data(), level.objectPlane.data(),
         level.slot};
-    for (Skill skill : skills)
-        reaches.push_back(analyseReach(reachLevel, skill));
-    return reaches;
+    return analyseReachAllSkills(reachLevel);
 }
 
 std::vector<LevelFinding> levelFindings(const std::vector<Reach>& reaches) {
