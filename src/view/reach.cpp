@@ -775,14 +775,16 @@ struct Analysis {
         }
         if (!keysAreSpent(s.game))
             return;
+        std::vector<unsigned> cardsOf(static_cast<size_t>(keyCount(s.game)), 0);
+        for (int8_t key : s.keyAt)
+            if (key >= 0 && key < keyCount(s.game))
+                cardsOf[static_cast<size_t>(key)]++;
         for (int key = 0; key < keyCount(s.game); key++) {
-            unsigned doors = 0, cards = 0;
+            unsigned doors = 0, cards = cardsOf[static_cast<size_t>(key)];
             uint32_t first = noCell;
             for (uint32_t door : s.doors)
                 if (s.doorRules[door].key == key && ++doors == 1)
                     first = door;
-            for (uint32_t cell = 0; cell < s.cellCount; cell++)
-                cards += s.keyAt[cell] == key;
             if (doors > cards && cards > 0) {
                 cellFinding(first, plural(doors, "door needs", "doors need") + " the " +
                                        keyName(s.game, key) + ", " + plural(cards, "lies", "lie") +
