@@ -3,6 +3,7 @@
 // become text as ISO 8859-1; file names are taken as the system gives them, and any byte of them
 // that is no UTF-8 becomes U+FFFD.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -125,8 +126,28 @@ json kindJson(const ViewLevel& level) {
     return level.kind.empty() ? json(nullptr) : json(level.kind);
 }
 
-json levelJson(const ViewGame& game, const ViewLevel& level) {
-    return {
+// The text of a member's value, as json::dump writes it.
+void appendJson(std::string& text, const json& value) {
+    text += value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A plane's cells as a JSON array of numbers. A plane is most of a level's
+// JSON: its numbers are written here, not made into a tree of 4096 values.
+void appendPlane(std::string& text, const std::vector<uint16_t>& plane) {
+    text += '[';
+    char digits[8];
+    for (size_t at = 0; at < plane.size(); at++) {
+        if (at > 0)
+            text += ',';
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, plane[at]).ptr);
+    }
+    text += ']';
+}
+
+// A level of --json: an object whose members json::dump writes in the order
+// of their names, the planes among them written by appendPlane.
+void appendLevelJson(std::string& text, const ViewGame& game, const ViewLevel& level) {
+    json members = {
         {"episode", level.episode},
         {"level", level.level},
         {"slot", level.slot},
@@ -135,13 +156,27 @@ json levelJson(const ViewGame& game, const ViewLevel& level) {
         {"name", latin1ToUtf8(level.name)},
         {"width", level.width},
         {"height", level.height},
-        {"map", level.mapPlane},
-        {"objects", level.objectPlane},
+        {"map", nullptr},
+        {"objects", nullptr},
         {"extra", level.extra},
         {"failure", failureJson(level)},
         {"inventory", inventoryJson(inventoryOf(game, {&level}))},
         {"reach", level.readCleanly() ? reachJson(levelReaches(gameIdOf(game), level)) : json()},
     };
+    char separator = '{';
+    for (const auto& [name, value] : members.items()) {
+        text += separator;
+        separator = ',';
+        appendJson(text, name);
+        text += ':';
+        if (name == "map")
+            appendPlane(text, level.mapPlane);
+        else if (name == "objects")
+            appendPlane(text, level.objectPlane);
+        else
+            appendJson(text, value);
+    }
+    text += '}';
 }
 
 // The episodes of the given levels, each with the inventory of its levels.
@@ -368,9 +403,6 @@ std::string pageData(const ViewGame& game, int episode) {
 
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
     const SymbolTables& tables = *game.tables;
-    json list = json::array();
-    for (const ViewLevel* level : levels)
-        list.push_back(levelJson(game, *level));
     json whole = {
         {"program", "planscan-view"},
         {"version", PLANSCAN_VERSION},
@@ -386,10 +418,32 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
          {{"map", groupsJson(game, Plane::Map)}, {"objects", groupsJson(game, Plane::Objects)}}},
         {"valueGroups", {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
         {"release", game.release.empty() ? json(nullptr) : json(game.release)},
-        {"levels", list},
+        {"levels", nullptr},
         {"episodes", episodesJson(game, levels)},
     };
-    return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    // Written member by member in the order of their names, as json::dump
+    // does, the levels one by one.
+    std::string text;
+    char separator = '{';
+    for (const auto& [name, value] : whole.items()) {
+        text += separator;
+        separator = ',';
+        appendJson(text, name);
+        text += ':';
+        if (name != "levels") {
+            appendJson(text, value);
+            continue;
+        }
+        text += '[';
+        for (size_t at = 0; at < levels.size(); at++) {
+            if (at > 0)
+                text += ',';
+            appendLevelJson(text, game, *levels[at]);
+        }
+        text += ']';
+    }
+    text += "}\n";
+    return text;
 }
 
 std::string episodeTitle(const ViewGame& game, int episode) {
