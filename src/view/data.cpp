@@ -144,8 +144,32 @@ void appendPlane(std::string& text, const std::vector<uint16_t>& plane) {
     text += ']';
 }
 
-// A level of --json: an object whose members json::dump writes in the order
-// of their names, the planes among them written by appendPlane.
+// An object as json::dump writes it, member by member in the order of their
+// names; writeValue(name) writes a member's value itself where it returns
+// true (the object then holds a placeholder for it).
+template <typename WriteValue>
+void appendMembers(std::string& text, const json& object, WriteValue writeValue) {
+    char separator = '{';
+    for (const auto& [name, value] : object.items()) {
+        text += separator;
+        separator = ',';
+        appendJson(text, name);
+        text += ':';
+        if (!writeValue(name))
+            appendJson(text, value);
+    }
+    text += object.empty() ? "{}" : "}";
+}
+
+// A string that needs no escape in JSON (the plane code's base64), as
+// json::dump writes it, without a copy into a tree.
+void appendPlainString(std::string& text, const std::string& plain) {
+    text += '"';
+    text += plain;
+    text += '"';
+}
+
+// A level of --json, its planes written by appendPlane.
 void appendLevelJson(std::string& text, const ViewGame& game, const ViewLevel& level) {
     json members = {
         {"episode", level.episode},
@@ -163,20 +187,12 @@ void appendLevelJson(std::string& text, const ViewGame& game, const ViewLevel& l
         {"inventory", inventoryJson(inventoryOf(game, {&level}))},
         {"reach", level.readCleanly() ? reachJson(levelReaches(gameIdOf(game), level)) : json()},
     };
-    char separator = '{';
-    for (const auto& [name, value] : members.items()) {
-        text += separator;
-        separator = ',';
-        appendJson(text, name);
-        text += ':';
-        if (name == "map")
-            appendPlane(text, level.mapPlane);
-        else if (name == "objects")
-            appendPlane(text, level.objectPlane);
-        else
-            appendJson(text, value);
-    }
-    text += '}';
+    appendMembers(text, members, [&](const std::string& name) {
+        if (name != "map" && name != "objects")
+            return false;
+        appendPlane(text, name == "map" ? level.mapPlane : level.objectPlane);
+        return true;
+    });
 }
 
 // The episodes of the given levels, each with the inventory of its levels.
@@ -338,7 +354,10 @@ json objectTiers(GameId gameId) {
 
 std::string pageData(const ViewGame& game, int episode) {
     const SymbolTables& tables = *game.tables;
-    json levels = json::array();
+    // The levels' planes are written apart from their trees: a level holds
+    // a placeholder for each.
+    std::vector<json> levels;
+    std::vector<std::string> mapCodes, objectCodes;
     std::vector<const ViewLevel*> shown = levelsOf(game, episode);
     std::vector<json> levelCounts;
     std::vector<std::string> notes;
@@ -361,14 +380,16 @@ std::string pageData(const ViewGame& game, int episode) {
             {"name", latin1ToUtf8(level->name)},
             {"width", level->width},
             {"height", level->height},
-            {"map", encodePlane(level->mapPlane)},
-            {"objects", encodePlane(level->objectPlane)},
+            {"map", nullptr},
+            {"objects", nullptr},
             {"counts", counts},
             {"failure", failureJson(*level)},
             {"damage", level->readCleanly() ? json(nullptr) : json(level->damage)},
             {"inventory", levelCounts[levels.size()]},
             {"reach", reachPageJson(gameIdOf(game), *level, notes)},
         });
+        mapCodes.push_back(encodePlane(level->mapPlane));
+        objectCodes.push_back(encodePlane(level->objectPlane));
     }
     json data = {
         {"format", 1},
@@ -396,9 +417,27 @@ std::string pageData(const ViewGame& game, int episode) {
         {"mapAreas", mapAreas(gameIdOf(game))},
         {"objectTiers", objectTiers(gameIdOf(game))},
         {"reachNotes", notes},
-        {"levels", levels},
+        {"levels", nullptr},
     };
-    return data.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string text;
+    appendMembers(text, data, [&](const std::string& name) {
+        if (name != "levels")
+            return false;
+        text += '[';
+        for (size_t at = 0; at < levels.size(); at++) {
+            if (at > 0)
+                text += ',';
+            appendMembers(text, levels[at], [&](const std::string& member) {
+                if (member != "map" && member != "objects")
+                    return false;
+                appendPlainString(text, member == "map" ? mapCodes[at] : objectCodes[at]);
+                return true;
+            });
+        }
+        text += ']';
+        return true;
+    });
+    return text;
 }
 
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
@@ -421,19 +460,10 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
         {"levels", nullptr},
         {"episodes", episodesJson(game, levels)},
     };
-    // Written member by member in the order of their names, as json::dump
-    // does, the levels one by one.
     std::string text;
-    char separator = '{';
-    for (const auto& [name, value] : whole.items()) {
-        text += separator;
-        separator = ',';
-        appendJson(text, name);
-        text += ':';
-        if (name != "levels") {
-            appendJson(text, value);
-            continue;
-        }
+    appendMembers(text, whole, [&](const std::string& name) {
+        if (name != "levels")
+            return false;
         text += '[';
         for (size_t at = 0; at < levels.size(); at++) {
             if (at > 0)
@@ -441,8 +471,9 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
             appendLevelJson(text, game, *levels[at]);
         }
         text += ']';
-    }
-    text += "}\n";
+        return true;
+    });
+    text += '\n';
     return text;
 }
 
