@@ -21,6 +21,11 @@ constexpr uint32_t noCell = UINT32_MAX;
 constexpr uint16_t neverHatches = 0xFAFF;  // a POD egg's parameter: it stays shut
 const ObjectRule noObject{};               // the rule of a cell that holds no object
 
+// What a flood looks at on every cell beside one it reaches, in one byte a
+// cell: the sides where a step leaves the level (1 << direction), and
+// whether the cell is a switch wall or a teleporter wall that leads to a cell.
+enum Mark : uint8_t { WorksSwitch = 16, TeleportsToCell = 32 };  // bits 0-3: the edge sides
+
 // What a cell is to a walker before anything moves.
 enum class Base : uint8_t { Solid, Open, Door, PushWall, Barrier };
 
@@ -50,7 +55,7 @@ struct Setup {
     std::vector<uint32_t> starts;  // the starts followed
     std::vector<uint32_t> allStarts;
     std::vector<uint32_t> tiered;  // the cells of objects placed at some skills only
-    std::vector<uint8_t> edges;    // a cell: 1 << direction where a step that way leaves the level
+    std::vector<uint8_t> marks;    // a cell: its Mark bits
     uint32_t stepOffset[4];        // a step in each direction, added to a cell (modulo 2^32)
     // Barriers: each group of 4-adjacent ones is switched together.
     std::vector<uint32_t> barrierGroup;             // a barrier cell: its group
@@ -79,17 +84,17 @@ unsigned rowOf(const Setup& s, size_t cell) {
 // The floods take several steps from every cell they reach: the level's
 // edges are marked once, so that a step is an addition.
 uint32_t step(const Setup& s, uint32_t cell, int direction) {
-    if (cell == noCell || ((s.edges[cell] >> direction) & 1u))
+    if (cell == noCell || ((s.marks[cell] >> direction) & 1u))
         return noCell;
     return cell + s.stepOffset[direction];
 }
 
 // Marks the sides of each cell that lie on the level's edge.
 void markEdges(Setup& s) {
-    s.edges.assign(s.cellCount, 0);
+    s.marks.assign(s.cellCount, 0);
     for (size_t cell = 0, row = 0; row < s.height; row++)
         for (size_t column = 0; column < s.width; column++, cell++)
-            s.edges[cell] =
+            s.marks[cell] =
                 static_cast<uint8_t>((column + 1 == s.width) << East | (row == 0) << North |
                                      (column == 0) << West | (row + 1 == s.height) << South);
     for (int direction = 0; direction < 4; direction++)
@@ -151,6 +156,8 @@ void groupBarriers(Setup& s) {
             continue;
         uint32_t group = s.barrierGroup[target.row * s.width + target.column];
         s.switchGroup[cell] = group;
+        if (group != noCell)
+            s.marks[cell] |= WorksSwitch;
         if (group != noCell && target.startsOff)
             s.groupStartsOff[group] = 1;
     }
@@ -286,8 +293,10 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
         if (map.role == MapRole::TeleporterWall) {
             uint16_t right = columnOf(s, cell) + 1 < s.width ? objectAt(s, cell + 1) : 0;
             TeleportTarget target = teleportTarget(objectValue, right, s.width, s.height);
-            if (target.toCell)
+            if (target.toCell) {
                 s.teleportCell[cell] = target.row * s.width + target.column;
+                s.marks[cell] |= TeleportsToCell;
+            }
         }
         if (object.role == ObjectRole::PlayerStart)
             s.allStarts.push_back(static_cast<uint32_t>(cell));
@@ -471,9 +480,13 @@ struct Flooder {
                 continue;
             if (enterable(s, f, next, direction))
                 reach(next);
-            switchOff(s.switchGroup[next]);
+            uint8_t marks = s.marks[next];
+            if (marks & WorksSwitch)
+                switchOff(s.switchGroup[next]);
+            if (!(marks & TeleportsToCell))
+                continue;
             uint32_t destination = s.teleportCell[next];
-            if (destination != noCell && !f.covered[destination] &&
+            if (!f.covered[destination] &&
                 (s.base[destination] == Base::Open || f.opened[destination]))
                 reach(destination);
         }
