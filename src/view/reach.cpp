@@ -340,17 +340,28 @@ struct Means {
     bool pushWalls = false;    // walls are pushed
 };
 
+// What a flood has found of a cell, a bit each: one byte a cell, made and
+// cleared at once, which a flood over a level of 4096 cells does many times.
+enum FloodBit : uint8_t {
+    Reached = 1,
+    DoorOpen = 2,    // opened by a trigger or with its chain
+    Opened = 4,      // a push wall has left the cell
+    Covered = 8,     // a push wall has come to rest on it
+    Pushed = 16,     // the push wall of this cell has moved
+    Overshoot = 32,  // a push wall moved two cells and the third is empty
+    Choice = 64,     // a push wall could have moved from more than one side
+};
+
 struct Flood {
-    std::vector<uint8_t> reached;
-    std::vector<uint8_t> doorOpen;    // opened by a trigger or with its chain
-    std::vector<uint8_t> opened;      // a push wall has left the cell
-    std::vector<uint8_t> covered;     // a push wall has come to rest on it
-    std::vector<uint8_t> pushed;      // the push wall of this cell has moved
-    std::vector<uint8_t> overshoot;   // a push wall moved two cells and the third is empty
-    std::vector<uint8_t> choice;      // a push wall could have moved from more than one side
+    std::vector<uint8_t> cells;       // each cell's FloodBits
     std::vector<uint8_t> barrierOff;  // each barrier group: switched off
     std::vector<uint32_t> queue;
     unsigned keys = 0;
+
+    bool is(size_t cell, FloodBit bit) const { return (cells[cell] & bit) != 0; }
+    void set(size_t cell, FloodBit bit, bool on = true) {
+        cells[cell] = static_cast<uint8_t>(on ? cells[cell] | bit : cells[cell] & ~bit);
+    }
 };
 
 bool oneWayAllows(OneWay oneWay, int direction) {
@@ -366,9 +377,9 @@ bool oneWayAllows(OneWay oneWay, int direction) {
 
 // True when a walker may step onto cell moving in direction.
 bool enterable(const Setup& s, const Flood& f, uint32_t cell, int direction) {
-    if (f.covered[cell])
+    if (f.is(cell, Covered))
         return false;
-    if (f.opened[cell])
+    if (f.is(cell, Opened))
         return true;
     switch (s.base[cell]) {
     case Base::Open: return true;
@@ -376,7 +387,7 @@ bool enterable(const Setup& s, const Flood& f, uint32_t cell, int direction) {
         const DoorRule& door = s.doorRules[cell];
         if (!oneWayAllows(door.oneWay, direction))
             return false;
-        return door.key < 0 || f.doorOpen[cell] || ((f.keys >> door.key) & 1u);
+        return door.key < 0 || f.is(cell, DoorOpen) || ((f.keys >> door.key) & 1u);
     }
     case Base::Barrier: return f.barrierOff[s.barrierGroup[cell]] != 0;
     default: return false;
@@ -385,9 +396,9 @@ bool enterable(const Setup& s, const Flood& f, uint32_t cell, int direction) {
 
 // True when a push wall may move onto cell: open, empty, in the map.
 bool emptyForPushWall(const Setup& s, const Flood& f, uint32_t cell) {
-    if (cell == noCell || f.covered[cell])
+    if (cell == noCell || f.is(cell, Covered))
         return false;
-    if (f.opened[cell])
+    if (f.is(cell, Opened))
         return true;
     return s.base[cell] == Base::Open && !s.stopsPush[cell];
 }
@@ -399,21 +410,15 @@ struct Flooder {
 
     Flooder(const Setup& setup, const Means& m) : s(setup), means(m) {
         size_t n = s.cellCount;
-        f.reached.assign(n, 0);
-        f.doorOpen.assign(n, 0);
-        f.opened.assign(n, 0);
-        f.covered.assign(n, 0);
-        f.pushed.assign(n, 0);
-        f.overshoot.assign(n, 0);
-        f.choice.assign(n, 0);
+        f.cells.assign(n, 0);
         f.barrierOff = s.groupStartsOff;
         f.keys = means.given | s.startKeys;
     }
 
     void reach(uint32_t cell) {
-        if (f.reached[cell])
+        if (f.is(cell, Reached))
             return;
-        f.reached[cell] = 1;
+        f.set(cell, Reached);
         f.queue.push_back(cell);
         if (s.base[cell] == Base::Door)
             openChain(cell);
@@ -422,20 +427,20 @@ struct Flooder {
     // A door opened opens the doors of its chain, which lose their locks.
     void openChain(uint32_t door) {
         for (uint32_t next = s.chain[door];
-             next != noCell && s.base[next] == Base::Door && !f.doorOpen[next];
+             next != noCell && s.base[next] == Base::Door && !f.is(next, DoorOpen);
              next = s.chain[next]) {
-            f.doorOpen[next] = 1;
+            f.set(next, DoorOpen);
             enterFromNeighbours(next);
         }
     }
 
     // A cell that has just become passable is entered from any reached side.
     void enterFromNeighbours(uint32_t cell) {
-        if (f.reached[cell])
+        if (f.is(cell, Reached))
             return;
         for (int direction = 0; direction < 4; direction++) {
             uint32_t from = step(s, cell, (direction + 2) % 4);
-            if (from != noCell && f.reached[from] && enterable(s, f, cell, direction)) {
+            if (from != noCell && f.is(from, Reached) && enterable(s, f, cell, direction)) {
                 reach(cell);
                 return;
             }
@@ -470,8 +475,8 @@ struct Flooder {
         if (target != noCell && s.game == GameId::PlanetStrike &&
             (role == MapRole::DoorTrigger || mapAt(s, cell) == 159))
             switchOff(s.switchGroup[target]);
-        if (target != noCell && s.base[target] == Base::Door && !f.doorOpen[target]) {
-            f.doorOpen[target] = 1;
+        if (target != noCell && s.base[target] == Base::Door && !f.is(target, DoorOpen)) {
+            f.set(target, DoorOpen);
             enterFromNeighbours(target);
         }
         for (int direction = 0; direction < 4; direction++) {
@@ -486,8 +491,8 @@ struct Flooder {
             if (!(marks & TeleportsToCell))
                 continue;
             uint32_t destination = s.teleportCell[next];
-            if (!f.covered[destination] &&
-                (s.base[destination] == Base::Open || f.opened[destination]))
+            if (!f.is(destination, Covered) &&
+                (s.base[destination] == Base::Open || f.is(destination, Opened)))
                 reach(destination);
         }
     }
@@ -500,12 +505,12 @@ struct Flooder {
         uint32_t second = step(s, first, direction);
         int cells = emptyForPushWall(s, f, second) ? pushWallReach(s.game) : 1;
         uint32_t rest = cells == 2 ? second : first;
-        f.pushed[cell] = 1;
-        f.covered[rest] = 1;
-        f.opened[cell] = 1;
+        f.set(cell, Pushed);
+        f.set(rest, Covered);
+        f.set(cell, Opened);
         if (cells == 2 && pushWallMayOvershoot(s.game) &&
             emptyForPushWall(s, f, step(s, second, direction)))
-            f.overshoot[cell] = 1;
+            f.set(cell, Overshoot);
         reach(cell);
         return true;
     }
@@ -514,18 +519,19 @@ struct Flooder {
     bool pushReachable() {
         bool moved = false;
         for (uint32_t wall : s.pushWalls) {
-            if (f.pushed[wall])
+            if (f.is(wall, Pushed))
                 continue;
             int sides = 0;
             for (int direction = 0; direction < 4; direction++) {
                 uint32_t from = step(s, wall, (direction + 2) % 4);
-                sides += from != noCell && f.reached[from] && !f.covered[from] &&
+                sides += from != noCell && f.is(from, Reached) && !f.is(from, Covered) &&
                          emptyForPushWall(s, f, step(s, wall, direction));
             }
-            f.choice[wall] = sides > 1;
-            for (int direction = 0; direction < 4 && !f.pushed[wall]; direction++) {
+            f.set(wall, Choice, sides > 1);
+            for (int direction = 0; direction < 4 && !f.is(wall, Pushed); direction++) {
                 uint32_t from = step(s, wall, (direction + 2) % 4);
-                if (from != noCell && f.reached[from] && !f.covered[from] && push(wall, direction))
+                if (from != noCell && f.is(from, Reached) && !f.is(from, Covered) &&
+                    push(wall, direction))
                     moved = true;
             }
         }
@@ -645,7 +651,7 @@ std::vector<ExitPlace> exitPlaces(const Setup& s) {
 
 bool anyReached(const Flood& f, const std::vector<uint32_t>& cells) {
     for (uint32_t cell : cells)
-        if (f.reached[cell])
+        if (f.is(cell, Reached))
             return true;
     return false;
 }
@@ -656,21 +662,21 @@ bool usable(const Flood& f, const ExitPlace& place) {
     if (!place.everyOne)
         return anyReached(f, place.from);
     for (uint32_t cell : place.from)
-        if (!f.reached[cell])
+        if (!f.is(cell, Reached))
             return false;
     return true;
 }
 
 bool cubeReached(const Setup& s, const Flood& f) {
     for (uint32_t cell = 0; cell < s.cellCount; cell++)
-        if (s.objectRules[cell]->role == ObjectRole::SecurityCube && f.reached[cell])
+        if (s.objectRules[cell]->role == ObjectRole::SecurityCube && f.is(cell, Reached))
             return true;
     return false;
 }
 
 bool detonatorReached(const Setup& s, const Flood& f) {
     for (uint32_t cell = 0; cell < s.cellCount; cell++)
-        if (s.detonatorAt[cell] && f.reached[cell])
+        if (s.detonatorAt[cell] && f.is(cell, Reached))
             return true;
     return false;
 }
@@ -727,8 +733,10 @@ struct Analysis {
             std::string letters(s.width, '#');
             for (unsigned column = 0; column < s.width; column++) {
                 size_t cell = static_cast<size_t>(row) * s.width + column;
-                if (all.reached[cell])
-                    letters[column] = none.reached[cell] ? 'o' : keys.reached[cell] ? 'k' : 's';
+                if (all.is(cell, Reached))
+                    letters[column] = none.is(cell, Reached)   ? 'o'
+                                      : keys.is(cell, Reached) ? 'k'
+                                                               : 's';
                 else if (s.base[cell] == Base::Open || s.base[cell] == Base::Door)
                     letters[column] = 'u';
             }
@@ -763,7 +771,7 @@ struct Analysis {
         for (uint32_t cell = 0; cell < s.cellCount; cell++)
             if (s.keyAt[cell] == key) {
                 onLevel = true;
-                if (withKey(key).reached[cell])
+                if (withKey(key).is(cell, Reached))
                     return std::string("lies behind the ") + keyColour(s.game, key) + " door";
             }
         return onLevel ? "is unreachable" : "is not on the level";
@@ -772,7 +780,7 @@ struct Analysis {
     void checkKeys() {
         for (uint32_t cell = 0; cell < s.cellCount; cell++) {
             int key = s.keyAt[cell];
-            if (key < 0 || all.reached[cell])
+            if (key < 0 || all.is(cell, Reached))
                 continue;
             const ObjectRule& object = *s.objectRules[cell];
             std::string what = capitalised(keyName(s.game, key));
@@ -781,7 +789,7 @@ struct Analysis {
             else if (object.role != ObjectRole::Key)
                 what += std::string(" dropped by the ") + object.name;
             std::string text = what + " at " + at(cell) + " is unreachable";
-            if (withKey(key).reached[cell])
+            if (withKey(key).is(cell, Reached))
                 text += std::string(": it lies behind the ") + keyColour(s.game, key) +
                         " door it opens";
             cellFinding(cell, text);
@@ -940,17 +948,17 @@ struct Analysis {
             bool faced = false;
             for (int direction = 0; direction < 4; direction++) {
                 uint32_t from = step(s, wall, (direction + 2) % 4);
-                faced = faced || (from != noCell && all.reached[from]);
+                faced = faced || (from != noCell && all.is(from, Reached));
             }
-            if (!all.pushed[wall] && faced)
+            if (!all.is(wall, Pushed) && faced)
                 cellFinding(wall, "a push wall at " + at(wall) + " can move into nothing");
-            else if (!all.pushed[wall])
+            else if (!all.is(wall, Pushed))
                 cellFinding(wall, "the push wall at " + at(wall) + " cannot be reached");
-            if (all.pushed[wall] && all.choice[wall])
+            if (all.is(wall, Pushed) && all.is(wall, Choice))
                 notModelled(
                     "which way a push wall that can move from more than one side is "
                     "pushed: each is taken as pushed from the first side reached");
-            if (all.overshoot[wall])
+            if (all.is(wall, Overshoot))
                 notModelled("a push wall may now and then move a third cell; two are taken");
             if (pushWallNeedsSides(s.game)) {
                 auto solid = [&](int direction) {
@@ -979,7 +987,7 @@ struct Analysis {
                 bool faced = false;
                 for (int direction = 0; direction < 4; direction++) {
                     uint32_t side = step(s, cell, direction);
-                    faced = faced || (side != noCell && all.reached[side]);
+                    faced = faced || (side != noCell && all.is(side, Reached));
                 }
                 if (faced)
                     cellFinding(cell, "the door at " + at(cell) +
@@ -1067,9 +1075,9 @@ struct Analysis {
             const ObjectRule& object = *s.objectRules[cell];
             bool treasure = object.role == ObjectRole::Treasure ||
                             (object.role == ObjectRole::Crate && object.treasureInside);
-            if (treasure && all.reached[cell] && !keys.reached[cell])
+            if (treasure && all.is(cell, Reached) && !keys.is(cell, Reached))
                 secretTreasure++;
-            if (treasure && !all.reached[cell])
+            if (treasure && !all.is(cell, Reached))
                 lostTreasure++;
             if (object.role == ObjectRole::Actor && (object.flags & SpawnsNothing))
                 cellFinding(cell, "a standing dog at " + at(cell) +
@@ -1099,10 +1107,10 @@ struct Analysis {
         uint64_t enemies = 0, enemiesIn = 0, chance = 0, chanceIn = 0, points = 0, pointsIn = 0;
         for (uint32_t cell = 0; cell < s.cellCount; cell++) {
             const ObjectRule& object = *s.objectRules[cell];
-            bool in = all.reached[cell] != 0;
+            bool in = all.is(cell, Reached);
             if (object.role == ObjectRole::PushWall) {
                 secrets++;
-                secretsIn += all.pushed[cell];
+                secretsIn += all.is(cell, Pushed);
             }
             if (object.role == ObjectRole::Treasure ||
                 (object.role == ObjectRole::Crate && object.treasureInside)) {
