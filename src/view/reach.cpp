@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <utility>
 
 namespace {
 
@@ -693,14 +695,52 @@ std::string plural(uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// Two means that flood a level alike: pushing walls changes nothing where
+// there are none.
+bool sameFlood(const Setup& s, const Means& a, const Means& b) {
+    return a.collectKeys == b.collectKeys && a.given == b.given &&
+           (a.pushWalls == b.pushWalls || s.pushWalls.empty());
+}
+
+// True when the flood reached no cell holding a key it did not have: the
+// same flood, taking the keys it meets, would have gone the same way.
+bool metNoKey(const Setup& s, const Flood& f) {
+    for (uint32_t cell = 0; cell < s.cellCount; cell++)
+        if (s.keyAt[cell] >= 0 && f.is(cell, Reached) && !((f.keys >> s.keyAt[cell]) & 1u))
+            return false;
+    return true;
+}
+
 struct Analysis {
     const Setup& s;
     Reach reach;
-    Flood none, keys, all;
-    std::vector<Flood> givenKey;  // per key: keys collected, that one given, walls pushed
-    std::vector<uint8_t> givenKeyDone;
+    // The floods made, each once, with the means each stands for; a deque,
+    // so that a flood handed out stays where it is.
+    std::deque<Flood> floods;
+    std::vector<std::pair<Means, const Flood*>> floodOf;
+    const Flood& none;  // no keys, no push walls
+    const Flood& keys;  // keys collected, no push walls
+    const Flood& all;   // keys collected, walls pushed
 
-    Analysis(const Setup& setup) : s(setup) {}
+    Analysis(const Setup& setup)
+        : s(setup),
+          none(under({false, 0, false})),
+          keys(metNoKey(s, none) ? alias({true, 0, false}, none) : under({true, 0, false})),
+          all(under({true, 0, true})) {}
+
+    // The flood of the level under these means, made when first asked for.
+    const Flood& under(const Means& means) {
+        for (const auto& [known, flooded] : floodOf)
+            if (sameFlood(s, known, means))
+                return *flooded;
+        floods.push_back(flood(s, means));
+        floodOf.push_back({means, &floods.back()});
+        return floods.back();
+    }
+    const Flood& alias(const Means& means, const Flood& same) {
+        floodOf.push_back({means, &same});
+        return same;
+    }
 
     void cellFinding(uint32_t cell, std::string text) {
         reach.findings.push_back({true, columnOf(s, cell), rowOf(s, cell), std::move(text)});
@@ -715,18 +755,8 @@ struct Analysis {
     }
     std::string at(uint32_t cell) const { return cellAddress(columnOf(s, cell), rowOf(s, cell)); }
 
-    const Flood& withKey(int key) {
-        if (givenKey.empty()) {
-            givenKey.resize(static_cast<size_t>(keyCount(s.game)));
-            givenKeyDone.assign(givenKey.size(), 0);
-        }
-        size_t at = static_cast<size_t>(key);
-        if (!givenKeyDone[at]) {
-            givenKey[at] = flood(s, {true, 1u << key, true});
-            givenKeyDone[at] = 1;
-        }
-        return givenKey[at];
-    }
+    // Keys collected, this one given, walls pushed.
+    const Flood& withKey(int key) { return under({true, 1u << key, true}); }
 
     void drawRows() {
         for (unsigned row = 0; row < s.height; row++) {
@@ -819,19 +849,17 @@ struct Analysis {
 
     // The floods an exit's needs are read from: every key given, every key
     // but one, every key without push walls. Made once, when first asked for.
-    std::vector<Flood> everyKeyBut;
-    std::vector<uint8_t> opensDoor;  // per key: some door of the level needs it
-    Flood everyKey, everyKeyNoPush;
-    bool needFloodsMade = false;
+    std::vector<const Flood*> everyKeyBut;
+    const Flood* everyKey = nullptr;
+    const Flood* everyKeyNoPush = nullptr;
 
     void makeNeedFloods() {
-        if (needFloodsMade)
+        if (everyKey)
             return;
-        needFloodsMade = true;
         unsigned every = (1u << keyCount(s.game)) - 1;
-        everyKey = flood(s, {true, every, true});
-        everyKeyNoPush = flood(s, {true, every, false});
-        opensDoor.assign(static_cast<size_t>(keyCount(s.game)), 0);
+        everyKey = &under({true, every, true});
+        everyKeyNoPush = &under({true, every, false});
+        std::vector<uint8_t> opensDoor(static_cast<size_t>(keyCount(s.game)), 0);
         for (uint32_t door : s.doors)
             if (s.doorRules[door].key >= 0)
                 opensDoor[static_cast<size_t>(s.doorRules[door].key)] = 1;
@@ -839,13 +867,8 @@ struct Analysis {
         // the flood is everyKey's.
         for (int key = 0; key < keyCount(s.game); key++)
             everyKeyBut.push_back(opensDoor[static_cast<size_t>(key)]
-                                      ? flood(s, {false, every & ~(1u << key), true})
-                                      : Flood{});
-    }
-
-    const Flood& withEveryKeyBut(int key) const {
-        return opensDoor[static_cast<size_t>(key)] ? everyKeyBut[static_cast<size_t>(key)]
-                                                   : everyKey;
+                                      ? &under({false, every & ~(1u << key), true})
+                                      : everyKey);
     }
 
     // What an exit needs beyond walking to it: its keys (found with every
@@ -853,14 +876,15 @@ struct Analysis {
     std::vector<std::string> exitNeeds(const ExitPlace& place, std::vector<int>& keysNeeded) {
         std::vector<std::string> needs;
         makeNeedFloods();
-        if (usable(everyKey, place)) {
+        if (usable(*everyKey, place)) {
             for (int key = 0; key < keyCount(s.game); key++) {
-                if (*keyName(s.game, key) && !usable(withEveryKeyBut(key), place)) {
+                if (*keyName(s.game, key) &&
+                    !usable(*everyKeyBut[static_cast<size_t>(key)], place)) {
                     keysNeeded.push_back(key);
                     needs.push_back(std::string("the ") + keyName(s.game, key));
                 }
             }
-            if (!usable(everyKeyNoPush, place))
+            if (!usable(*everyKeyNoPush, place))
                 needs.push_back("a push wall");
         }
         if (place.needsRedCard &&
@@ -1164,9 +1188,6 @@ struct Analysis {
 
     Reach run() {
         reach.skill = s.skill;
-        none = flood(s, {false, 0, false});
-        keys = flood(s, {true, 0, false});
-        all = flood(s, {true, 0, true});
         drawRows();
         checkStarts();
         checkKeys();
