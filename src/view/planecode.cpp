@@ -20,19 +20,23 @@ void putNumber(std::string& bytes, size_t number) {
     } while (number != 0);
 }
 
+// The text is sized at once and filled in place: a page encodes two planes
+// of every level.
 std::string base64(const std::string& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    char* out = text.data();
+    for (size_t at = 0; at < bytes.size(); at += 3, out += 4) {
         uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 16;
         if (at + 1 < bytes.size())
             group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
         if (at + 2 < bytes.size())
             group |= static_cast<uint8_t>(bytes[at + 2]);
-        text.push_back(base64Digits[(group >> 18) & 63]);
-        text.push_back(base64Digits[(group >> 12) & 63]);
-        text.push_back(at + 1 < bytes.size() ? base64Digits[(group >> 6) & 63] : '=');
-        text.push_back(at + 2 < bytes.size() ? base64Digits[group & 63] : '=');
+        out[0] = base64Digits[(group >> 18) & 63];
+        out[1] = base64Digits[(group >> 12) & 63];
+        if (at + 1 < bytes.size())
+            out[2] = base64Digits[(group >> 6) & 63];
+        if (at + 2 < bytes.size())
+            out[3] = base64Digits[group & 63];
     }
     return text;
 }
@@ -55,6 +59,8 @@ void putLiterals(std::string& bytes, const std::vector<uint16_t>& cells, size_t 
 
 std::string encodePlane(const std::vector<uint16_t>& cells) {
     std::string bytes;
+    // Room for three bytes a cell and the tokens between them, made once.
+    bytes.reserve(cells.size() * 4 + 8);
     size_t literalsFrom = 0;
     size_t at = 0;
     while (at < cells.size()) {
