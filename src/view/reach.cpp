@@ -57,8 +57,12 @@ struct Setup {
     std::vector<uint32_t> starts;  // the starts followed
     std::vector<uint32_t> allStarts;
     std::vector<uint32_t> tiered;  // the cells of objects placed at some skills only
-    std::vector<uint8_t> marks;    // a cell: its Mark bits
-    uint32_t stepOffset[4];        // a step in each direction, added to a cell (modulo 2^32)
+    // The cells that hold an object or a map value other than a wall or a
+    // floor, in order: all that the checks after the floods look at, a few
+    // hundred of a level's 4096 cells.
+    std::vector<uint32_t> notable;
+    std::vector<uint8_t> marks;  // a cell: its Mark bits
+    uint32_t stepOffset[4];      // a step in each direction, added to a cell (modulo 2^32)
     // Barriers: each group of 4-adjacent ones is switched together.
     std::vector<uint32_t> barrierGroup;             // a barrier cell: its group
     std::vector<std::vector<uint32_t>> groupCells;  // each group's cells
@@ -148,7 +152,7 @@ void groupBarriers(Setup& s) {
         s.groupCells.push_back(std::move(cells));
         s.groupStartsOff.push_back(0);
     }
-    for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+    for (uint32_t cell : s.notable) {
         if (s.mapRules[cell].role != MapRole::SwitchWall)
             continue;
         uint16_t right = columnOf(s, cell) + 1 < s.width ? objectAt(s, cell + 1) : 0;
@@ -279,6 +283,9 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
         if (map.role == MapRole::Door)
             s.doorRules[cell] = doorRule(s.game, mapValue, objectValue);
         placeCell(s, cell);
+        if (object.role != ObjectRole::None ||
+            (map.role != MapRole::Solid && map.role != MapRole::Floor))
+            s.notable.push_back(static_cast<uint32_t>(cell));
         if (object.tier != Tier::All)
             s.tiered.push_back(static_cast<uint32_t>(cell));
         if (object.role == ObjectRole::Barrier && object.timed && s.base[cell] == Base::Open)
@@ -585,7 +592,7 @@ std::vector<ExitPlace> exitPlaces(const Setup& s) {
     std::vector<ExitPlace> exits;
     // Aliens of Gold is won when the last projection generator is destroyed.
     ExitPlace generators{noCell, "projection generators", {}, false, false, true};
-    for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+    for (uint32_t cell : s.notable) {
         const MapRule& map = s.mapRules[cell];
         const ObjectRule& object = *s.objectRules[cell];
         auto standOn = [&](const char* kind) {
@@ -670,14 +677,14 @@ bool usable(const Flood& f, const ExitPlace& place) {
 }
 
 bool cubeReached(const Setup& s, const Flood& f) {
-    for (uint32_t cell = 0; cell < s.cellCount; cell++)
+    for (uint32_t cell : s.notable)
         if (s.objectRules[cell]->role == ObjectRole::SecurityCube && f.is(cell, Reached))
             return true;
     return false;
 }
 
 bool detonatorReached(const Setup& s, const Flood& f) {
-    for (uint32_t cell = 0; cell < s.cellCount; cell++)
+    for (uint32_t cell : s.notable)
         if (s.detonatorAt[cell] && f.is(cell, Reached))
             return true;
     return false;
@@ -705,7 +712,7 @@ bool sameFlood(const Setup& s, const Means& a, const Means& b) {
 // True when the flood reached no cell holding a key it did not have: the
 // same flood, taking the keys it meets, would have gone the same way.
 bool metNoKey(const Setup& s, const Flood& f) {
-    for (uint32_t cell = 0; cell < s.cellCount; cell++)
+    for (uint32_t cell : s.notable)
         if (s.keyAt[cell] >= 0 && f.is(cell, Reached) && !((f.keys >> s.keyAt[cell]) & 1u))
             return false;
     return true;
@@ -798,7 +805,7 @@ struct Analysis {
     // Where a card that cannot be had lies, said after "which".
     std::string whereKeyLies(int key) {
         bool onLevel = false;
-        for (uint32_t cell = 0; cell < s.cellCount; cell++)
+        for (uint32_t cell : s.notable)
             if (s.keyAt[cell] == key) {
                 onLevel = true;
                 if (withKey(key).is(cell, Reached))
@@ -808,7 +815,7 @@ struct Analysis {
     }
 
     void checkKeys() {
-        for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        for (uint32_t cell : s.notable) {
             int key = s.keyAt[cell];
             if (key < 0 || all.is(cell, Reached))
                 continue;
@@ -827,9 +834,9 @@ struct Analysis {
         if (!keysAreSpent(s.game))
             return;
         std::vector<unsigned> cardsOf(static_cast<size_t>(keyCount(s.game)), 0);
-        for (int8_t key : s.keyAt)
-            if (key >= 0 && key < keyCount(s.game))
-                cardsOf[static_cast<size_t>(key)]++;
+        for (uint32_t cell : s.notable)
+            if (s.keyAt[cell] >= 0 && s.keyAt[cell] < keyCount(s.game))
+                cardsOf[static_cast<size_t>(s.keyAt[cell])]++;
         for (int key = 0; key < keyCount(s.game); key++) {
             unsigned doors = 0, cards = cardsOf[static_cast<size_t>(key)];
             uint32_t first = noCell;
@@ -944,7 +951,7 @@ struct Analysis {
             levelFinding("no exit can be reached");
         if (s.game == GameId::PlanetStrike) {
             unsigned detonators = 0;
-            for (uint32_t cell = 0; cell < s.cellCount; cell++)
+            for (uint32_t cell : s.notable)
                 detonators += s.detonatorAt[cell];
             if (detonators > 1)
                 levelFinding(std::to_string(detonators) +
@@ -953,15 +960,15 @@ struct Analysis {
     }
 
     bool hasRole(ObjectRole role) const {
-        for (const ObjectRule* rule : s.objectRules)
-            if (rule->role == role)
+        for (uint32_t cell : s.notable)
+            if (s.objectRules[cell]->role == role)
                 return true;
         return false;
     }
 
     bool hasDetonator() const {
-        for (uint8_t d : s.detonatorAt)
-            if (d)
+        for (uint32_t cell : s.notable)
+            if (s.detonatorAt[cell])
                 return true;
         return false;
     }
@@ -998,14 +1005,14 @@ struct Analysis {
         }
         if (!wolf)
             return;
-        for (uint32_t cell = 0; cell < s.cellCount; cell++)
+        for (uint32_t cell : s.notable)
             if (s.objectRules[cell]->role == ObjectRole::PushWall && s.base[cell] != Base::PushWall)
                 cellFinding(cell, "a push-wall mark at " + at(cell) +
                                       " is on no wall: it counts as a secret no one can find");
     }
 
     void checkDoorsAndLinks() {
-        for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        for (uint32_t cell : s.notable) {
             const MapRule& map = s.mapRules[cell];
             if (map.role == MapRole::Door && s.doorRules[cell].never) {
                 bool faced = false;
@@ -1095,7 +1102,7 @@ struct Analysis {
         bool wolf = !countsPointsAndInformants(s.game);
         unsigned secretTreasure = 0, lostTreasure = 0, ghosts = 0;
         bool droppedKey = false;
-        for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        for (uint32_t cell : s.notable) {
             const ObjectRule& object = *s.objectRules[cell];
             bool treasure = object.role == ObjectRole::Treasure ||
                             (object.role == ObjectRole::Crate && object.treasureInside);
@@ -1129,7 +1136,7 @@ struct Analysis {
         bool wolf = !countsPointsAndInformants(s.game);
         uint64_t kills = 0, killsIn = 0, treasure = 0, treasureIn = 0, secrets = 0, secretsIn = 0;
         uint64_t enemies = 0, enemiesIn = 0, chance = 0, chanceIn = 0, points = 0, pointsIn = 0;
-        for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        for (uint32_t cell : s.notable) {
             const ObjectRule& object = *s.objectRules[cell];
             bool in = all.is(cell, Reached);
             if (object.role == ObjectRole::PushWall) {
