@@ -264,9 +264,9 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     s.chain.assign(n, noCell);
     s.triggerTarget.assign(n, noCell);
     s.teleportCell.assign(n, noCell);
-    s.keyAt.resize(n);
-    s.stopsPush.resize(n);
-    s.detonatorAt.resize(n);
+    s.keyAt.assign(n, -1);
+    s.stopsPush.assign(n, 0);
+    s.detonatorAt.assign(n, 0);
     markEdges(s);
     bool wolf = !countsPointsAndInformants(s.game);
     std::vector<uint8_t> parameter = parameterCells(s);
@@ -280,12 +280,17 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
         bool notAnObject = (!wolf && map.role == MapRole::Door) || parameter[cell];
         const ObjectRule& object =
             *(s.objectRules[cell] = notAnObject ? &noObject : &objectRule(s.game, objectValue));
+        // A wall or a floor with nothing on it, most of a level, is only
+        // that at every skill.
+        if (object.role == ObjectRole::None && object.tier == Tier::All &&
+            (map.role == MapRole::Solid || map.role == MapRole::Floor)) {
+            s.base[cell] = map.role == MapRole::Floor ? Base::Open : Base::Solid;
+            continue;
+        }
+        s.notable.push_back(static_cast<uint32_t>(cell));
         if (map.role == MapRole::Door)
             s.doorRules[cell] = doorRule(s.game, mapValue, objectValue);
         placeCell(s, cell);
-        if (object.role != ObjectRole::None ||
-            (map.role != MapRole::Solid && map.role != MapRole::Floor))
-            s.notable.push_back(static_cast<uint32_t>(cell));
         if (object.tier != Tier::All)
             s.tiered.push_back(static_cast<uint32_t>(cell));
         if (object.role == ObjectRole::Barrier && object.timed && s.base[cell] == Base::Open)
