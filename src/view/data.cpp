@@ -419,7 +419,13 @@ std::string pageData(const ViewGame& game, int episode) {
         {"reachNotes", notes},
         {"levels", nullptr},
     };
+    // Room made once for the plane codes, most of the text, and the rest of
+    // each level beside them.
+    size_t codes = 0;
+    for (size_t at = 0; at < levels.size(); at++)
+        codes += mapCodes[at].size() + objectCodes[at].size();
     std::string text;
+    text.reserve(codes + levels.size() * 16384 + 65536);
     appendMembers(text, data, [&](const std::string& name) {
         if (name != "levels")
             return false;
@@ -460,7 +466,13 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
         {"levels", nullptr},
         {"episodes", episodesJson(game, levels)},
     };
+    // Room made once for the planes, most of the text (up to six bytes a
+    // cell), and a level's reach beside them.
+    size_t cells = 0;
+    for (const ViewLevel* level : levels)
+        cells += level->mapPlane.size() + level->objectPlane.size();
     std::string text;
+    text.reserve(cells * 6 + levels.size() * 32768 + 65536);
     appendMembers(text, whole, [&](const std::string& name) {
         if (name != "levels")
             return false;
