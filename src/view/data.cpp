@@ -11,6 +11,7 @@
 
 #include "draw.h"
 #include "inventory.h"
+#include "jsontext.h"
 #include "pagedata.h"
 #include "planecode.h"
 #include "platform.h"
@@ -126,11 +127,6 @@ json kindJson(const ViewLevel& level) {
     return level.kind.empty() ? json(nullptr) : json(level.kind);
 }
 
-// The text of a member's value, as json::dump writes it.
-void appendJson(std::string& text, const json& value) {
-    text += value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // A plane's cells as a JSON array of numbers. A plane is most of a level's
 // JSON: its numbers are written here, not made into a tree of 4096 values.
 void appendPlane(std::string& text, const std::vector<uint16_t>& plane) {
@@ -142,31 +138,6 @@ void appendPlane(std::string& text, const std::vector<uint16_t>& plane) {
         text.append(digits, std::to_chars(digits, digits + sizeof digits, plane[at]).ptr);
     }
     text += ']';
-}
-
-// An object as json::dump writes it, member by member in the order of their
-// names; writeValue(name) writes a member's value itself where it returns
-// true (the object then holds a placeholder for it).
-template <typename WriteValue>
-void appendMembers(std::string& text, const json& object, WriteValue writeValue) {
-    char separator = '{';
-    for (const auto& [name, value] : object.items()) {
-        text += separator;
-        separator = ',';
-        appendJson(text, name);
-        text += ':';
-        if (!writeValue(name))
-            appendJson(text, value);
-    }
-    text += object.empty() ? "{}" : "}";
-}
-
-// A string that needs no escape in JSON (the plane code's base64), as
-// json::dump writes it, without a copy into a tree.
-void appendPlainString(std::string& text, const std::string& plain) {
-    text += '"';
-    text += plain;
-    text += '"';
 }
 
 // A level of --json, its planes written by appendPlane.
@@ -185,12 +156,15 @@ void appendLevelJson(std::string& text, const ViewGame& game, const ViewLevel& l
         {"extra", level.extra},
         {"failure", failureJson(level)},
         {"inventory", inventoryJson(inventoryOf(game, {&level}))},
-        {"reach", level.readCleanly() ? reachJson(levelReaches(gameIdOf(game), level)) : json()},
+        {"reach", nullptr},
     };
     appendMembers(text, members, [&](const std::string& name) {
-        if (name != "map" && name != "objects")
+        if (name == "reach" && level.readCleanly())
+            appendReachJson(text, levelReaches(gameIdOf(game), level));
+        else if (name == "map" || name == "objects")
+            appendPlane(text, name == "map" ? level.mapPlane : level.objectPlane);
+        else
             return false;
-        appendPlane(text, name == "map" ? level.mapPlane : level.objectPlane);
         return true;
     });
 }

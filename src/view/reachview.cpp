@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jsontext.h"
+
 using nlohmann::json;
 
 namespace {
@@ -143,9 +145,11 @@ std::vector<CellLink> levelLinks(GameId game, const ViewLevel& level) {
     return links;
 }
 
-json reachJson(const std::vector<Reach>& reaches) {
-    json list = json::array();
+void appendReachJson(std::string& text, const std::vector<Reach>& reaches) {
+    text += '[';
     for (const Reach& reach : reaches) {
+        if (&reach != &reaches.front())
+            text += ',';
         json findings = json::array();
         for (const ReachFinding& finding : reach.findings)
             findings.push_back({{"cell", cellJson(finding.hasCell, finding.column, finding.row)},
@@ -159,12 +163,25 @@ json reachJson(const std::vector<Reach>& reaches) {
         json totals = json::object();
         for (const ReachTotal& total : reach.totals)
             totals[total.name] = totalJson(total);
-        list.push_back({{"difficulty", skillName(reach.skill)},
-                        {"rows", reach.rows},
-                        {"findings", findings},
-                        {"exits", exits},
-                        {"totals", totals},
-                        {"notModelled", reach.notModelled}});
+        json entry = {{"difficulty", skillName(reach.skill)},
+                      {"rows", nullptr},
+                      {"findings", findings},
+                      {"exits", exits},
+                      {"totals", totals},
+                      {"notModelled", reach.notModelled}};
+        // The rows, a letter a cell, are most of it: written as they are.
+        appendMembers(text, entry, [&](const std::string& name) {
+            if (name != "rows")
+                return false;
+            text += '[';
+            for (size_t row = 0; row < reach.rows.size(); row++) {
+                if (row > 0)
+                    text += ',';
+                appendPlainString(text, reach.rows[row]);
+            }
+            text += ']';
+            return true;
+        });
     }
-    return list;
+    text += ']';
 }
