@@ -69,11 +69,18 @@ std::string buildPage(const ViewGame& game, int episode) {
 }
 
 std::string pageWithData(const std::string& title, const std::string& data) {
-    std::string page(pageHtml, sizeof pageHtml);
+    std::string script = dataScript(data);
+    std::string page;
+    // Room for the whole page at once; the data, megabytes of it, goes in
+    // last, so that no marker is looked for past it and nothing is moved
+    // twice. The style sheet and the script hold no marker.
+    page.reserve(sizeof pageHtml + sizeof pageCss + sizeof pageJs + script.size() +
+                 6 * title.size() + 64);
+    page.assign(pageHtml, sizeof pageHtml);
     replaceOnce(page, titleMarker, "<title>" + htmlEscaped(title) + "</title>");
     replaceOnce(page, styleMarker, "<style>\n" + std::string(pageCss, sizeof pageCss) + "</style>");
-    replaceOnce(page, dataMarker, dataScript(data));
     replaceOnce(page, scriptMarker,
                 "<script>\n" + std::string(pageJs, sizeof pageJs) + "</script>");
+    replaceOnce(page, dataMarker, script);
     return page;
 }
