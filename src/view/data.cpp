@@ -3,6 +3,7 @@
 // become text as ISO 8859-1; file names are taken as the system gives them, and any byte of them
 // that is no UTF-8 becomes U+FFFD.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -227,20 +228,28 @@ json reachPageJson(GameId gameId, const ViewLevel& level, std::vector<std::strin
     if (reaches.empty())
         return nullptr;
     json previous;
-    constexpr std::string_view letters = "oksu#";
+    // Each letter's place in "oksu#", looked up for every cell at every
+    // skill; a letter not among them counts as '#'.
+    static constexpr std::array<uint8_t, 256> letterIndex = [] {
+        constexpr std::string_view letters = "oksu#";
+        std::array<uint8_t, 256> index{};
+        index.fill(4);
+        for (size_t at = 0; at < letters.size(); at++)
+            index[static_cast<unsigned char>(letters[at])] = static_cast<uint8_t>(at);
+        return index;
+    }();
     std::vector<uint16_t> classes(static_cast<size_t>(level.width) * level.height, 0);
-    for (size_t cell = 0; cell < classes.size(); cell++) {
-        unsigned code = 0;
-        for (size_t at = reaches.size(); at-- > 0;) {
-            const std::vector<std::string>& rows = reaches[at].rows;
-            size_t row = cell / level.width;
-            size_t column = cell % level.width;
-            char letter = row < rows.size() && column < rows[row].size() ? rows[row][column] : '#';
-            size_t index = letters.find(letter);
-            code = code * 5 + static_cast<unsigned>(index == std::string_view::npos ? 4 : index);
+    for (size_t cell = 0, row = 0; row < level.height; row++)
+        for (size_t column = 0; column < level.width; column++, cell++) {
+            unsigned code = 0;
+            for (size_t at = reaches.size(); at-- > 0;) {
+                const std::vector<std::string>& rows = reaches[at].rows;
+                char letter =
+                    row < rows.size() && column < rows[row].size() ? rows[row][column] : '#';
+                code = code * 5 + letterIndex[static_cast<unsigned char>(letter)];
+            }
+            classes[cell] = static_cast<uint16_t>(code);
         }
-        classes[cell] = static_cast<uint16_t>(code);
-    }
     json findings = json::array();
     std::vector<unsigned> masks;
     for (size_t at = 0; at < reaches.size(); at++)
