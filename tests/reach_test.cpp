@@ -485,6 +485,20 @@ TEST(Reach, EmptyAndArbitraryLevelsEnd) {
 
 // ---------------------------------------------------------------- all skills at once
 
+// The game's rules taken at once are the rules looked up one by one, for
+// every value, either side of the tables' ends.
+TEST(Reach, RulesAtOnceAsOneByOne) {
+    for (GameId game : {GameId::AliensOfGold, GameId::PlanetStrike, GameId::Wolfenstein3D,
+                        GameId::SpearOfDestiny}) {
+        const GameRules rules = gameRules(game);
+        for (unsigned value = 0; value <= 0xFFFF; value++) {
+            auto word = static_cast<uint16_t>(value);
+            ASSERT_EQ(&rules.mapRuleOf(word), &mapRule(game, word)) << value;
+            ASSERT_EQ(&rules.objectRuleOf(word), &objectRule(game, word)) << value;
+        }
+    }
+}
+
 void expectSameReach(const Reach& a, const Reach& b, const std::string& what) {
     EXPECT_EQ(a.skill, b.skill) << what;
     EXPECT_EQ(a.rows, b.rows) << what;

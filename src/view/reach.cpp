@@ -270,16 +270,17 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     markEdges(s);
     bool wolf = !countsPointsAndInformants(s.game);
     std::vector<uint8_t> parameter = parameterCells(s);
+    const GameRules rules = gameRules(s.game);
     for (size_t cell = 0; cell < n; cell++) {
         uint16_t mapValue = mapAt(s, cell);
         uint16_t objectValue = objectAt(s, cell);
-        const MapRule& map = s.mapRules[cell] = mapRule(s.game, mapValue);
+        const MapRule& map = s.mapRules[cell] = rules.mapRuleOf(mapValue);
         // On a door cell of Aliens of Gold and Planet Strike the object word
         // is the door's lock or its chain link, cleared at load; a parameter
         // is skipped by the scan: neither is an object.
         bool notAnObject = (!wolf && map.role == MapRole::Door) || parameter[cell];
         const ObjectRule& object =
-            *(s.objectRules[cell] = notAnObject ? &noObject : &objectRule(s.game, objectValue));
+            *(s.objectRules[cell] = notAnObject ? &noObject : &rules.objectRuleOf(objectValue));
         // A wall or a floor with nothing on it, most of a level, is only
         // that at every skill.
         if (object.role == ObjectRole::None && object.tier == Tier::All &&
