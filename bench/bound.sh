@@ -6,7 +6,8 @@
 #   - on tmpfs (/dev/shm), into a fresh folder (goal <= 1.08);
 #   - on the build directory's file system (a disk one: ext4 here), each
 #     program replacing the files of its own previous run (goal <= 1.05);
-#   - system calls of a run over existing files (strace -f -c; goal <= 1.2);
+#   - system calls of a run over existing files (strace -f -c; goal <= 1.2),
+#     and of a run into a folder without them;
 #   - page faults and peak resident memory of a run (GNU time), beside the
 #     bound's.
 #
@@ -82,18 +83,33 @@ echo "on $(df --output=fstype "$work" | tail -1), replacing the last run's files
      "(goal: planscan / bound <= 1.05):"
 round "$work"
 
-calls() {  # command...: the system calls of one run over existing files
-  (cd "$work" && strace -f -c -o "$work/calls" "$@" >/dev/null &&
-   awk '$NF == "total" { print $4 }' "$work/calls")
-  rm -f "$work/calls"
+calls() {  # folder command...: the system calls of one run in folder
+  local folder=$1
+  shift
+  (cd "$folder" && strace -f -c -o "$folder/calls" "$@" >/dev/null &&
+   awk '$NF == "total" { print $4 }' "$folder/calls")
+  rm -f "$folder/calls"
 }
-mine=$(calls "$planscan" "${run[@]}")
-least=$(calls "$tools/planscan_bound" "${inputs[@]}" --outputs "${outputs[@]}")
-echo "system calls over existing files on $(df --output=fstype "$work" | tail -1) (strace -f -c; goal <= 1.2):"
-printf '  planscan %d, bound %d: %.2f\n' "$mine" "$least" "$(echo "$mine / $least" | bc -l)"
-if [ -n "$other" ]; then
-  printf '  other %d\n' "$(calls "$other" "${run[@]}")"
-fi
+freshFolder=$(mktemp -d -p "$work" fresh.XXXXXX)
+(cd "$work" && cp "${inputs[@]}" "$freshFolder")
+for folder in "$work" "$freshFolder"; do
+  if [ "$folder" = "$work" ]; then
+    echo "system calls over existing files on $(df --output=fstype "$work" | tail -1)" \
+         "(strace -f -c; goal <= 1.2):"
+  else
+    echo "system calls into a folder without the outputs:"
+  fi
+  mine=$(calls "$folder" "$planscan" "${run[@]}")
+  [ "$folder" = "$freshFolder" ] && rm -f "$freshFolder"/PSCN*
+  least=$(calls "$folder" "$tools/planscan_bound" "${inputs[@]}" --outputs "${outputs[@]}")
+  [ "$folder" = "$freshFolder" ] && rm -f "$freshFolder"/PSCN*
+  printf '  planscan %d, bound %d: %.2f\n' "$mine" "$least" "$(echo "$mine / $least" | bc -l)"
+  if [ -n "$other" ]; then
+    printf '  other %d\n' "$(calls "$folder" "$other" "${run[@]}")"
+    [ "$folder" = "$freshFolder" ] && rm -f "$freshFolder"/PSCN*
+  fi
+done
+rm -rf "$freshFolder"  # (inside $work, which the trap removes too)
 
 faults() {  # command...: minor page faults and peak memory of one run
   (cd "$work" && /usr/bin/time -f '%R page faults, %M KiB' "$@" 2>&1 >/dev/null | tail -1)

@@ -31,7 +31,9 @@ inline bool isOneOf(const FileIdentity& file, std::span<const FileIdentity> inpu
 // on the null device, so that no file the run opens takes its place.
 void openClosedStandardStreams();
 
-// Puts the console streams into the byte-exact mode the program writes in.
+// Puts the console streams into the byte-exact mode the program writes in,
+// standard output buffered by lines on a terminal and in blocks elsewhere.
+// Call it before anything is written to or read from them.
 void preparePlatformConsole();
 
 // True when standard output is a terminal, where someone sees what is written.
@@ -67,6 +69,25 @@ inline std::string joinPath(const std::string& folder, const std::string& name) 
 // code page of the C runtime's file names).
 size_t fileNameOffset(const std::string& path);
 
+// Lists the names in folder once, for the look-ups of inputs and the
+// checks of outputs in that folder that follow, until dropFolderListing (or
+// the next holdFolderListing, which lists anew). While it is held:
+//   - openIgnoringCase in folder opens only names the listing holds, in any
+//     case (the exact name first where one matches), as it would have found
+//     them when listed;
+//   - openOutput asks the system nothing about a final name in folder that
+//     the listing holds in no case: no file stood there when it was listed,
+//     and whatever stands there by the rename is replaced by it, never
+//     written through (a directory makes the rename, and so the output,
+//     fail). Every name the listing holds is checked as it always is.
+// So hold it only while the folder changes by the caller's own outputs,
+// each written once. Nothing is held when the folder cannot be listed; on
+// Windows nothing ever is, and every look-up asks the system.
+void holdFolderListing(const std::string& folder);
+
+// Gives up the listing: every look-up asks the system again.
+void dropFolderListing();
+
 // Opens an input file for reading as bytes; nullptr when it does not open.
 // A directory opens and every read from it fails, on every platform alike.
 // Never blocks and never reads without end: a FIFO, a socket or a device is
@@ -76,10 +97,10 @@ std::FILE* openInput(const std::string& path, FileIdentity* identity = nullptr);
 
 // Opens name in folder for reading as bytes, as openInput does: the exact
 // name first, then a file whose name matches it without regard to case (the
-// first in byte order). Sets openedPath to the path actually opened (joinPath
-// of folder and the name on disk; on Windows, whose file system ignores case
-// itself, the name as the folder stores it). Returns nullptr when neither
-// opens.
+// first in byte order; but see holdFolderListing). Sets openedPath to the
+// path actually opened (joinPath of folder and the name on disk; on Windows,
+// whose file system ignores case itself, the name as the folder stores it).
+// Returns nullptr when neither opens.
 std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
                             std::string& openedPath, FileIdentity* identity = nullptr);
 
@@ -112,8 +133,10 @@ enum class OutputAccess { Stream, Descriptor };
 
 // Checks the final name, each judged on what it leads to, and opens where
 // the bytes go: refused, with nothing written, when it is one of inputs, a
-// directory, a FIFO, a socket or a file the user may not write. errorNumber,
-// when given, gets the errno value of the cause of a failure (0 if none).
+// directory, a FIFO, a socket or a file the user may not write (a name that
+// a held listing does not hold is taken as free: holdFolderListing).
+// errorNumber, when given, gets the errno value of the cause of a failure (0
+// if none).
 OutputRefusal openOutput(OutputFile& output, const std::string& path,
                          std::span<const FileIdentity> inputs, int* errorNumber = nullptr,
                          OutputAccess access = OutputAccess::Stream);

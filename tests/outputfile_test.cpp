@@ -1,11 +1,13 @@
 // outputfile_test.cpp: the platform's output files in process: what a
-// failed or abandoned output leaves, and the refusals judged on the name.
+// failed or abandoned output leaves, the refusals judged on the name, and
+// what a held listing of the folder changes in look-ups and checks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "gamewriter.h"
@@ -32,6 +34,12 @@ size_t entryCount(const std::string& folder) {
         count++;
     return count;
 }
+
+// The folder listed for the test's look-ups, given up however it ends.
+struct HeldListing {
+    explicit HeldListing(const std::string& folder) { holdFolderListing(folder); }
+    ~HeldListing() { dropFolderListing(); }
+};
 
 bool put(OutputFile& output, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), output.handle) == text.size();
@@ -134,17 +142,93 @@ TEST(OutputFile, RefusalsAreJudgedOnWhatTheNameLeadsTo) {
         {"fifo", OutputRefusal::Special},       {"to-fifo", OutputRefusal::Special},
         {"missing/out", OutputRefusal::Failed},
     };
-    for (const auto& c : cases) {
-        OutputFile output;
-        int cause = -1;
-        EXPECT_EQ(openOutput(output, scratch.path(c.name), inputs, &cause), c.refusal) << c.name;
-        EXPECT_EQ(output.handle, nullptr) << c.name;
-        if (c.refusal == OutputRefusal::Failed) {
-            EXPECT_EQ(cause, ENOENT);
+    // A listing of the folder holds every one of these names: each is still
+    // checked on what it leads to.
+    for (bool listed : {false, true}) {
+        std::optional<HeldListing> held;
+        if (listed)
+            held.emplace(scratch.folder);
+        for (const auto& c : cases) {
+            OutputFile output;
+            int cause = -1;
+            EXPECT_EQ(openOutput(output, scratch.path(c.name), inputs, &cause), c.refusal)
+                << c.name << (listed ? ", listed" : "");
+            EXPECT_EQ(output.handle, nullptr) << c.name;
+            if (c.refusal == OutputRefusal::Failed) {
+                EXPECT_EQ(cause, ENOENT);
+            }
         }
     }
     EXPECT_EQ(readWholeFile(input).value_or(""), "input\n");
     EXPECT_EQ(entryCount(scratch.folder), 6u);  // nothing made
+}
+
+// A name the held listing does not hold is taken as free, unasked; whatever
+// stands there by the time the output is complete is replaced by its rename,
+// never written through: a link gives way to the new file (its target kept,
+// a dangling one's not made), and a directory makes the output fail with
+// nothing left behind. Given up, the listing no longer answers.
+TEST(OutputFile, ANameMadeAfterTheListingIsReplacedNeverWrittenThrough) {
+    Scratch scratch;
+    const std::string victim = scratch.path("victim.txt");
+    ASSERT_EQ(writeFileBytes(victim, std::string("victim\n")), 0);
+    {
+        HeldListing held(scratch.folder);
+        ASSERT_EQ(symlink("victim.txt", scratch.path("to-victim").c_str()), 0);
+        ASSERT_EQ(symlink("made.txt", scratch.path("dangling").c_str()), 0);
+        ASSERT_EQ(mkdir(scratch.path("folder").c_str(), 0755), 0);
+        const struct {
+            const char* name;
+            bool replaced;
+        } cases[] = {{"to-victim", true}, {"dangling", true}, {"folder", false}};
+        for (const auto& c : cases) {
+            OutputFile output;
+            ASSERT_EQ(openOutput(output, scratch.path(c.name), {}), OutputRefusal::None) << c.name;
+            EXPECT_TRUE(put(output, "new\n"));
+            EXPECT_EQ(closeOutput(output, true), c.replaced) << c.name;
+            struct stat status;
+            ASSERT_EQ(lstat(scratch.path(c.name).c_str(), &status), 0) << c.name;
+            if (c.replaced) {
+                EXPECT_TRUE(S_ISREG(status.st_mode)) << c.name;
+                EXPECT_EQ(readWholeFile(scratch.path(c.name)).value_or(""), "new\n") << c.name;
+            } else {
+                EXPECT_TRUE(S_ISDIR(status.st_mode)) << c.name;
+            }
+        }
+        EXPECT_EQ(readWholeFile(victim).value_or(""), "victim\n");
+        EXPECT_FALSE(fs::exists(scratch.path("made.txt")));
+        EXPECT_EQ(entryCount(scratch.folder), 4u);  // no temporary left
+    }
+    OutputFile output;
+    EXPECT_EQ(openOutput(output, scratch.path("folder"), {}), OutputRefusal::Directory);
+}
+
+// While a listing is held, an input is looked up in it: of the names it
+// holds in another case the first in byte order opens, under its own name;
+// one made after the listing is not found (its identity left unknown) until
+// the listing is given up.
+TEST(OutputFile, AHeldListingIsWhatInputLookUpsSee) {
+    Scratch scratch;
+    for (const char* name :
+         {"maptemp.bs6", "MAPTEMP.BS", "maptemp.BS6", "Maptemp.bs6", "MAPTEMP.BS60"})
+        ASSERT_EQ(writeFileBytes(scratch.path(name), std::string("data")), 0);
+    std::string opened;
+    FileIdentity identity;
+    {
+        HeldListing held(scratch.folder);
+        ASSERT_EQ(writeFileBytes(scratch.path("GAMEMAPS.BS6"), std::string("later")), 0);
+        std::FILE* file = openIgnoringCase(scratch.folder, "MAPTEMP.BS6", opened, &identity);
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+        EXPECT_EQ(opened, scratch.path("Maptemp.bs6"));
+        EXPECT_TRUE(identity.known);
+        EXPECT_EQ(openIgnoringCase(scratch.folder, "GAMEMAPS.BS6", opened, &identity), nullptr);
+        EXPECT_FALSE(identity.known);
+    }
+    std::FILE* file = openIgnoringCase(scratch.folder, "GAMEMAPS.BS6", opened, &identity);
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(opened, scratch.path("GAMEMAPS.BS6"));
 }
 
 TEST(OutputFile, AFileTheUserMayNotWriteIsRefused) {

@@ -1,6 +1,8 @@
-// textfile_test.cpp: an output file whose writer is left by an exception.
+// textfile_test.cpp: an output file whose writer is left by an exception, and
+// the numbers the files build in place.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -53,6 +55,26 @@ TEST(TextFile, AFileLeftByAnExceptionIsGivenUp) {
     }
     EXPECT_EQ(readWholeFile(path).value_or(""), "new\r\n");
     removeScratchFolder(folder);
+}
+
+// The fixed-column numbers are printf's, at the widths the files use and
+// at the ends of their range (a number wider than its width is written whole).
+TEST(TextFile, NumbersBuiltInPlaceAreWhatPrintfWrites) {
+    const unsigned values[] = {0,     1,      9,         10,         15,         16,
+                               99,    100,    255,       256,        4095,       65535,
+                               99999, 100000, 999999999, 1000000000, 4294967295u};
+    for (unsigned value : values) {
+        for (int width : {0, 1, 2, 4, 5, 6, 12}) {
+            char expected[32];
+            char written[32];
+            std::snprintf(expected, sizeof expected, "%*x", width, value);
+            EXPECT_EQ(std::string(written, putHexRight(written, value, width)), expected);
+            std::snprintf(expected, sizeof expected, "%0*x", width, value);
+            EXPECT_EQ(std::string(written, putHexZeroPadded(written, value, width)), expected);
+            std::snprintf(expected, sizeof expected, "%*u", width, value);
+            EXPECT_EQ(std::string(written, putDecimalRight(written, value, width)), expected);
+        }
+    }
 }
 
 }  // namespace

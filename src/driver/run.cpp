@@ -11,6 +11,7 @@
 #include "driver.h"
 #include "gamedata.h"
 #include "listing.h"
+#include "platform.h"
 #include "summary.h"
 
 namespace {
@@ -28,7 +29,8 @@ constexpr size_t answerLineLimit = size_t{1} << 20;  // characters of a line rea
 SymbolTables symbolTables;
 LevelData levelData;  // overwritten by every level read
 ListingRulesHandle listingRules;
-EpisodeWalk episodeWalk;  // the chosen episode, with the counts of the levels read
+EpisodeWalk episodeWalk;      // the chosen episode, with the counts of the levels read
+bool promptAnswered = false;  // an answer was read since the folder was listed
 
 // ---------------------------------------------------------------- messages
 
@@ -82,6 +84,7 @@ int endConsole(int status) {
 // is no answer.
 bool readAnswer(std::string& answer) {
     std::fflush(stdout);
+    promptAnswered = true;
     answer.clear();
     int c = std::getchar();
     if (c == EOF)
@@ -232,8 +235,20 @@ Failure loadSymbols(const std::string& installedConfig, RunInputs& inputs) {
                              &inputs.config);
 }
 
+// The current folder, where the run finds its inputs and writes its
+// outputs, listed once for its look-ups and the checks of its output names
+// (holdFolderListing), and given up when the run ends, however it ends.
+struct RunFolderListing {
+    RunFolderListing() {
+        holdFolderListing("");
+        promptAnswered = false;
+    }
+    ~RunFolderListing() { dropFolderListing(); }
+};
+
 // The steps from the map header on; returns the exit status.
 int runSteps(const std::string& installedConfig) {
+    RunFolderListing folderListing;
     // The data file stays open for every level read of the run.
     Game game;
     if (Failure failure = findMapHeader("", game.header, &game.inputs.mapHeader); failure.failed())
@@ -245,6 +260,8 @@ int runSteps(const std::string& installedConfig) {
     std::printf("Found episodes: %s\n\n", foundRanges[game.header.mapHeaderVariant]);
     if (!chooseEpisode(game.header) || !chooseLevels())
         return 0;
+    if (promptAnswered)
+        holdFolderListing("");  // listed anew: the folder may have changed while the user chose
     std::printf("\n");
     if (Failure failure = findDataFile("", game.header, game.dataFile, &game.inputs.dataFile,
                                        &game.dataHandle.handle);

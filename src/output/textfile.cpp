@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -97,43 +98,51 @@ int closeTextFile(TextFile& file) {
 
 namespace {
 
-// value in lowercase hex, padded with fill to width characters.
-char* putHex(char* out, unsigned value, int width, char fill) {
-    char digits[2 * sizeof value];
-    int count = 0;
-    do {
-        digits[count++] = hexDigits[value & 15];
-        value >>= 4;
-    } while (value != 0);
-    for (int pad = width - count; pad > 0; pad--)
-        *out++ = fill;
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
+// Each writes its digits from the right end of its field, which is known
+// once they are counted: every byte once, no digit kept aside and copied.
+
+// The number of hex digits of value.
+int hexDigitCount(unsigned value) {
+    int count = 1;
+    for (unsigned rest = value >> 4; rest != 0; rest >>= 4)
+        count++;
+    return count;
+}
+
+// The hex digits of value, digitCount of them (high zeros included), ending
+// at end.
+void putHexDigitsBefore(char* end, unsigned value, int digitCount) {
+    for (char* at = end; digitCount > 0; digitCount--, value >>= 4)
+        *--at = hexDigits[value & 15];
 }
 
 }  // namespace
 
 char* putHexRight(char* out, unsigned value, int width) {
-    return putHex(out, value, width, ' ');
+    const int count = hexDigitCount(value);
+    for (int pad = width - count; pad > 0; pad--)
+        *out++ = ' ';
+    putHexDigitsBefore(out + count, value, count);
+    return out + count;
 }
 
 char* putHexZeroPadded(char* out, unsigned value, int digitCount) {
-    return putHex(out, value, digitCount, '0');
+    // The padding is the digits of the high zeros.
+    const int count = std::max(digitCount, hexDigitCount(value));
+    putHexDigitsBefore(out + count, value, count);
+    return out + count;
 }
 
 char* putDecimalRight(char* out, unsigned value, int width) {
-    char digits[3 * sizeof value];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    int count = 1;
+    for (uint64_t power = 10; power <= value; power *= 10)
+        count++;
     for (int pad = width - count; pad > 0; pad--)
         *out++ = ' ';
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
+    char* const end = out + count;
+    for (char* at = end; at != out; value /= 10)
+        *--at = static_cast<char>('0' + value % 10);
+    return end;
 }
 
 char* putLineEnd(char* out) {

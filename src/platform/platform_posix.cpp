@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <filesystem>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -38,27 +39,25 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Names in folder that match name without regard to case, in byte order. A
-// directory that cannot be listed simply matches nothing.
-std::vector<std::string> matchingNames(const std::string& folder, const std::string& name) {
-    std::vector<std::string> matches;
-    std::error_code error;
-    std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error);
-    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        std::string candidate = entry->path().filename().string();
-        if (sameIgnoringCase(candidate, name))
-            matches.push_back(candidate);
+// The names in folder, "." and ".." left out, in the order the system lists
+// them. False when the folder cannot be listed, or not to its end; names
+// then holds those listed so far.
+bool listNames(const std::string& folder, std::vector<std::string>& names) {
+    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+    if (!entries)
+        return false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(entries);
+        if (!entry)
+            break;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.emplace_back(name);
     }
-    std::sort(matches.begin(), matches.end());
-    return matches;
-}
-
-FileIdentity identityOf(const struct stat& status) {
-    return {true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-}
-
-bool isFileOrDirectory(const struct stat& status) {
-    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+    const bool complete = errno == 0;
+    closedir(entries);
+    return complete;
 }
 
 // What holds the file at path.
@@ -67,6 +66,93 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Names in folder that match name without regard to case, in byte order. A
+// directory that cannot be listed simply matches nothing.
+std::vector<std::string> matchingNames(const std::string& folder, const std::string& name) {
+    std::vector<std::string> names;
+    listNames(folder, names);
+    std::vector<std::string> matches;
+    for (std::string& candidate : names)
+        if (sameIgnoringCase(candidate, name))
+            matches.push_back(std::move(candidate));
+    std::sort(matches.begin(), matches.end());
+    return matches;
+}
+
+// The names of the folder a run holds listed (holdFolderListing), each under
+// its key, the name with its ASCII letters in upper case: sorted by key, and
+// names of one key in byte order.
+struct ListedName {
+    std::string key;
+    std::string name;
+};
+
+struct FolderListing {
+    bool held = false;
+    std::string folder;  // "." for the current folder, as folderOf gives it
+    std::vector<ListedName> names;
+    // A name with a byte above 127: a file system that ignores case may
+    // match it to a name in ways the key does not (Unicode folding).
+    bool beyondAscii = false;
+};
+
+FolderListing listing;
+
+std::string upperKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        c = asciiUpper(c);
+    return key;
+}
+
+std::string listingFolderOf(const std::string& folder) {
+    return folder.empty() ? "." : folder;
+}
+
+bool listingCovers(const std::string& folder) {
+    return listing.held && listing.folder == listingFolderOf(folder);
+}
+
+// The listed names that match name without regard to case, in byte order.
+std::vector<std::string> listedMatches(const std::string& name) {
+    const auto [first, last] =
+        std::ranges::equal_range(listing.names, upperKey(name), std::less<>{}, &ListedName::key);
+    std::vector<std::string> matches;
+    for (auto entry = first; entry != last; ++entry)
+        matches.push_back(entry->name);
+    return matches;
+}
+
+// True when the listing may hold name in some case, so that a file system
+// that ignores case could find a file under name itself.
+bool mayBeListed(const std::string& name) {
+    return listing.beyondAscii || std::ranges::binary_search(listing.names, upperKey(name),
+                                                             std::less<>{}, &ListedName::key);
+}
+
+// True when path names a file that the held listing shows was not there:
+// the last name of path, in the listed folder, matches no listed name.
+bool listedAsFree(const std::string& path) {
+    const std::string name = path.substr(fileNameOffset(path));
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return listingCovers(folderOf(path)) && !mayBeListed(name);
+}
+
+// The process id, asked once: it names every temporary of the run.
+pid_t thisProcess() {
+    static const pid_t process = getpid();
+    return process;
+}
+
+FileIdentity identityOf(const struct stat& status) {
+    return {true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+bool isFileOrDirectory(const struct stat& status) {
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
 }
 
 // A FIFO, a socket or a device is read as a directory of that name would be:
@@ -191,8 +277,7 @@ int openDeviceInPlace(const std::string& path, std::span<const FileIdentity> inp
 // alone and the next name tried.
 int createTemporary(const std::string& path, std::string& temporary) {
     static unsigned counter = 0;
-    static const pid_t process = getpid();  // asked once: it names every temporary of the run
-    const std::string stem = path + ".tmp" + std::to_string(process) + "-";
+    const std::string stem = path + ".tmp" + std::to_string(thisProcess()) + "-";
     for (int attempt = 0; attempt < 1000; attempt++) {
         temporary = stem + std::to_string(counter++);
         int descriptor =
@@ -229,7 +314,8 @@ pid_t temporaryMaker(const std::string& entry, const std::string& last) {
 
 // The names in folder that may be temporaries: read once for each folder in
 // turn (a run writes its outputs into one or two), so that a run of many
-// outputs does not read a large folder once for each.
+// outputs does not read a large folder once for each; taken from the held
+// listing where it covers the folder.
 const std::vector<std::string>& temporaryLikeNames(const std::string& folder) {
     static std::string lastFolder;
     static std::vector<std::string> names;
@@ -237,12 +323,14 @@ const std::vector<std::string>& temporaryLikeNames(const std::string& folder) {
     if (read && folder == lastFolder)
         return names;
     names.clear();
-    if (DIR* entries = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(entries))
-            if (std::string(entry->d_name).find(".tmp") != std::string::npos)
-                names.emplace_back(entry->d_name);
-        closedir(entries);
+    if (listingCovers(folder)) {
+        for (const ListedName& entry : listing.names)
+            names.push_back(entry.name);
+    } else {
+        listNames(folder, names);
     }
+    std::erase_if(names,
+                  [](const std::string& name) { return name.find(".tmp") == std::string::npos; });
     lastFolder = folder;
     read = true;
     return names;
@@ -258,7 +346,7 @@ void removeLeftTemporaries(const std::string& path) {
     const std::string prefix = path.substr(0, fileNameOffset(path));
     for (const std::string& entry : temporaryLikeNames(folder)) {
         const pid_t maker = temporaryMaker(entry, last);
-        if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH)
+        if (maker <= 0 || maker == thisProcess() || kill(maker, 0) == 0 || errno != ESRCH)
             continue;
         const std::string leftover = prefix + entry;
         struct stat status;
@@ -282,14 +370,28 @@ bool putInPlace(const OutputFile& output) {
 }  // namespace
 
 void openClosedStandardStreams() {
-    // Descriptors are handed out lowest first: each one found closed is
-    // taken by the null device opened next.
-    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; descriptor++)
-        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF)
-            open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    // One poll of the three, which waits for nothing, marks each that is not
+    // open (POLLNVAL); asked one by one where it fails. Descriptors are
+    // handed out lowest first: each one found closed is taken by the null
+    // device opened next.
+    pollfd streams[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+    const bool polled = poll(streams, std::size(streams), 0) >= 0;
+    for (const pollfd& stream : streams) {
+        const bool closed = polled ? (stream.revents & POLLNVAL) != 0
+                                   : fcntl(stream.fd, F_GETFD) == -1 && errno == EBADF;
+        if (closed)
+            open("/dev/null", stream.fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
 }
 
-void preparePlatformConsole() {}
+void preparePlatformConsole() {
+    // The buffering the C library would choose at the first write, chosen
+    // with one question (a terminal?) where it would ask two (what kind of
+    // file, then a terminal?).
+    static char outputBuffer[BUFSIZ];
+    std::setvbuf(stdout, outputBuffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF,
+                 sizeof outputBuffer);
+}
 
 bool consoleOutputIsTerminal() {
     return isatty(STDOUT_FILENO) != 0;
@@ -438,6 +540,32 @@ size_t fileNameOffset(const std::string& path) {
     return separator == std::string::npos ? 0 : separator + 1;
 }
 
+void holdFolderListing(const std::string& folder) {
+    listing = {};
+    std::vector<std::string> names;
+    if (!listNames(folder, names))
+        return;  // a folder not listed to its end holds nothing
+    listing.names.reserve(names.size());
+    for (std::string& name : names) {
+        listing.beyondAscii =
+            listing.beyondAscii || std::any_of(name.begin(), name.end(), [](char c) {
+                return static_cast<unsigned char>(c) > 127;
+            });
+        std::string key = upperKey(name);
+        listing.names.push_back({std::move(key), std::move(name)});
+    }
+    std::sort(listing.names.begin(), listing.names.end(),
+              [](const ListedName& a, const ListedName& b) {
+                  return a.key != b.key ? a.key < b.key : a.name < b.name;
+              });
+    listing.folder = listingFolderOf(folder);
+    listing.held = true;
+}
+
+void dropFolderListing() {
+    listing = {};
+}
+
 std::FILE* openInput(const std::string& path, FileIdentity* identity) {
     if (identity)
         *identity = {};
@@ -466,12 +594,20 @@ std::FILE* openInput(const std::string& path, FileIdentity* identity) {
 
 std::FILE* openIgnoringCase(const std::string& folder, const std::string& name,
                             std::string& openedPath, FileIdentity* identity) {
+    // A held listing tells which names are there: a name it holds in no case
+    // is not opened at all.
+    if (identity)
+        *identity = {};
+    const bool listed = listingCovers(folder);
     std::string exact = joinPath(folder, name);
-    if (std::FILE* file = openInput(exact, identity)) {
-        openedPath = exact;
-        return file;
+    if (!listed || mayBeListed(name)) {
+        if (std::FILE* file = openInput(exact, identity)) {
+            openedPath = exact;
+            return file;
+        }
     }
-    for (const std::string& candidate : matchingNames(folder, name)) {
+    for (const std::string& candidate :
+         listed ? listedMatches(name) : matchingNames(folder, name)) {
         std::string path = joinPath(folder, candidate);
         if (std::FILE* file = openInput(path, identity)) {
             openedPath = path;
@@ -489,8 +625,9 @@ OutputRefusal openOutput(OutputFile& output, const std::string& path,
     if (errorNumber)
         *errorNumber = 0;
     OutputStatus existing;
-    bool exists = statusOf(path, existing);
-    if (!exists && errno != ENOENT) {
+    const bool free = listedAsFree(path);
+    bool exists = !free && statusOf(path, existing);
+    if (!exists && !free && errno != ENOENT) {
         if (errorNumber)
             *errorNumber = errno;
         return OutputRefusal::Failed;

@@ -342,6 +342,11 @@ size_t fileNameOffset(const std::string& path) {
     return separator == std::string::npos ? 0 : separator + 1;
 }
 
+// Every look-up asks the file system, which ignores case itself.
+void holdFolderListing(const std::string&) {}
+
+void dropFolderListing() {}
+
 // A directory opens as a stream whose every read fails, as on POSIX; a pipe
 // or a device is taken as a directory of that name is: the stream of the
 // folder that holds it.
