@@ -1092,9 +1092,9 @@ struct Analysis {
         if (s.game != GameId::AliensOfGold)
             return;
         std::vector<uint8_t> switched(s.groupCells.size(), 0);
-        for (uint32_t group : s.switchGroup)
-            if (group != noCell)
-                switched[group] = 1;
+        for (uint32_t cell : s.notable)
+            if (s.switchGroup[cell] != noCell)
+                switched[s.switchGroup[cell]] = 1;
         for (uint8_t worked : switched)
             if (!worked) {
                 notModelled(
