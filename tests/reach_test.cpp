@@ -552,7 +552,7 @@ TEST(Reach, AllSkillsAtOnceAsEachAlone) {
             for (size_t i = 0; i < map.size(); i++) {
                 uint16_t pick = next();
                 map[i] = pick % 3 == 0 ? static_cast<uint16_t>(pick % 220) : floorValue;
-                objects[i] = pick % 2 == 0 ? static_cast<uint16_t>(next() % 640) : 0;
+                objects[i] = pick % 2 == 0 ? static_cast<uint16_t>(next() % 640) : uint16_t{0};
                 if (objectRule(c.game, objects[i]).tier != Tier::All) {
                     if (!c.tiered)
                         objects[i] = 0;

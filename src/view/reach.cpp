@@ -90,7 +90,7 @@ unsigned rowOf(const Setup& s, size_t cell) {
 // The floods take several steps from every cell they reach: the level's
 // edges are marked once, so that a step is an addition.
 uint32_t step(const Setup& s, uint32_t cell, int direction) {
-    if (cell == noCell || ((s.marks[cell] >> direction) & 1u))
+    if (cell == noCell || ((s.marks[cell] >> direction) & 1))
         return noCell;
     return cell + s.stepOffset[direction];
 }
