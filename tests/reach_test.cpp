@@ -570,6 +570,29 @@ TEST(Reach, AllSkillsAtOnceAsEachAlone) {
                                     std::to_string(static_cast<int>(c.game)) + ", floor " +
                                     std::to_string(floor));
         }
+    // An enemy of the hardest skill alone, in the way of a push wall: at the
+    // other skills the wall moves, at the hardest it does not, though the
+    // enemy's cell is walked alike at all three.
+    for (GameId game : {GameId::AliensOfGold, GameId::PlanetStrike, GameId::Wolfenstein3D,
+                        GameId::SpearOfDestiny}) {
+        uint16_t hardEnemy = 0;
+        for (unsigned value = 1; value < 640 && hardEnemy == 0; value++) {
+            const ObjectRule& rule = objectRule(game, static_cast<uint16_t>(value));
+            if (rule.role == ObjectRole::Enemy && rule.tier == Tier::HardOnly &&
+                !(rule.flags & (Sealed | Egg)) && rule.key < 0)
+                hardEnemy = static_cast<uint16_t>(value);
+        }
+        ASSERT_NE(hardEnemy, 0) << static_cast<int>(game);
+        TestLevel level(game, {"########", "#@.P...#", "########"});
+        level.object(4, 1, hardEnemy);
+        std::vector<Reach> all = analyseReachAllSkills(
+            {game, level.width, level.height, level.map.data(), level.objects.data(), 5});
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_NE(all[0].rows[1], all[2].rows[1]) << static_cast<int>(game);
+        for (Skill skill : {Skill::Easy, Skill::Medium, Skill::Hard})
+            expectSameReach(all[static_cast<size_t>(skill)], level.at(skill),
+                            std::string("a push wall stopped, ") + skillName(skill));
+    }
     std::vector<Reach> empty =
         analyseReachAllSkills({GameId::AliensOfGold, 0, 0, nullptr, nullptr, -1});
     ASSERT_EQ(empty.size(), 3u);

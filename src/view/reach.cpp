@@ -340,11 +340,22 @@ bool samePlacements(const Setup& s, Skill a, Skill b) {
 
 // The setup at another skill: only the cells of objects placed at some
 // skills change. Which cells are doors, push walls, barriers and starts does
-// not depend on the skill, so the lists of them stay.
-void changeSkill(Setup& s, Skill skill) {
+// not depend on the skill, so the lists of them stay. True when every cell
+// is to a walker as it was (an enemy placed or not that neither seals its
+// cell, drops a key nor stops a push wall): then every flood is as it was.
+bool changeSkill(Setup& s, Skill skill) {
     s.skill = skill;
-    for (uint32_t cell : s.tiered)
+    bool walkedAlike = true;
+    for (uint32_t cell : s.tiered) {
+        Base base = s.base[cell];
+        int8_t key = s.keyAt[cell];
+        uint8_t stops = s.stopsPush[cell];
         placeCell(s, cell);
+        // What stops a push wall matters only where there is one.
+        walkedAlike = walkedAlike && base == s.base[cell] && key == s.keyAt[cell] &&
+                      (stops == s.stopsPush[cell] || s.pushWalls.empty());
+    }
+    return walkedAlike;
 }
 
 // ---------------------------------------------------------------- one flood
@@ -724,34 +735,40 @@ bool metNoKey(const Setup& s, const Flood& f) {
     return true;
 }
 
+// The floods of a level made so far, each once, with the means each stands
+// for; a deque, so that a flood handed out stays where it is. Kept from one
+// skill to the next where the level is walked alike at both.
+struct Floods {
+    std::deque<Flood> made;
+    std::vector<std::pair<Means, const Flood*>> of;
+};
+
 struct Analysis {
     const Setup& s;
     Reach reach;
-    // The floods made, each once, with the means each stands for; a deque,
-    // so that a flood handed out stays where it is.
-    std::deque<Flood> floods;
-    std::vector<std::pair<Means, const Flood*>> floodOf;
+    Floods& floods;
     const Flood& none;  // no keys, no push walls
     const Flood& keys;  // keys collected, no push walls
     const Flood& all;   // keys collected, walls pushed
 
-    Analysis(const Setup& setup)
+    Analysis(const Setup& setup, Floods& made)
         : s(setup),
+          floods(made),
           none(under({false, 0, false})),
           keys(metNoKey(s, none) ? alias({true, 0, false}, none) : under({true, 0, false})),
           all(under({true, 0, true})) {}
 
     // The flood of the level under these means, made when first asked for.
     const Flood& under(const Means& means) {
-        for (const auto& [known, flooded] : floodOf)
+        for (const auto& [known, flooded] : floods.of)
             if (sameFlood(s, known, means))
                 return *flooded;
-        floods.push_back(flood(s, means));
-        floodOf.push_back({means, &floods.back()});
-        return floods.back();
+        floods.made.push_back(flood(s, means));
+        floods.of.push_back({means, &floods.made.back()});
+        return floods.made.back();
     }
     const Flood& alias(const Means& means, const Flood& same) {
-        floodOf.push_back({means, &same});
+        floods.of.push_back({means, &same});
         return same;
     }
 
@@ -1225,21 +1242,24 @@ std::string cellAddress(unsigned column, unsigned row) {
 
 Reach analyseReach(const ReachLevel& level, Skill skill) {
     Setup setup = readLevel(level, skill);
-    Analysis analysis(setup);
+    Floods floods;
+    Analysis analysis(setup, floods);
     return analysis.run();
 }
 
 std::vector<Reach> analyseReachAllSkills(const ReachLevel& level) {
     std::vector<Reach> reaches;
     Setup setup = readLevel(level, Skill::Easy);
+    Floods floods;
     for (Skill skill : {Skill::Easy, Skill::Medium, Skill::Hard}) {
         if (!reaches.empty() && samePlacements(setup, setup.skill, skill)) {
             reaches.push_back(reaches.back());
             reaches.back().skill = skill;
             continue;
         }
-        changeSkill(setup, skill);
-        Analysis analysis(setup);
+        if (!changeSkill(setup, skill))
+            floods = Floods{};
+        Analysis analysis(setup, floods);
         reaches.push_back(analysis.run());
     }
     return reaches;
