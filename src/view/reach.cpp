@@ -98,11 +98,16 @@ uint32_t step(const Setup& s, uint32_t cell, int direction) {
 // Marks the sides of each cell that lie on the level's edge.
 void markEdges(Setup& s) {
     s.marks.assign(s.cellCount, 0);
-    for (size_t cell = 0, row = 0; row < s.height; row++)
-        for (size_t column = 0; column < s.width; column++, cell++)
-            s.marks[cell] =
-                static_cast<uint8_t>((column + 1 == s.width) << East | (row == 0) << North |
-                                     (column == 0) << West | (row + 1 == s.height) << South);
+    if (s.cellCount == 0)
+        return;
+    for (size_t column = 0; column < s.width; column++) {
+        s.marks[column] |= 1u << North;
+        s.marks[s.cellCount - s.width + column] |= 1u << South;
+    }
+    for (size_t row = 0; row < s.height; row++) {
+        s.marks[row * s.width] |= 1u << West;
+        s.marks[row * s.width + s.width - 1] |= 1u << East;
+    }
     for (int direction = 0; direction < 4; direction++)
         s.stepOffset[direction] =
             static_cast<uint32_t>(columnStep[direction] + rowStep[direction] * int64_t{s.width});
