@@ -131,14 +131,19 @@ json kindJson(const ViewLevel& level) {
 // A plane's cells as a JSON array of numbers. A plane is most of a level's
 // JSON: its numbers are written here, not made into a tree of 4096 values.
 void appendPlane(std::string& text, const std::vector<uint16_t>& plane) {
-    text += '[';
-    char digits[8];
+    // Written in place into room for the longest: '[', five digits and a
+    // comma a cell, ']'.
+    size_t from = text.size();
+    text.resize(from + plane.size() * 6 + 2);
+    char* out = text.data() + from;
+    *out++ = '[';
     for (size_t at = 0; at < plane.size(); at++) {
         if (at > 0)
-            text += ',';
-        text.append(digits, std::to_chars(digits, digits + sizeof digits, plane[at]).ptr);
+            *out++ = ',';
+        out = std::to_chars(out, out + 5, plane[at]).ptr;
     }
-    text += ']';
+    *out++ = ']';
+    text.resize(static_cast<size_t>(out - text.data()));
 }
 
 // A level of --json, its planes written by appendPlane.
