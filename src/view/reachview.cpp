@@ -121,10 +121,14 @@ std::vector<CellLink> levelLinks(GameId game, const ViewLevel& level) {
     size_t cells = static_cast<size_t>(level.width) * level.height;
     if (!level.readCleanly() || level.mapPlane.size() < cells || level.objectPlane.size() < cells)
         return links;
+    const GameRules rules = gameRules(game);
     for (size_t cell = 0; cell < cells; cell++) {
+        MapRole role = rules.mapRuleOf(level.mapPlane[cell]).role;
+        if (role != MapRole::DoorTrigger && role != MapRole::SmartTrigger &&
+            role != MapRole::TeleporterWall)
+            continue;
         unsigned column = static_cast<unsigned>(cell % level.width);
         unsigned row = static_cast<unsigned>(cell / level.width);
-        MapRole role = mapRule(game, level.mapPlane[cell]).role;
         uint16_t word = level.objectPlane[cell];
         unsigned toColumn, toRow;
         if (role == MapRole::DoorTrigger || role == MapRole::SmartTrigger) {
