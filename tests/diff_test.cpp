@@ -161,6 +161,22 @@ TEST(DiffTest, FindsWhatChangedAndSaysItByGroup) {
          {"Episode 1, level 0 (Floor0): 3844 map cells",
           "  3844 floor cells: area codes renumbered (1 -> 7, 2 -> 1)"},
          true},
+        {"renumbered floors whose objects changed are real changes",
+         [](ViewGame&, ViewGame& after) {
+             std::vector<uint16_t>& map = after.levels[0].mapPlane;
+             for (size_t i = 0, objects = 0; i < map.size(); i++) {
+                 if (map[i] != areaFloor + 1 && map[i] != areaFloor + 2)
+                     continue;
+                 map[i] =
+                     static_cast<uint16_t>(map[i] == areaFloor + 1 ? areaFloor + 7 : areaFloor + 1);
+                 if (objects++ < 2100)
+                     after.levels[0].objectPlane[i] = patrolHard;
+             }
+         },
+         {LevelStatus::Replaced, LevelStatus::Same, LevelStatus::Same},
+         {"Episode 1, level 0 (Floor0): replaced (3844 map cells, 2100 object cells changed, of "
+          "4096)"},
+         true},
         {"an area split is a change, not a renumbering",
          [](ViewGame&, ViewGame& after) {
              for (unsigned row = 1; row < 11; row++)
@@ -267,7 +283,13 @@ TEST(DiffTest, JsonHoldsEveryChangedCellWithItsGroups) {
     after.levels.pop_back();
     for (uint16_t& cell : after.levels[1].mapPlane)
         cell = wall;
-    json whole = json::parse(diffJson({&before, {}}, {&after, {}}, diffGames(before, after)));
+    // A description with quotes and a backslash.
+    after.tables->mapGroups[after.tables->mapValueGroups[vending]].description =
+        "Vending \"machine\" \\";
+    const std::string text = diffJson({&before, {}}, {&after, {}}, diffGames(before, after));
+    json whole = json::parse(text);
+    EXPECT_EQ(text, whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n")
+        << "written as the JSON library writes it";
     EXPECT_EQ(whole["old"]["title"], "old");
     EXPECT_EQ(whole["new"]["release"], "levels of no known release");
     EXPECT_TRUE(whole["differ"]);
@@ -283,6 +305,7 @@ TEST(DiffTest, JsonHoldsEveryChangedCellWithItsGroups) {
                  {"column": 10, "row": 10, "plane": "objects", "old": 108, "new": 0,
                   "oldGroup": 100, "newGroup": 1, "renumbered": false}])"));
     EXPECT_EQ(first["groups"][0]["old"], "Floor (area code 1)");
+    EXPECT_EQ(first["groups"][0]["new"], "Vending \"machine\" \\");
     EXPECT_EQ(first["groups"][1]["kind"], "removed");
     EXPECT_EQ(first["inventory"][0],
               json::parse(R"({"thing": "Sector Patrol", "old": {"easy": 2, "medium": 2, "hard": 2},

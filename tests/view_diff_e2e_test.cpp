@@ -170,6 +170,7 @@ TEST(ViewDiff, ThePageOfAComparison) {
     EXPECT_EQ(page.substr(0, 15), "<!DOCTYPE html>");
     EXPECT_NE(page.find("<title>new against old</title>"), std::string::npos);
     EXPECT_NE(page.find(R"("marks":[20,10,2])"), std::string::npos);
+    EXPECT_EQ(page.find(R"("counts":null)"), std::string::npos) << "each level's numbers shown";
     RunResult onStdout = runView({"--diff", "-o", "-", "old", "new"}, files);
     EXPECT_TRUE(exitedWith(onStdout, 0));
     EXPECT_EQ(onStdout.stdoutText, page);

@@ -2,6 +2,7 @@
 // page, read back by the tests' decoder, and the PNG files, decoded again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +119,21 @@ TEST(ImageEncoding, ManyColouredLevelAsAPalette) {
     expectDecodesAsDrawn(image, 3);
 }
 
+// An image of that many colours, scattered so that rows and neighbours
+// differ in every channel.
+Image scatteredImage(int width, int height, int colours) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    for (int i = 0; i < width * height; i++) {
+        uint32_t colour = static_cast<uint32_t>(i % colours) * 2654435761u >> 8;
+        image.pixels.push_back(static_cast<uint8_t>(colour >> 16));
+        image.pixels.push_back(static_cast<uint8_t>(colour >> 8));
+        image.pixels.push_back(static_cast<uint8_t>(colour));
+    }
+    return image;
+}
+
 // Up to 256 colours a palette, past that RGB; both decode to the pixels.
 TEST(ImageEncoding, PaletteUpTo256ColoursThenRgb) {
     struct Case {
@@ -129,21 +145,113 @@ TEST(ImageEncoding, PaletteUpTo256ColoursThenRgb) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
                      std::to_string(c.colours) + " colours");
-        Image image;
-        image.width = c.width;
-        image.height = c.height;
-        for (int i = 0; i < c.width * c.height; i++) {
-            // Scattered, so that rows and neighbours differ in every channel.
-            uint32_t colour = static_cast<uint32_t>(i % c.colours) * 2654435761u >> 8;
-            image.pixels.push_back(static_cast<uint8_t>(colour >> 16));
-            image.pixels.push_back(static_cast<uint8_t>(colour >> 8));
-            image.pixels.push_back(static_cast<uint8_t>(colour));
-        }
+        Image image = scatteredImage(c.width, c.height, c.colours);
         ASSERT_EQ(colourCount(image), static_cast<size_t>(c.colours));
         expectDecodesAsDrawn(image, c.colourType);
     }
     std::string bytes;
     EXPECT_FALSE(encodePng(Image{}, bytes)) << "no PNG has no pixels";
+}
+
+// The IDAT chunks' data of a PNG file, joined: its zlib stream.
+std::string zlibStreamOf(const std::string& bytes) {
+    std::string stream;
+    auto word = [&](size_t at) {
+        return static_cast<size_t>(static_cast<uint8_t>(bytes[at])) << 24 |
+               static_cast<size_t>(static_cast<uint8_t>(bytes[at + 1])) << 16 |
+               static_cast<size_t>(static_cast<uint8_t>(bytes[at + 2])) << 8 |
+               static_cast<uint8_t>(bytes[at + 3]);
+    };
+    for (size_t at = 8; at + 12 <= bytes.size(); at += 12 + word(at))
+        if (bytes.compare(at + 4, 4, "IDAT") == 0)
+            stream += bytes.substr(at + 8, word(at));
+    return stream;
+}
+
+// Adler-32 by its definition, a byte at a time.
+uint32_t plainAdler32(const std::string& data) {
+    uint32_t a = 1, b = 0;
+    for (char c : data) {
+        a = (a + static_cast<uint8_t>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+}
+
+// The stream is zlib's at its level (the header's level flags 1) and ends
+// with the Adler-32 of every row, however many repeat the row above: the
+// decoder of the other tests does not check the sum, which image viewers
+// that do would refuse.
+TEST(ImageEncoding, StreamEndsWithTheRowsAdler32) {
+    auto shaped = shapedGame(1);
+    Drawing drawing;
+    drawing.cellSize = 7;
+    drawing.legend = true;
+    Image rgbRepeated = scatteredImage(300, 1, 300);
+    rgbRepeated.height = 5;
+    for (int copy = 1; copy < 5; copy++)
+        rgbRepeated.pixels.insert(rgbRepeated.pixels.end(), rgbRepeated.pixels.begin(),
+                                  rgbRepeated.pixels.begin() + 900);
+    // Rows alike but for their last pixel, which changes from row to row.
+    Image lastPixels = rgbRepeated;
+    for (int y = 0; y < lastPixels.height; y++)
+        lastPixels.pixels[static_cast<size_t>(y * 900 + 899)] = static_cast<uint8_t>(y % 3 * 7);
+    const Image images[] = {
+        drawLevel(shaped->game, shaped->game.levels[0], drawing),
+        lastPixels,
+        scatteredImage(40, 30, 200),
+        scatteredImage(40, 30, 1200),
+        rgbRepeated,
+    };
+    for (const Image& image : images) {
+        SCOPED_TRACE(std::to_string(image.width) + " x " + std::to_string(image.height));
+        std::string bytes;
+        ASSERT_TRUE(encodePng(image, bytes));
+        std::string stream = zlibStreamOf(bytes);
+        ASSERT_GT(stream.size(), 6u);
+        EXPECT_EQ(stream.substr(0, 2), "\x78\x5E");
+        int size = 0;
+        char* rows = stbi_zlib_decode_malloc(stream.data(), static_cast<int>(stream.size()), &size);
+        ASSERT_NE(rows, nullptr);
+        std::string inflated(rows, static_cast<size_t>(size));
+        std::free(rows);
+        const int bytesAPixel = pngColourType(bytes) == 3 ? 1 : 3;
+        EXPECT_EQ(inflated.size(),
+                  static_cast<size_t>((image.width * bytesAPixel + 1) * image.height));
+        uint32_t stored = 0;
+        for (size_t i = stream.size() - 4; i < stream.size(); i++)
+            stored = stored << 8 | static_cast<uint8_t>(stream[i]);
+        EXPECT_EQ(stored, plainAdler32(inflated));
+    }
+}
+
+// The work kept from image to image (larger, smaller, RGB after a palette
+// and back, a failure between) leaves no trace: each file is the one a
+// fresh encoder writes.
+TEST(ImageEncoding, KeptWorkWritesWhatFreshWorkDoes) {
+    auto shaped = shapedGame(1);
+    Drawing drawing;
+    drawing.cellSize = 5;
+    drawing.legend = true;
+    const std::vector<Image> images = {
+        drawLevel(shaped->game, shaped->game.levels[0], drawing),
+        scatteredImage(40, 30, 1200),
+        scatteredImage(1, 1, 1),
+        Image{},
+        scatteredImage(257, 3, 200),
+        scatteredImage(300, 2, 600),
+    };
+    PngWork work;
+    for (int pass = 0; pass < 2; pass++)
+        for (size_t n = 0; n < images.size(); n++) {
+            const Image& image = images[pass == 0 ? n : images.size() - 1 - n];
+            SCOPED_TRACE(std::to_string(image.width) + " x " + std::to_string(image.height));
+            std::string fresh;
+            std::string kept;
+            bool encoded = encodePng(image, fresh);
+            EXPECT_EQ(encodePng(image, kept, work), encoded);
+            EXPECT_TRUE(kept == fresh) << "the bytes differ from a fresh encoder's";
+        }
 }
 
 }  // namespace

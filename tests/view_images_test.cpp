@@ -185,6 +185,56 @@ TEST(Images, TitleAboveThePlan) {
     }
 }
 
+// An Image drawn into again, larger or smaller, with or without the strips
+// and the reach, holds what a fresh one does.
+TEST(Images, DrawnOverAnEarlierImageAsIfFresh) {
+    auto shaped = shapedGame(1);
+    const ViewGame& game = shaped->game;
+    const ViewLevel& level = game.levels[0];
+    const std::vector<std::string> reach(level.height, std::string(level.width, 'u'));
+    struct Case {
+        int cellSize;
+        bool legend, rulers, title, reach;
+    };
+    const Case cases[] = {
+        {8, false, false, true, false}, {13, true, true, true, true},
+        {2, false, false, true, false}, {3, true, false, false, true},
+        {1, false, true, true, false},  {6, false, false, false, false},
+    };
+    Image kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cell size " + std::to_string(c.cellSize));
+        Drawing drawing;
+        drawing.cellSize = c.cellSize;
+        drawing.legend = c.legend;
+        drawing.rulers = c.rulers;
+        drawing.title = c.title;
+        drawing.reachRows = c.reach ? &reach : nullptr;
+        drawLevel(game, level, drawing, kept);
+        Image fresh = drawLevel(game, level, drawing);
+        EXPECT_EQ(kept.width, fresh.width);
+        EXPECT_EQ(kept.height, fresh.height);
+        EXPECT_TRUE(kept.pixels == fresh.pixels) << "pixels left from the image before";
+    }
+}
+
+// A level whose planes hold fewer cells than its size says is drawn as far
+// as both reach, the rest left white, never read past its planes' end.
+TEST(Images, ShortPlanesDrawnAsFarAsTheyReach) {
+    auto shaped = shapedGame(1);
+    const ViewGame& game = shaped->game;
+    ViewLevel level = game.levels[0];
+    level.objectPlane.resize(level.width * 10 + 3);
+    level.mapPlane.resize(level.width * 20);
+    Decoded image = decodedPng(planOnly(game, level, 4));
+    Decoded full = decodedPng(planOnly(game, game.levels[0], 4));
+    ASSERT_EQ(image.height, full.height);
+    EXPECT_EQ(image.at(5, 9 * 4 + 1), full.at(5, 9 * 4 + 1)) << "the rows both planes hold";
+    for (int y = 10 * 4; y < image.height; y += 7)
+        for (int x = 0; x < image.width; x += 5)
+            ASSERT_EQ(image.at(x, y), 0xFFFFFFu) << x << "," << y;
+}
+
 // From symbolCellSize up a marker carries its group's symbol in ink that
 // reads on its colour; below that, and with symbols off, none.
 TEST(Images, LettersInMarkers) {

@@ -38,7 +38,18 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     ASSERT_FALSE(
         loadGame(folder.string(), gameLayouts().front(), shippedConfigPath(), "", 0, true, game)
             .failed());
+    // Loaded without counts, the same levels keep no numbers.
+    ViewGame uncounted;
+    ASSERT_FALSE(loadGame(folder.string(), gameLayouts().front(), shippedConfigPath(), "", 0, true,
+                          uncounted, false)
+                     .failed());
     removeScratchFolder(folder.string());
+    ASSERT_EQ(uncounted.levels.size(), 3u);
+    for (size_t at = 0; at < 3; at++) {
+        EXPECT_FALSE(uncounted.levels[at].countsKept);
+        EXPECT_TRUE(uncounted.levels[at].mapCounts.empty());
+        EXPECT_EQ(uncounted.levels[at].objectPlane, game.levels[at].objectPlane);
+    }
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];
     const ViewLevel& repeat = game.levels[2];

@@ -4,6 +4,7 @@
 // codes that were renumbered as a whole are told apart from real changes.
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@
 #include "style.h"
 
 using nlohmann::json;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -75,12 +77,18 @@ AreaRange areaRangeOf(const std::string& description) {
 // Each side's words for its values: the label of every map and object
 // value, and the area code a map value carries (-1 none). A group marked
 // "(area codes A to B)" that holds B - A + 1 values gives them the codes A
-// to B in the order of the values.
+// to B in the order of the values. Floors of several kinds may share a code.
 struct Words {
-    std::vector<std::string> mapLabels;     // by value, 0 to 1ff
-    std::vector<std::string> mapKinds;      // the group's description: what a code is of
-    std::vector<int> areaCodes;             // by value; -1 none
-    std::vector<std::string> objectLabels;  // by value, 0 to 1ff
+    const SymbolTables* tables = nullptr;
+    std::vector<int> areaCodes;  // by value; -1 none
+    std::vector<int> codes;      // every area code given, in order
+    std::vector<int> codeSlots;  // by valueSlot: its code's place in codes; -1 none
+};
+
+// The labels of every value 0 to 1ff, as a group of changes names them.
+struct Labels {
+    std::vector<std::string> map;
+    std::vector<std::string> objects;
 };
 
 std::string groupLabel(const GroupRecord& record, int group, uint16_t value) {
@@ -93,19 +101,19 @@ std::string groupLabel(const GroupRecord& record, int group, uint16_t value) {
     return shown(record.description);
 }
 
+// The place of an area code in words.codes; -1 when no value carries it.
+int codeSlotOf(const Words& words, int code) {
+    auto found = std::lower_bound(words.codes.begin(), words.codes.end(), code);
+    return found != words.codes.end() && *found == code
+               ? static_cast<int>(found - words.codes.begin())
+               : -1;
+}
+
 Words wordsOf(const ViewGame& game) {
     const SymbolTables& tables = *game.tables;
     Words words;
+    words.tables = &tables;
     words.areaCodes.assign(valueCount, -1);
-    for (int value = 0; value < valueCount; value++) {
-        int group = tables.mapValueGroups[value];
-        words.mapLabels.push_back(
-            groupLabel(tables.mapGroups[group], group, static_cast<uint16_t>(value)));
-        words.mapKinds.push_back(tables.mapGroups[group].description);
-        group = tables.objectValueGroups[value];
-        words.objectLabels.push_back(
-            groupLabel(tables.objectGroups[group], group, static_cast<uint16_t>(value)));
-    }
     for (int group = 0; group < groupCount; group++) {
         const GroupRecord& record = tables.mapGroups[group];
         AreaRange range = areaRangeOf(record.description);
@@ -117,69 +125,159 @@ Words wordsOf(const ViewGame& game) {
                 values.push_back(value);
         if (values.size() != static_cast<size_t>(range.last - range.first + 1))
             continue;
-        for (size_t at = 0; at < values.size(); at++) {
-            int code = range.first + static_cast<int>(at);
-            size_t value = static_cast<size_t>(values[at]);
-            words.areaCodes[value] = code;
-            std::string label = record.description;
-            label.replace(range.at, range.length, "(area code " + std::to_string(code) + ")");
-            words.mapLabels[value] = shown(label);
-        }
+        for (size_t at = 0; at < values.size(); at++)
+            words.areaCodes[static_cast<size_t>(values[at])] = range.first + static_cast<int>(at);
     }
+    for (int code : words.areaCodes)
+        if (code >= 0)
+            words.codes.push_back(code);
+    std::sort(words.codes.begin(), words.codes.end());
+    words.codes.erase(std::unique(words.codes.begin(), words.codes.end()), words.codes.end());
+    words.codeSlots.assign(valueCount + 1, -1);
+    for (size_t value = 0; value < words.areaCodes.size(); value++)
+        if (words.areaCodes[value] >= 0)
+            words.codeSlots[value] = codeSlotOf(words, words.areaCodes[value]);
     return words;
 }
 
-std::string mapLabel(const Words& words, uint16_t value) {
-    if (value >= valueCount)
-        return withValue("Value with no group", value);
-    return words.mapLabels[value];
+// Every value's label: its group's description, with the area code for a
+// floor that carries one ("Floor (area code 5)").
+Labels labelsOf(const Words& words) {
+    const SymbolTables& tables = *words.tables;
+    Labels labels;
+    for (int value = 0; value < valueCount; value++) {
+        int group = tables.mapValueGroups[value];
+        const GroupRecord& record = tables.mapGroups[group];
+        int code = words.areaCodes[static_cast<size_t>(value)];
+        if (code >= 0) {
+            AreaRange range = areaRangeOf(record.description);
+            std::string label = record.description;
+            label.replace(range.at, range.length, "(area code " + std::to_string(code) + ")");
+            labels.map.push_back(shown(label));
+        } else {
+            labels.map.push_back(groupLabel(record, group, static_cast<uint16_t>(value)));
+        }
+        group = tables.objectValueGroups[value];
+        labels.objects.push_back(
+            groupLabel(tables.objectGroups[group], group, static_cast<uint16_t>(value)));
+    }
+    return labels;
 }
 
-std::string objectLabel(const Words& words, uint16_t value) {
+std::string mapLabel(const Labels& labels, uint16_t value) {
+    if (value >= valueCount)
+        return withValue("Value with no group", value);
+    return labels.map[value];
+}
+
+std::string objectLabel(const Labels& labels, uint16_t value) {
     if (value >= valueCount)
         return withValue("Data word", value);
-    return words.objectLabels[value];
+    return labels.objects[value];
 }
 
 int areaCode(const Words& words, uint16_t value) {
     return value < valueCount ? words.areaCodes[value] : -1;
 }
 
+// Looked up without a branch on the value: the comparison asks it of every
+// cell, and in a plane of many values whether one is above 511 is a coin
+// toss.
+int codeSlot(const Words& words, uint16_t value) {
+    return words.codeSlots[valueSlot(value)];
+}
+
 // The kind of floor a coded value is; "" for a value of no code.
 const std::string& areaKind(const Words& words, uint16_t value) {
     static const std::string none;
-    return value < valueCount && words.areaCodes[value] >= 0 ? words.mapKinds[value] : none;
+    if (value >= valueCount || words.areaCodes[value] < 0)
+        return none;
+    return words.tables->mapGroups[words.tables->mapValueGroups[value]].description;
 }
 
 // ---------------------------------------------------------------- comparing
 
-// The area codes renumbered as a whole between two planes of one size:
-// old code -> new code.
-std::map<int, int> renumberedCodes(const std::vector<uint16_t>& before,
-                                   const std::vector<uint16_t>& after, const Words& oldWords,
-                                   const Words& newWords) {
-    std::map<int, std::set<int>>
-        targets;  // old code -> what its cells became (-1: no code of its kind)
-    std::map<int, std::set<int>> sources;  // new code -> what its cells were
-    for (size_t i = 0; i < before.size(); i++) {
-        int oldCode = areaCode(oldWords, before[i]);
-        int newCode = areaCode(newWords, after[i]);
-        bool sameKind = oldCode >= 0 && newCode >= 0 &&
-                        areaKind(oldWords, before[i]) == areaKind(newWords, after[i]);
-        if (oldCode >= 0)
-            targets[oldCode].insert(sameKind ? newCode : -1);
-        if (newCode >= 0)
-            sources[newCode].insert(sameKind ? oldCode : -1);
+// What the cells of one area code became, or were: a set of codes of at
+// most one member, or several (-1 in it: no code of the same kind).
+constexpr int noCodeYet = INT_MIN;
+constexpr int severalCodes = INT_MIN + 1;
+
+void meetCode(int& seen, int code) {
+    if (seen == noCodeYet)
+        seen = code;
+    else if (seen != code)
+        seen = severalCodes;
+}
+
+// What the floors of each area code became and were, gathered cell by cell:
+// the area codes renumbered as a whole are found from them at the end.
+struct CodeTally {
+    std::vector<int> targets;       // by the old code's place: what its cells became
+    std::vector<int> sources;       // by the new code's place: what its cells were
+    std::vector<unsigned> changed;  // by the old code's place: its map cells of another value
+    std::vector<unsigned> mapOnly;  // of them, those whose object stayed
+};
+
+CodeTally startCodeTally(const Words& oldWords, const Words& newWords) {
+    return {std::vector<int>(oldWords.codes.size(), noCodeYet),
+            std::vector<int>(newWords.codes.size(), noCodeYet),
+            std::vector<unsigned>(oldWords.codes.size(), 0),
+            std::vector<unsigned>(oldWords.codes.size(), 0)};
+}
+
+// A cell where either version's map value carries an area code.
+void tallyCodes(CodeTally& tally, const Words& oldWords, const Words& newWords, uint16_t oldMap,
+                uint16_t newMap, bool objectDiffers) {
+    int oldSlot = codeSlot(oldWords, oldMap);
+    int newSlot = codeSlot(newWords, newMap);
+    bool sameKind =
+        oldSlot >= 0 && newSlot >= 0 && areaKind(oldWords, oldMap) == areaKind(newWords, newMap);
+    if (oldSlot >= 0) {
+        size_t slot = static_cast<size_t>(oldSlot);
+        meetCode(tally.targets[slot], sameKind ? newWords.codes[static_cast<size_t>(newSlot)] : -1);
+        tally.changed[slot] += oldMap != newMap ? 1 : 0;
+        tally.mapOnly[slot] += oldMap != newMap && !objectDiffers ? 1 : 0;
     }
-    std::map<int, int> renumbered;
-    for (const auto& [oldCode, became] : targets) {
-        if (became.size() != 1 || *became.begin() < 0 || *became.begin() == oldCode)
+    if (newSlot >= 0)
+        meetCode(tally.sources[static_cast<size_t>(newSlot)],
+                 sameKind ? oldWords.codes[static_cast<size_t>(oldSlot)] : -1);
+}
+
+// The area codes renumbered as a whole, by the old code's place in
+// oldWords.codes: the new code, or -1. A code is renumbered when all its
+// cells became floors of the same kind with one other code, and all the
+// cells of that code were of it.
+std::vector<int> renumberedCodes(const CodeTally& tally, const Words& oldWords,
+                                 const Words& newWords) {
+    std::vector<int> renumbered(oldWords.codes.size(), -1);
+    for (size_t slot = 0; slot < tally.targets.size(); slot++) {
+        int oldCode = oldWords.codes[slot];
+        int newCode = tally.targets[slot];
+        if (newCode < 0 || newCode == oldCode)  // none, several, or no code of its kind
             continue;
-        int newCode = *became.begin();
-        if (sources[newCode] == std::set<int>{oldCode})
-            renumbered[oldCode] = newCode;
+        if (tally.sources[static_cast<size_t>(codeSlotOf(newWords, newCode))] == oldCode)
+            renumbered[slot] = newCode;
     }
     return renumbered;
+}
+
+// The same table from the renumbering a comparison found.
+std::vector<int> renumberedCodes(const Words& oldWords,
+                                 const std::vector<AreaRenumbering>& renumbering) {
+    std::vector<int> renumbered(oldWords.codes.size(), -1);
+    for (const AreaRenumbering& code : renumbering)
+        renumbered[static_cast<size_t>(codeSlotOf(oldWords, code.oldCode))] = code.newCode;
+    return renumbered;
+}
+
+// Whether a map cell that changed from oldMap to newMap is a floor whose
+// area code alone was renumbered.
+bool renumberedCell(const std::vector<int>& renumbered, const Words& oldWords,
+                    const Words& newWords, uint16_t oldMap, uint16_t newMap) {
+    int slot = codeSlot(oldWords, oldMap);
+    return slot >= 0 && renumbered[static_cast<size_t>(slot)] >= 0 &&
+           areaCode(newWords, newMap) == renumbered[static_cast<size_t>(slot)] &&
+           areaKind(oldWords, oldMap) == areaKind(newWords, newMap);
 }
 
 // The groups of a level's changes as they are found, with the place of each
@@ -273,74 +371,61 @@ std::vector<InventoryChange> inventoryChanges(const ViewGame& oldGame, const Vie
     return changes;
 }
 
-// Two levels of one size that both read, compared cell by cell.
-void compareCells(const ViewGame& oldGame, const Words& oldWords, const ViewGame& newGame,
-                  const Words& newWords, LevelDiff& diff) {
+// Two levels of one size that both read, compared cell by cell: the
+// counts, the renumbering and the status. What the changes are is left to
+// levelChanges, made only for the outputs that tell it.
+//
+// One pass over the cells: every changed cell of a renumbered code is a
+// renumbered floor (all its cells became the one new code), so the cells
+// that are such noise are known from each code's tally at the end.
+void compareCells(const Words& oldWords, const Words& newWords, LevelDiff& diff) {
     const ViewLevel& before = *diff.before;
     const ViewLevel& after = *diff.after;
-    std::map<int, int> renumbered =
-        renumberedCodes(before.mapPlane, after.mapPlane, oldWords, newWords);
-    std::map<std::pair<int, int>, unsigned> renumberedCells;
-    unsigned realCells = 0;               // cells of either plane changed other than by renumbering
-    std::vector<CellChange> objectCells;  // after the map's cells
-    Grouping grouping{diff.groups, {}};
-    grouping.places.reserve(before.mapPlane.size());
+    CodeTally tally = startCodeTally(oldWords, newWords);
+    unsigned changedCells = 0;  // cells of either plane changed
     for (size_t i = 0; i < before.mapPlane.size(); i++) {
-        unsigned column = static_cast<unsigned>(i % before.width);
-        unsigned row = static_cast<unsigned>(i / before.width);
         uint16_t oldMap = before.mapPlane[i];
         uint16_t newMap = after.mapPlane[i];
         uint16_t oldObject = before.objectPlane[i];
         uint16_t newObject = after.objectPlane[i];
-        bool real = false;
-        if (oldMap != newMap) {
-            int oldCode = areaCode(oldWords, oldMap);
-            auto found = renumbered.find(oldCode);
-            bool noise = found != renumbered.end() && areaCode(newWords, newMap) == found->second &&
-                         areaKind(oldWords, oldMap) == areaKind(newWords, newMap);
-            diff.cells.push_back({column, row, Plane::Map, oldMap, newMap, noise});
-            diff.mapChanged++;
-            if (noise) {
-                diff.mapRenumbered++;
-                renumberedCells[{oldCode, found->second}]++;
-            } else {
-                real = true;
-                addToGroup(grouping, Plane::Map, ChangeKind::Changed, mapLabel(oldWords, oldMap),
-                           mapLabel(newWords, newMap));
-            }
-        }
-        if (oldObject != newObject) {
-            objectCells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
-            diff.objectsChanged++;
-            real = true;
-            if (oldObject == 0) {
-                diff.objectsAdded++;
-                addToGroup(grouping, Plane::Objects, ChangeKind::Added, "",
-                           objectLabel(newWords, newObject));
-            } else if (newObject == 0) {
-                diff.objectsRemoved++;
-                addToGroup(grouping, Plane::Objects, ChangeKind::Removed,
-                           objectLabel(oldWords, oldObject), "");
-            } else {
-                addToGroup(grouping, Plane::Objects, ChangeKind::Changed,
-                           objectLabel(oldWords, oldObject), objectLabel(newWords, newObject));
-            }
-        }
-        realCells += real ? 1 : 0;
+        bool mapDiffers = oldMap != newMap;
+        bool objectDiffers = oldObject != newObject;
+        // Values above 511 carry no area code: a cell of two such is spared
+        // the look-ups.
+        if (std::min(oldMap, newMap) < valueCount &&
+            std::max(codeSlot(oldWords, oldMap), codeSlot(newWords, newMap)) >= 0)
+            tallyCodes(tally, oldWords, newWords, oldMap, newMap, objectDiffers);
+        diff.mapChanged += mapDiffers ? 1 : 0;
+        diff.objectsChanged += objectDiffers ? 1 : 0;
+        diff.objectsAdded += objectDiffers && oldObject == 0 ? 1 : 0;
+        diff.objectsRemoved += objectDiffers && newObject == 0 ? 1 : 0;
+        changedCells += mapDiffers || objectDiffers ? 1 : 0;
     }
-    diff.cells.insert(diff.cells.end(), objectCells.begin(), objectCells.end());
-    for (const auto& [codes, cells] : renumberedCells)
-        diff.renumbering.push_back({codes.first, codes.second, cells});
-    orderGroups(diff.groups);
-    diff.inventory = inventoryChanges(oldGame, before, newGame, after);
+    std::vector<int> renumbered = renumberedCodes(tally, oldWords, newWords);
+    unsigned realCells = changedCells;  // less the renumbered floors whose object stayed
+    for (size_t slot = 0; slot < renumbered.size(); slot++) {
+        if (renumbered[slot] < 0 || tally.changed[slot] == 0)
+            continue;
+        diff.renumbering.push_back({oldWords.codes[slot], renumbered[slot], tally.changed[slot]});
+        diff.mapRenumbered += tally.changed[slot];
+        realCells -= tally.mapOnly[slot];
+    }
     if (realCells * 2 > before.mapPlane.size())
         diff.status = LevelStatus::Replaced;
-    else if (!diff.cells.empty() || diff.renamed)
+    else if (diff.mapChanged + diff.objectsChanged != 0 || diff.renamed)
         diff.status = LevelStatus::Changed;
 }
 
-LevelDiff compareLevels(const ViewGame& oldGame, const Words& oldWords, const ViewGame& newGame,
-                        const Words& newWords, const ViewLevel* before, const ViewLevel* after) {
+// Whether a slot's levels are compared cell by cell: both read, of one size.
+bool comparedCellByCell(const ViewLevel* before, const ViewLevel* after) {
+    return before != nullptr && after != nullptr && before->readCleanly() && after->readCleanly() &&
+           before->width == after->width && before->height == after->height &&
+           before->mapPlane.size() == after->mapPlane.size() &&
+           before->objectPlane.size() == after->objectPlane.size();
+}
+
+LevelDiff compareLevels(const Words& oldWords, const Words& newWords, const ViewLevel* before,
+                        const ViewLevel* after) {
     LevelDiff diff;
     const ViewLevel& either = before != nullptr ? *before : *after;
     diff.episode = either.episode;
@@ -355,13 +440,55 @@ LevelDiff compareLevels(const ViewGame& oldGame, const Words& oldWords, const Vi
         diff.status = LevelStatus::Added;
     else if (after == nullptr)
         diff.status = LevelStatus::Removed;
-    else if (before->width != after->width || before->height != after->height ||
-             before->mapPlane.size() != after->mapPlane.size() ||
-             before->objectPlane.size() != after->objectPlane.size())
+    else if (!comparedCellByCell(before, after))
         diff.status = LevelStatus::Replaced;
+    // Most levels of two versions are the same: nothing to count then, and
+    // no area code renumbered where no cell changed.
+    else if (before->mapPlane == after->mapPlane && before->objectPlane == after->objectPlane)
+        diff.status = diff.renamed ? LevelStatus::Changed : LevelStatus::Same;
     else
-        compareCells(oldGame, oldWords, newGame, newWords, diff);
+        compareCells(oldWords, newWords, diff);
     return diff;
+}
+
+// The changes of two levels compared cell by cell, grouped.
+void findChanges(const Words& oldWords, const Labels& oldLabels, const Words& newWords,
+                 const Labels& newLabels, const LevelDiff& diff, LevelChanges& changes) {
+    const ViewLevel& before = *diff.before;
+    const ViewLevel& after = *diff.after;
+    std::vector<int> renumbered = renumberedCodes(oldWords, diff.renumbering);
+    std::vector<CellChange> objectCells;  // after the map's cells
+    Grouping grouping{changes.groups, {}};
+    grouping.places.reserve(before.mapPlane.size());
+    for (size_t i = 0; i < before.mapPlane.size(); i++) {
+        unsigned column = static_cast<unsigned>(i % before.width);
+        unsigned row = static_cast<unsigned>(i / before.width);
+        uint16_t oldMap = before.mapPlane[i];
+        uint16_t newMap = after.mapPlane[i];
+        uint16_t oldObject = before.objectPlane[i];
+        uint16_t newObject = after.objectPlane[i];
+        if (oldMap != newMap) {
+            bool noise = renumberedCell(renumbered, oldWords, newWords, oldMap, newMap);
+            changes.cells.push_back({column, row, Plane::Map, oldMap, newMap, noise});
+            if (!noise)
+                addToGroup(grouping, Plane::Map, ChangeKind::Changed, mapLabel(oldLabels, oldMap),
+                           mapLabel(newLabels, newMap));
+        }
+        if (oldObject != newObject) {
+            objectCells.push_back({column, row, Plane::Objects, oldObject, newObject, false});
+            if (oldObject == 0)
+                addToGroup(grouping, Plane::Objects, ChangeKind::Added, "",
+                           objectLabel(newLabels, newObject));
+            else if (newObject == 0)
+                addToGroup(grouping, Plane::Objects, ChangeKind::Removed,
+                           objectLabel(oldLabels, oldObject), "");
+            else
+                addToGroup(grouping, Plane::Objects, ChangeKind::Changed,
+                           objectLabel(oldLabels, oldObject), objectLabel(newLabels, newObject));
+        }
+    }
+    changes.cells.insert(changes.cells.end(), objectCells.begin(), objectCells.end());
+    orderGroups(changes.groups);
 }
 
 // ---------------------------------------------------------------- text
@@ -447,7 +574,7 @@ std::string renumberingLine(const LevelDiff& diff) {
            codes + ")";
 }
 
-std::string levelBlock(const LevelDiff& diff) {
+std::string levelBlock(const GameDiff& game, const LevelDiff& diff) {
     std::string text = headLine(diff) + "\n";
     auto line = [&](const std::string& body) { text += "  " + body + "\n"; };
     if (diff.status == LevelStatus::Damaged) {
@@ -459,8 +586,9 @@ std::string levelBlock(const LevelDiff& diff) {
     }
     if (diff.status != LevelStatus::Changed)
         return text;
+    LevelChanges changes = levelChanges(game, diff);
     bool renumberingTold = diff.mapRenumbered == 0;
-    for (const ChangeGroup& group : diff.groups) {
+    for (const ChangeGroup& group : changes.groups) {
         if (!renumberingTold && group.plane == Plane::Objects) {
             line(renumberingLine(diff));
             renumberingTold = true;
@@ -469,12 +597,12 @@ std::string levelBlock(const LevelDiff& diff) {
     }
     if (!renumberingTold)
         line(renumberingLine(diff));
-    if (!diff.inventory.empty()) {
+    if (!changes.inventory.empty()) {
         bool bySkill =
-            std::any_of(diff.inventory.begin(), diff.inventory.end(),
+            std::any_of(changes.inventory.begin(), changes.inventory.end(),
                         [](const InventoryChange& change) { return change.byDifficulty; });
         line(bySkill ? "inventory (easy, medium, hard):" : "inventory:");
-        for (const InventoryChange& change : diff.inventory)
+        for (const InventoryChange& change : changes.inventory)
             line("  " + shown(change.thing) + ": " +
                  inventoryCountsText(change.before, change.byDifficulty) + " -> " +
                  inventoryCountsText(change.after, change.byDifficulty));
@@ -506,13 +634,6 @@ json failureJson(const ViewLevel* level) {
     return level == nullptr || level->readCleanly() ? json(nullptr) : json(level->failure);
 }
 
-json groupNumberJson(const ViewGame& game, Plane plane, uint16_t value) {
-    if (value >= valueCount)
-        return nullptr;
-    return plane == Plane::Map ? game.tables->mapValueGroups[value]
-                               : game.tables->objectValueGroups[value];
-}
-
 json countsJson(const InventoryCounts& counts) {
     if (!counts.present)
         return nullptr;
@@ -528,50 +649,120 @@ const char* kindName(ChangeKind kind) {
     return "changed";
 }
 
-json levelDiffJson(const ViewGame& oldGame, const ViewGame& newGame, const LevelDiff& diff) {
-    json groups = json::array();
-    for (const ChangeGroup& group : diff.groups)
-        groups.push_back({{"plane", group.plane == Plane::Map ? "map" : "objects"},
-                          {"kind", kindName(group.kind)},
-                          {"cells", group.cells},
-                          {"old", group.oldLabel.empty() ? json(nullptr) : json(group.oldLabel)},
-                          {"new", group.newLabel.empty() ? json(nullptr) : json(group.newLabel)}});
+// A value's JSON text, as the whole document writes it.
+std::string dumped(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void appendNumber(std::string& text, unsigned number) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+}
+
+// A string's JSON text: in quotes as it is when it holds only printable
+// ASCII but quotes and backslashes, else as the JSON library writes it.
+void appendString(std::string& text, const std::string& value) {
+    bool plain = std::all_of(value.begin(), value.end(),
+                             [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (!plain) {
+        text += dumped(json(value));
+        return;
+    }
+    text += '"';
+    text += value;
+    text += '"';
+}
+
+void appendGroupNumber(std::string& text, const ViewGame& game, Plane plane, uint16_t value) {
+    if (value >= valueCount) {
+        text += "null";
+        return;
+    }
+    appendNumber(text, plane == Plane::Map ? game.tables->mapValueGroups[value]
+                                           : game.tables->objectValueGroups[value]);
+}
+
+// The level's cells and groups are most of a comparison's JSON (every cell
+// of a replaced level), so they are written as text here, their keys in the
+// library's order, and only the small parts go through the library.
+void appendCells(std::string& text, const ViewGame& oldGame, const ViewGame& newGame,
+                 const std::vector<CellChange>& cells) {
+    text += '[';
+    for (size_t at = 0; at < cells.size(); at++) {
+        const CellChange& cell = cells[at];
+        text += at == 0 ? "{\"column\":"sv : ",{\"column\":"sv;
+        appendNumber(text, cell.column);
+        text += ",\"new\":"sv;
+        appendNumber(text, cell.newValue);
+        text += ",\"newGroup\":"sv;
+        appendGroupNumber(text, newGame, cell.plane, cell.newValue);
+        text += ",\"old\":"sv;
+        appendNumber(text, cell.oldValue);
+        text += ",\"oldGroup\":"sv;
+        appendGroupNumber(text, oldGame, cell.plane, cell.oldValue);
+        text += cell.plane == Plane::Map ? ",\"plane\":\"map\""sv : ",\"plane\":\"objects\""sv;
+        text += cell.renumbered ? ",\"renumbered\":true,\"row\":"sv
+                                : ",\"renumbered\":false,\"row\":"sv;
+        appendNumber(text, cell.row);
+        text += '}';
+    }
+    text += ']';
+}
+
+void appendGroups(std::string& text, const std::vector<ChangeGroup>& groups) {
+    text += '[';
+    for (size_t at = 0; at < groups.size(); at++) {
+        const ChangeGroup& group = groups[at];
+        text += at == 0 ? "{\"cells\":"sv : ",{\"cells\":"sv;
+        appendNumber(text, group.cells);
+        text += ",\"kind\":\""sv;
+        text += kindName(group.kind);
+        text += "\",\"new\":"sv;
+        if (group.newLabel.empty())
+            text += "null"sv;
+        else
+            appendString(text, group.newLabel);
+        text += ",\"old\":"sv;
+        if (group.oldLabel.empty())
+            text += "null"sv;
+        else
+            appendString(text, group.oldLabel);
+        text += group.plane == Plane::Map ? ",\"plane\":\"map\"}"sv : ",\"plane\":\"objects\"}"sv;
+    }
+    text += ']';
+}
+
+// One level's object, its keys in order as the library writes them.
+void appendLevelJson(std::string& text, const GameDiff& game, const LevelDiff& diff) {
+    LevelChanges changes = levelChanges(game, diff);
     json renumbering = json::array();
     for (const AreaRenumbering& code : diff.renumbering)
         renumbering.push_back(
             {{"old", code.oldCode}, {"new", code.newCode}, {"cells", code.cells}});
     json inventory = json::array();
-    for (const InventoryChange& change : diff.inventory)
+    for (const InventoryChange& change : changes.inventory)
         inventory.push_back({{"thing", latin1ToUtf8(change.thing)},
                              {"old", countsJson(change.before)},
                              {"new", countsJson(change.after)}});
-    json cells = json::array();
-    for (const CellChange& cell : diff.cells)
-        cells.push_back({{"column", cell.column},
-                         {"row", cell.row},
-                         {"plane", cell.plane == Plane::Map ? "map" : "objects"},
-                         {"old", cell.oldValue},
-                         {"new", cell.newValue},
-                         {"oldGroup", groupNumberJson(oldGame, cell.plane, cell.oldValue)},
-                         {"newGroup", groupNumberJson(newGame, cell.plane, cell.newValue)},
-                         {"renumbered", cell.renumbered}});
-    return {
-        {"episode", diff.episode},
-        {"level", diff.level},
-        {"old", nameJson(diff.before)},
-        {"new", nameJson(diff.after)},
-        {"status", levelStatusName(diff.status)},
-        {"failure", {{"old", failureJson(diff.before)}, {"new", failureJson(diff.after)}}},
-        {"map", {{"changed", diff.mapChanged}, {"renumbered", diff.mapRenumbered}}},
-        {"objects",
-         {{"changed", diff.objectsChanged},
-          {"added", diff.objectsAdded},
-          {"removed", diff.objectsRemoved}}},
-        {"groups", groups},
-        {"renumbered", renumbering},
-        {"inventory", inventory},
-        {"cells", cells},
-    };
+    text += "{\"cells\":";
+    appendCells(text, *game.before, *game.after, changes.cells);
+    text += ",\"episode\":" + dumped(diff.episode);
+    text += ",\"failure\":" +
+            dumped({{"old", failureJson(diff.before)}, {"new", failureJson(diff.after)}});
+    text += ",\"groups\":";
+    appendGroups(text, changes.groups);
+    text += ",\"inventory\":" + dumped(inventory);
+    text += ",\"level\":" + dumped(diff.level);
+    text +=
+        ",\"map\":" + dumped({{"changed", diff.mapChanged}, {"renumbered", diff.mapRenumbered}});
+    text += ",\"new\":" + dumped(nameJson(diff.after));
+    text += ",\"objects\":" + dumped({{"changed", diff.objectsChanged},
+                                      {"added", diff.objectsAdded},
+                                      {"removed", diff.objectsRemoved}});
+    text += ",\"old\":" + dumped(nameJson(diff.before));
+    text += ",\"renumbered\":" + dumped(renumbering);
+    text += ",\"status\":" + dumped(levelStatusName(diff.status)) + "}";
 }
 
 json sideJson(const DiffSide& side) {
@@ -583,6 +774,16 @@ json sideJson(const DiffSide& side) {
 }
 
 }  // namespace
+
+struct DiffWords {
+    Words before;
+    Words after;
+    // Each version's labels, made when the changes of a level are first
+    // told (most outputs tell none): a cache, so mutable.
+    mutable bool labelled = false;
+    mutable Labels oldLabels;
+    mutable Labels newLabels;
+};
 
 // ---------------------------------------------------------------- operations
 
@@ -610,18 +811,37 @@ bool GameDiff::damaged() const {
 }
 
 GameDiff diffGames(const ViewGame& before, const ViewGame& after) {
-    Words oldWords = wordsOf(before);
-    Words newWords = wordsOf(after);
+    auto words = std::make_shared<DiffWords>();
+    words->before = wordsOf(before);
+    words->after = wordsOf(after);
     std::map<std::pair<int, int>, std::pair<const ViewLevel*, const ViewLevel*>> slots;
     for (const ViewLevel& level : before.levels)
         slots[{level.episode, level.level}].first = &level;
     for (const ViewLevel& level : after.levels)
         slots[{level.episode, level.level}].second = &level;
     GameDiff diff;
+    diff.before = &before;
+    diff.after = &after;
     for (const auto& [slot, levels] : slots)
         diff.levels.push_back(
-            compareLevels(before, oldWords, after, newWords, levels.first, levels.second));
+            compareLevels(words->before, words->after, levels.first, levels.second));
+    diff.words = std::move(words);
     return diff;
+}
+
+LevelChanges levelChanges(const GameDiff& diff, const LevelDiff& level) {
+    LevelChanges changes;
+    if (!comparedCellByCell(level.before, level.after))
+        return changes;
+    const DiffWords& words = *diff.words;
+    if (!words.labelled) {
+        words.oldLabels = labelsOf(words.before);
+        words.newLabels = labelsOf(words.after);
+        words.labelled = true;
+    }
+    findChanges(words.before, words.oldLabels, words.after, words.newLabels, level, changes);
+    changes.inventory = inventoryChanges(*diff.before, *level.before, *diff.after, *level.after);
+    return changes;
 }
 
 std::string diffText(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
@@ -633,7 +853,7 @@ std::string diffText(const DiffSide& before, const DiffSide& after, const GameDi
             continue;
         }
         text += '\n';
-        text += levelBlock(level);
+        text += levelBlock(diff, level);
     }
     text += '\n';
     if (same == diff.levels.size())
@@ -644,35 +864,55 @@ std::string diffText(const DiffSide& before, const DiffSide& after, const GameDi
 }
 
 std::string diffJson(const DiffSide& before, const DiffSide& after, const GameDiff& diff) {
-    json levels = json::array();
+    // {"differ", "levels", "new", "old", "program", "version"}: the keys in
+    // the order the library writes an object's.
+    // Room made once, not again and again as the text grows: some 110 bytes
+    // a changed cell and as many for a group of its own, as a replaced
+    // level's cells mostly are.
+    size_t changed = 0;
     for (const LevelDiff& level : diff.levels)
-        levels.push_back(levelDiffJson(*before.game, *after.game, level));
-    json whole = {
-        {"program", "planscan-view"}, {"version", PLANSCAN_VERSION}, {"old", sideJson(before)},
-        {"new", sideJson(after)},     {"differ", diff.differ()},     {"levels", levels},
-    };
-    return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+        changed += level.mapChanged + level.objectsChanged;
+    std::string text;
+    text.reserve(changed * 240 + diff.levels.size() * 1024 + 4096);
+    text += diff.differ() ? "{\"differ\":true,\"levels\":[" : "{\"differ\":false,\"levels\":[";
+    for (size_t at = 0; at < diff.levels.size(); at++) {
+        if (at != 0)
+            text += ',';
+        appendLevelJson(text, diff, diff.levels[at]);
+    }
+    text += "],\"new\":" + dumped(sideJson(after));
+    text += ",\"old\":" + dumped(sideJson(before));
+    text += ",\"program\":\"planscan-view\",\"version\":" + dumped(PLANSCAN_VERSION) + "}\n";
+    return text;
 }
 
-std::vector<MarkedCell> markedCells(const LevelDiff& diff) {
-    std::map<std::pair<unsigned, unsigned>, MarkedCell> cells;  // by row, then column
-    for (const CellChange& change : diff.cells) {
-        if (change.renumbered)
+std::vector<MarkedCell> markedCells(const GameDiff& diff, const LevelDiff& level) {
+    std::vector<MarkedCell> cells;
+    if (!comparedCellByCell(level.before, level.after))
+        return cells;
+    const Words& oldWords = diff.words->before;
+    const Words& newWords = diff.words->after;
+    std::vector<int> renumbered = renumberedCodes(oldWords, level.renumbering);
+    const ViewLevel& before = *level.before;
+    const ViewLevel& after = *level.after;
+    for (size_t i = 0; i < before.mapPlane.size(); i++) {
+        uint16_t oldMap = before.mapPlane[i];
+        uint16_t newMap = after.mapPlane[i];
+        uint16_t oldObject = before.objectPlane[i];
+        uint16_t newObject = after.objectPlane[i];
+        bool mapMarked =
+            oldMap != newMap && !renumberedCell(renumbered, oldWords, newWords, oldMap, newMap);
+        if (!mapMarked && oldObject == newObject)
             continue;
-        CellMark mark = CellMark::Changed;
-        if (change.plane == Plane::Objects && change.oldValue == 0)
+        CellMark mark = CellMark::Changed;  // the map's change, or both planes'
+        if (!mapMarked && oldObject == 0)
             mark = CellMark::Added;
-        else if (change.plane == Plane::Objects && change.newValue == 0)
+        else if (!mapMarked && newObject == 0)
             mark = CellMark::Removed;
-        auto [found, added] = cells.try_emplace({change.row, change.column},
-                                                MarkedCell{change.column, change.row, mark});
-        if (!added)
-            found->second.mark = CellMark::Changed;  // both planes changed
+        cells.push_back({static_cast<unsigned>(i % before.width),
+                         static_cast<unsigned>(i / before.width), mark});
     }
-    std::vector<MarkedCell> list;
-    for (const auto& [at, cell] : cells)
-        list.push_back(cell);
-    return list;
+    return cells;
 }
 
 void markCells(Image& image, const ViewGame& game, const ViewLevel& level,
@@ -711,7 +951,7 @@ std::string buildDiffPage(const DiffSide& before, const DiffSide& after, const G
             continue;
         }
         json marks = json::array();
-        for (const MarkedCell& cell : markedCells(level))
+        for (const MarkedCell& cell : markedCells(diff, level))
             marks.insert(marks.end(), {cell.column, cell.row, static_cast<int>(cell.mark)});
         json old = nullptr;
         if (level.before != nullptr && level.before->readCleanly() && level.after->readCleanly() &&

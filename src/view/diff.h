@@ -7,6 +7,7 @@
 #define PLANSCAN_DIFF_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,9 @@ struct InventoryChange {
     InventoryCounts after;
 };
 
-// One slot compared.
+// One slot compared: what became of its level and how many of its cells
+// changed. What the changes are, cell by cell and by group, is made only
+// where an output asks for it (levelChanges, markedCells).
 struct LevelDiff {
     int episode = 1;
     int level = 0;
@@ -96,24 +99,40 @@ struct LevelDiff {
     unsigned objectsChanged = 0;
     unsigned objectsAdded = 0;
     unsigned objectsRemoved = 0;
-    std::vector<CellChange> cells;  // every changed cell, row by row, map before objects
-    std::vector<ChangeGroup> groups;
-    std::vector<AreaRenumbering> renumbering;
-    std::vector<InventoryChange> inventory;
+    std::vector<AreaRenumbering> renumbering;  // the codes renumbered as a whole, by old code
 };
+
+// Each version's words for its values (diff.cpp), kept for the details.
+struct DiffWords;
 
 // Every slot that either version holds a level in, by episode and level.
 struct GameDiff {
     std::vector<LevelDiff> levels;
+    const ViewGame* before = nullptr;  // the games compared
+    const ViewGame* after = nullptr;
+    std::shared_ptr<const DiffWords> words;
 
     bool differ() const;   // some level is not the same
     bool damaged() const;  // some level did not read on one side or both
 };
 
-// Compares the levels of two games, loaded with their own configurations.
-// A level is replaced when more than half of its cells changed (floors
-// whose area codes were renumbered not counted) or its size did.
+// Compares the levels of two games, loaded with their own configurations;
+// both must outlive the comparison. A level is replaced when more than half
+// of its cells changed (floors whose area codes were renumbered not counted)
+// or its size did.
 GameDiff diffGames(const ViewGame& before, const ViewGame& after);
+
+// What changed in a level that was compared cell by cell (both versions
+// read, of one size: the same, changed or replaced in place); empty for any
+// other level. Made anew at each call, from the two levels' cells.
+struct LevelChanges {
+    std::vector<CellChange> cells;  // every changed cell, row by row, map before objects
+    // Map changes by count, then the objects added, removed and changed, each
+    // by count; alike counts in the order of their first cell.
+    std::vector<ChangeGroup> groups;
+    std::vector<InventoryChange> inventory;  // the things whose counts changed
+};
+LevelChanges levelChanges(const GameDiff& diff, const LevelDiff& level);
 
 // What a changed cell of the new version is, as an image marks it.
 enum class CellMark {
@@ -134,7 +153,7 @@ struct MarkedCell {
     unsigned row = 0;
     CellMark mark = CellMark::Changed;
 };
-std::vector<MarkedCell> markedCells(const LevelDiff& diff);
+std::vector<MarkedCell> markedCells(const GameDiff& diff, const LevelDiff& level);
 
 // Marks the cells on an image of level (of the new version, game) drawn as
 // drawing says: an outline max(1, s / 6) pixels wide in the mark's colour

@@ -46,10 +46,38 @@ constexpr int smallestLegendWidth = 320;
 
 // ---------------------------------------------------------------- pixels
 
+// The part of the rectangle inside the image is filled: its first row pixel
+// by pixel, the rows below copied from it.
 void fillRect(Image& image, int x, int y, int width, int height, uint32_t colour) {
-    for (int row = y; row < y + height; row++)
-        for (int column = x; column < x + width; column++)
-            setPixel(image, column, row, colour);
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = std::min(x + width, image.width);
+    const int bottom = std::min(y + height, image.height);
+    if (left >= right || top >= bottom)
+        return;
+    const size_t stride = static_cast<size_t>(image.width) * 3;
+    const size_t bytes = static_cast<size_t>(right - left) * 3;
+    uint8_t* first =
+        &image.pixels[static_cast<size_t>(top) * stride + static_cast<size_t>(left) * 3];
+    const uint8_t red = static_cast<uint8_t>(colour >> 16);
+    const uint8_t green = static_cast<uint8_t>(colour >> 8);
+    const uint8_t blue = static_cast<uint8_t>(colour);
+    for (size_t i = 0; i < bytes; i += 3) {
+        first[i] = red;
+        first[i + 1] = green;
+        first[i + 2] = blue;
+    }
+    for (int row = top + 1; row < bottom; row++)
+        std::memcpy(first + static_cast<size_t>(row - top) * stride, first, bytes);
+}
+
+// Copies the run of width pixels at (x, y) to the height - 1 rows below it,
+// all inside the image.
+void copyRowDown(Image& image, int x, int y, int width, int height) {
+    const size_t stride = static_cast<size_t>(image.width) * 3;
+    uint8_t* from = &image.pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
+    for (int row = 1; row < height; row++)
+        std::memcpy(from + static_cast<size_t>(row) * stride, from, static_cast<size_t>(width) * 3);
 }
 
 // A disc or a diamond of the given radius in the square of size pixels at
@@ -469,7 +497,7 @@ int titleHeight(const ViewGame& game, const ViewLevel& level, const Drawing& dra
     return lines == 0 ? 0 : legendMargin * scale + static_cast<int>(lines) * titleLineHeight(scale);
 }
 
-Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing) {
+void drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing, Image& image) {
     const MarkerChoice choice;
     const int s = drawing.cellSize;
     std::vector<LegendLine> lines;
@@ -481,7 +509,6 @@ Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& dra
     const int top = titleHeight(game, level, drawing) + rulerHeight(drawing);
     const int planWidth = planWidthOf(level, drawing);
     const int planHeight = static_cast<int>(level.height) * s;
-    Image image;
     image.width = std::max(left + planWidth, 1);
     for (const std::string& line : title)
         image.width = std::max(image.width, textWidth(line, scale) + 2 * legendMargin * scale);
@@ -499,23 +526,37 @@ Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& dra
         drawRulers(image, level, drawing, left, top);
 
     bool symbols = drawing.symbols && s >= symbolCellSize;
-    for (size_t i = 0; i < level.mapPlane.size(); i++) {
-        int x = left + static_cast<int>(i % level.width) * s;
-        int y = top + static_cast<int>(i / level.width) * s;
-        uint32_t colour = mapValueColour(game, level.mapPlane[i]);
-        if (drawing.reachRows)
-            colour = reachShade(colour,
-                                reachLetter(*drawing.reachRows, i % level.width, i / level.width));
-        fillRect(image, x, y, s, s, colour);
-        Marker marker = markerOf(game, level.objectPlane[i]);
-        if (!markerShown(marker.kind, choice))
-            continue;
-        drawMarker(image, marker, x, y, s);
-        if (symbols && marker.shape != MarkerShape::Small && marker.symbol != ' ')
-            drawSymbol(image, marker.symbol, x, y, s, inkOn(marker.colour));
+    // Planes hold width x height cells; rows past shorter ones are left white.
+    const size_t cells = std::min(level.mapPlane.size(), level.objectPlane.size());
+    for (size_t row = 0; row < level.height && (row + 1) * level.width <= cells; row++) {
+        const size_t first = row * level.width;
+        const int y = top + static_cast<int>(row) * s;
+        // The cells' colours along the row's top pixel row, copied down the
+        // cells' other rows; then the markers over them.
+        for (size_t column = 0; column < level.width; column++) {
+            uint32_t colour = mapValueColour(game, level.mapPlane[first + column]);
+            if (drawing.reachRows)
+                colour = reachShade(colour, reachLetter(*drawing.reachRows, column, row));
+            fillRect(image, left + static_cast<int>(column) * s, y, s, 1, colour);
+        }
+        copyRowDown(image, left, y, planWidth, s);
+        for (size_t column = 0; column < level.width; column++) {
+            Marker marker = markerOf(game, level.objectPlane[first + column]);
+            if (!markerShown(marker.kind, choice))
+                continue;
+            const int x = left + static_cast<int>(column) * s;
+            drawMarker(image, marker, x, y, s);
+            if (symbols && marker.shape != MarkerShape::Small && marker.symbol != ' ')
+                drawSymbol(image, marker.symbol, x, y, s, inkOn(marker.colour));
+        }
     }
     if (drawing.legend)
         drawLegend(image, top + planHeight, lines);
+}
+
+Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing) {
+    Image image;
+    drawLevel(game, level, drawing, image);
     return image;
 }
 

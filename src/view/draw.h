@@ -50,6 +50,9 @@ int rulerWidth(const ViewLevel& level, const Drawing& drawing);
 // Draws a level with the page's default markers, under the game's title. The caller bounds the
 // size: the image holds every pixel, however large.
 Image drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing);
+// The same into image, whose pixels' storage is kept: a run of images drawn
+// into one Image takes its memory from the system once.
+void drawLevel(const ViewGame& game, const ViewLevel& level, const Drawing& drawing, Image& image);
 Image drawLevel(const ViewGame& game, const ViewLevel& level, int cellSize, bool legend);
 
 // The image file name of a level, e.g. e1l03.png.

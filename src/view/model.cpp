@@ -189,7 +189,8 @@ ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& lev
 
 // The extra levels of one episode (Aliens of Gold's slots 11 to 14) that
 // hold a valid offset, after its levels. The walk never counts them.
-void readExtraLevels(Game& game, EpisodeWalk& walk, std::vector<ViewLevel>& levels) {
+void readExtraLevels(Game& game, EpisodeWalk& walk, bool keepCounts,
+                     std::vector<ViewLevel>& levels) {
     const GameLayout& layout = *game.header.layout;
     auto levelData = std::make_unique<LevelData>();
     for (int level = layout.levelsPerEpisode; level < layout.levelsPerEpisode + layout.extraLevels;
@@ -198,7 +199,8 @@ void readExtraLevels(Game& game, EpisodeWalk& walk, std::vector<ViewLevel>& leve
             continue;
         ViewLevel view = readViewLevel(game, walk, level, *levelData);
         view.extra = true;
-        keepOwnCounts(layout, view);
+        if (keepCounts)
+            keepOwnCounts(layout, view);
         levels.push_back(std::move(view));
     }
 }
@@ -207,17 +209,18 @@ void readExtraLevels(Game& game, EpisodeWalk& walk, std::vector<ViewLevel>& leve
 // extra levels last, with the numbers of the count table for those it counts.
 // PLANSCAN's count table is Aliens of Gold's: the levels of the other games
 // each get the numbers of their own cells.
-void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
+void readEpisode(Game& game, int episode, bool keepCounts, std::vector<ViewLevel>& levels) {
     const GameLayout& layout = *game.header.layout;
     const bool aliensOfGold = layout.game == GameId::AliensOfGold;
     auto levelData = std::make_unique<LevelData>();
     auto walk = std::make_unique<EpisodeWalk>();
-    startEpisodeWalk(*walk, game.header, episode, aliensOfGold);
+    startEpisodeWalk(*walk, game.header, episode, aliensOfGold && keepCounts);
     for (int level = 0; level < layout.levelsPerEpisode; level++) {
         if (!isPresentOffset(layout, levelOffset(game.header, episode, level)))
             continue;
         ViewLevel view = readViewLevel(game, *walk, level, *levelData);
-        keepOwnCounts(layout, view);
+        if (keepCounts)
+            keepOwnCounts(layout, view);
         if (aliensOfGold && walk->held[level]) {
             view.countsKept = true;
             view.mapCounts = talliesOf(walk->mapCounts[level]);
@@ -225,7 +228,7 @@ void readEpisode(Game& game, int episode, std::vector<ViewLevel>& levels) {
         }
         levels.push_back(std::move(view));
     }
-    readExtraLevels(game, *walk, levels);
+    readExtraLevels(game, *walk, keepCounts, levels);
 }
 
 // Says on standard error that a line of the configuration at the path
@@ -331,7 +334,7 @@ std::string levelPlace(const ViewGame& game, const ViewLevel& level) {
 
 Failure loadGame(const std::string& folder, const GameLayout& layout, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
-                 ViewGame& game) {
+                 ViewGame& game, bool keepCounts) {
     game.layout = &layout;
     auto opened = std::make_unique<Game>();
     // Aliens of Gold as far as episode 6's extra levels; the others as their
@@ -356,6 +359,6 @@ Failure loadGame(const std::string& folder, const GameLayout& layout, const std:
     game.offeredEpisodes = opened->header.mapHeaderVariant;
     for (int read = 1; read <= game.offeredEpisodes; read++)
         if (episode == 0 || episode == read)
-            readEpisode(*opened, read, game.levels);
+            readEpisode(*opened, read, keepCounts, game.levels);
     return {};
 }

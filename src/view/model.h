@@ -125,10 +125,12 @@ std::string installedConfigFor(const GameLayout& layout, const std::string& inst
 // missing or the configuration is malformed or does not open; ConfigOpen
 // naming the folder's PLANSCAN.CFG when no file gives one and the built-in
 // one cannot be read (shippedTables) while configRequired. Each warning of
-// the configuration is said on standard error as it is read.
+// the configuration is said on standard error as it is read. Without
+// keepCounts no level keeps the numbers of its values (countsKept stays
+// false): a job that shows none is spared counting every cell.
 Failure loadGame(const std::string& folder, const GameLayout& layout, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
-                 ViewGame& game);
+                 ViewGame& game, bool keepCounts = true);
 
 // Leaves out the extra levels that did not read: a game may leave junk in an
 // extra slot that it never loads, so only the list shows them.

@@ -3,7 +3,9 @@
 // encodePng).
 #include "png.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +40,9 @@ void appendChunk(std::string& bytes, const char* type, const uint8_t* data, size
     appendWord(bytes, static_cast<uint32_t>(crc));
 }
 
+// Pixels compared with those above them at once.
+constexpr size_t sameBlock = 16;
+
 uint32_t colourAt(const uint8_t* pixel) {
     return static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
 }
@@ -69,20 +74,32 @@ bool indexedRows(const Image& image, std::vector<uint8_t>& rows, std::vector<uin
             pixel += 3 * width;
             continue;
         }
-        for (size_t x = 0; x < width; x++, pixel += 3) {
-            uint32_t colour = colourAt(pixel);
-            if (colour != last) {
-                auto [entry, added] =
-                    indices.try_emplace(colour, static_cast<uint8_t>(indices.size()));
-                if (added) {
-                    if (indices.size() > paletteSize)
-                        return false;
-                    palette.insert(palette.end(), pixel, pixel + 3);
-                }
-                last = colour;
-                lastIndex = entry->second;
+        for (size_t x = 0; x < width;) {
+            // Pixels alike to those above have their indices: a row of cells
+            // differs from the row above only where a marker's edge does.
+            if (y > 0 && x + sameBlock <= width &&
+                std::memcmp(pixel, pixel - 3 * width, 3 * sameBlock) == 0) {
+                std::memcpy(out, out - width - 1, sameBlock);
+                out += sameBlock;
+                pixel += 3 * sameBlock;
+                x += sameBlock;
+                continue;
             }
-            *out++ = lastIndex;
+            for (const size_t end = std::min(width, x + sameBlock); x < end; x++, pixel += 3) {
+                uint32_t colour = colourAt(pixel);
+                if (colour != last) {
+                    auto [entry, added] =
+                        indices.try_emplace(colour, static_cast<uint8_t>(indices.size()));
+                    if (added) {
+                        if (indices.size() > paletteSize)
+                            return false;
+                        palette.insert(palette.end(), pixel, pixel + 3);
+                    }
+                    last = colour;
+                    lastIndex = entry->second;
+                }
+                *out++ = lastIndex;
+            }
         }
     }
     return true;
@@ -107,32 +124,115 @@ void trueColourRows(const Image& image, std::vector<uint8_t>& rows) {
     }
 }
 
+// The stream is zlib's format, written here around deflate's raw data (the
+// same bytes zlib's compress2 writes): two bytes ahead (deflate, a 32 KiB
+// window, the level flags zlib gives levels 2 to 5, a check that makes them
+// a multiple of 31) and the rows' Adler-32 behind, which rowsAdler sums only
+// over the rows unlike the one above, where zlib sums every byte.
+static_assert(compressionLevel >= 2 && compressionLevel <= 5, "the stream's header names 2 to 5");
+constexpr uint8_t streamHeader[2] = {0x78, 0x5E};
+constexpr int rawWindowBits = -15;  // a 32 KiB window, no zlib header or trailer
+constexpr int memoryLevel = 8;      // zlib's default, as its compress2 takes
+
+// The deflate stream of the work, made on first use and reset for every
+// image after: a reset stream writes what a new one does. nullptr when zlib
+// has no memory for it.
+z_stream* freshStream(PngWork& work) {
+    if (work.stream)
+        return deflateReset(work.stream.get()) == Z_OK ? work.stream.get() : nullptr;
+    auto stream = std::make_unique<z_stream>();
+    if (deflateInit2(stream.get(), compressionLevel, Z_DEFLATED, rawWindowBits, memoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return nullptr;
+    work.stream.reset(stream.release());
+    return work.stream.get();
+}
+
+// The Adler-32 of the rows of rowBytes each. Most rows are the row above
+// again (a cell is as many pixel rows alike): such a row's sum is combined
+// from the one found for it, not summed again.
+uLong rowsAdler(const std::vector<uint8_t>& rows, size_t rowBytes) {
+    const uLong empty = adler32(0, nullptr, 0);
+    const uInt length = static_cast<uInt>(rowBytes);
+    uLong adler = empty;
+    uLong rowSum = empty;
+    for (size_t at = 0; at < rows.size(); at += rowBytes) {
+        const uint8_t* row = rows.data() + at;
+        if (at == 0 || std::memcmp(row, row - rowBytes, rowBytes) != 0)
+            rowSum = adler32(empty, row, length);
+        adler = adler32_combine(adler, rowSum, static_cast<z_off_t>(rowBytes));
+    }
+    return adler;
+}
+
+// The rows of rowBytes each as a zlib stream in the work's packed bytes,
+// deflated in pieces of what a call takes as zlib's compress2 does; the
+// number of bytes, or 0 on failure.
+size_t deflateRows(PngWork& work, size_t rowBytes) {
+    z_stream* stream = freshStream(work);
+    if (stream == nullptr)
+        return 0;
+    const size_t size = work.rows.size();
+    if (static_cast<size_t>(static_cast<uLong>(size)) != size || rowBytes > 0xFFFFFFFFu)
+        return 0;
+    // Of the bound, only what deflate writes is touched: kept from the
+    // images before, it is cleared only where it grows.
+    const size_t around = sizeof streamHeader + 4;
+    work.packed.resize(deflateBound(stream, static_cast<uLong>(size)) + around);
+    std::memcpy(work.packed.data(), streamHeader, sizeof streamHeader);
+    const size_t piece = std::numeric_limits<uInt>::max();
+    size_t inLeft = size;
+    size_t outLeft = work.packed.size() - around;
+    stream->next_in = work.rows.data();
+    stream->avail_in = 0;
+    stream->next_out = work.packed.data() + sizeof streamHeader;
+    stream->avail_out = 0;
+    int status = Z_OK;
+    do {
+        if (stream->avail_out == 0) {
+            stream->avail_out = static_cast<uInt>(std::min(outLeft, piece));
+            outLeft -= stream->avail_out;
+        }
+        if (stream->avail_in == 0) {
+            stream->avail_in = static_cast<uInt>(std::min(inLeft, piece));
+            inLeft -= stream->avail_in;
+        }
+        status = deflate(stream, inLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
+    } while (status == Z_OK);
+    if (status != Z_STREAM_END)
+        return 0;
+    size_t end = sizeof streamHeader + static_cast<size_t>(stream->total_out);
+    uLong adler = rowsAdler(work.rows, rowBytes);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        work.packed[end++] = static_cast<uint8_t>(adler >> shift & 0xFF);
+    return end;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- operations
+
+void DeflateEnd::operator()(z_stream_s* stream) const {
+    deflateEnd(stream);
+    delete stream;
+}
 
 // An indexed-colour image where the colours fit a palette, else RGB: one
 // byte a pixel and no filter to choose make it several times faster and
 // smaller than RGB with the best filter sought row by row
 // (bench/pngpaired.cpp, the README's "Images").
-bool encodePng(const Image& image, std::string& bytes) {
+bool encodePng(const Image& image, std::string& bytes, PngWork& work) {
     bytes.clear();
     if (image.width < 1 || image.height < 1 ||
         image.pixels.size() !=
             static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
         return false;
-    std::vector<uint8_t> rows;
-    std::vector<uint8_t> palette;
-    bool indexed = indexedRows(image, rows, palette);
+    bool indexed = indexedRows(image, work.rows, work.palette);
     if (!indexed)
-        trueColourRows(image, rows);
-    if (static_cast<size_t>(static_cast<uLong>(rows.size())) != rows.size())
-        return false;
-    // Left uninitialised: of the bound, only what deflate writes is touched.
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::unique_ptr<uint8_t[]> packed(new uint8_t[packedSize]);
-    if (compress2(packed.get(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
-                  compressionLevel) != Z_OK)
+        trueColourRows(image, work.rows);
+    const size_t rowBytes = static_cast<size_t>(image.width) * (indexed ? 1 : 3) + 1;
+    size_t packedSize = deflateRows(work, rowBytes);
+    if (packedSize == 0)
         return false;
 
     bytes.assign("\x89PNG\r\n\x1A\n", 8);
@@ -144,8 +244,13 @@ bool encodePng(const Image& image, std::string& bytes) {
     header.append(reinterpret_cast<const char*>(rest), sizeof rest);
     appendChunk(bytes, "IHDR", reinterpret_cast<const uint8_t*>(header.data()), header.size());
     if (indexed)
-        appendChunk(bytes, "PLTE", palette.data(), palette.size());
-    appendChunk(bytes, "IDAT", packed.get(), packedSize);
+        appendChunk(bytes, "PLTE", work.palette.data(), work.palette.size());
+    appendChunk(bytes, "IDAT", work.packed.data(), packedSize);
     appendChunk(bytes, "IEND", nullptr, 0);
     return true;
+}
+
+bool encodePng(const Image& image, std::string& bytes) {
+    PngWork work;
+    return encodePng(image, bytes, work);
 }

@@ -16,6 +16,15 @@
 #include "releases.h"
 #include "releasetable.h"
 
+// x86-64 processors from 2017 on compress a block with instructions of their
+// own, at several times the speed; the compilers that build the program for
+// them (GCC, Clang, MinGW-w64) reach those through intrinsics.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define PLANSCAN_SHA_INSTRUCTIONS 1
+#endif
+
 namespace {
 
 // ---------------------------------------------------------------- SHA-256
@@ -62,14 +71,86 @@ void compressBlock(std::array<uint32_t, 8>& state, const uint8_t* block) {
         state[i] += w[i];
 }
 
+#ifdef PLANSCAN_SHA_INSTRUCTIONS
+// Whether the processor has the SHA extensions (and the SSSE3 and SSE4.1
+// that go with them).
+bool hasShaInstructions() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_SSSE3) == 0 || (c & bit_SSE4_1) == 0)
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_SHA) != 0;
+}
+
+// Blocks into the state with the SHA extensions: each sha256rnds2 makes two
+// rounds on the state held as (A, B, E, F) and (C, D, G, H); sha256msg1 and
+// sha256msg2 make the schedule four words at a time.
+__attribute__((target("sha,sse4.1,ssse3"))) void compressBlocksWithInstructions(
+    std::array<uint32_t, 8>& state, const uint8_t* blocks, size_t count) {
+    const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
+    __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));
+    __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+    __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (size_t block = 0; block < count; block++) {
+        const uint8_t* data = blocks + 64 * block;
+        const __m128i abefBefore = abef;
+        const __m128i cdghBefore = cdgh;
+        __m128i words[4];  // the last four groups of the schedule, by group % 4
+        for (int group = 0; group < 16; group++) {
+            __m128i next;
+            if (group < 4) {
+                next = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * group)),
+                    byteOrder);
+            } else {
+                const __m128i& back4 = words[group % 4];
+                const __m128i& back3 = words[(group + 1) % 4];
+                const __m128i& back2 = words[(group + 2) % 4];
+                const __m128i& back1 = words[(group + 3) % 4];
+                next = _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(back4, back3),
+                                                          _mm_alignr_epi8(back1, back2, 4)),
+                                            back1);
+            }
+            words[group % 4] = next;
+            __m128i sum = _mm_add_epi32(
+                next,
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&roundConstants[4 * group])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, sum);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(sum, 0x0E));
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
+// count blocks into the state, with the processor's SHA instructions where
+// it has them.
+void compressBlocks(std::array<uint32_t, 8>& state, const uint8_t* blocks, size_t count) {
+#ifdef PLANSCAN_SHA_INSTRUCTIONS
+    static const bool withInstructions = hasShaInstructions();
+    if (withInstructions) {
+        compressBlocksWithInstructions(state, blocks, count);
+        return;
+    }
+#endif
+    for (size_t block = 0; block < count; block++)
+        compressBlock(state, blocks + 64 * block);
+}
+
 // The digest of the bytes: the message, a 1 bit, zeros, and its length in
 // bits as a 64-bit big-endian number, block by block.
 std::array<uint8_t, 32> sha256(const std::vector<uint8_t>& message) {
     std::array<uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     size_t whole = message.size() / 64 * 64;
-    for (size_t at = 0; at < whole; at += 64)
-        compressBlock(state, message.data() + at);
+    compressBlocks(state, message.data(), whole / 64);
     std::vector<uint8_t> tail(message.begin() + static_cast<std::ptrdiff_t>(whole), message.end());
     tail.push_back(0x80);
     while (tail.size() % 64 != 56)
@@ -77,8 +158,7 @@ std::array<uint8_t, 32> sha256(const std::vector<uint8_t>& message) {
     uint64_t bits = static_cast<uint64_t>(message.size()) * 8;
     for (int shift = 56; shift >= 0; shift -= 8)
         tail.push_back(static_cast<uint8_t>(bits >> shift));
-    for (size_t at = 0; at < tail.size(); at += 64)
-        compressBlock(state, tail.data() + at);
+    compressBlocks(state, tail.data(), tail.size() / 64);
     std::array<uint8_t, 32> digest;
     for (size_t i = 0; i < digest.size(); i++)
         digest[i] = static_cast<uint8_t>(state[i / 4] >> (24 - 8 * (i % 4)));
@@ -196,12 +276,29 @@ std::map<std::pair<std::string, std::string>, std::vector<const ReleaseLevel*>> 
     return releases;
 }
 
-struct LevelDigests {
-    unsigned width = 0;
-    unsigned height = 0;
+// A level of the game that read, with the digests of its planes, each made
+// when a level of the table is first looked for in its place ("" until
+// then): few slots of a game are ever in the table, and a map that differs
+// leaves its objects undigested.
+struct HeldLevel {
+    const ViewLevel* level = nullptr;
     std::string map;
     std::string objects;
 };
+
+// Whether the game holds the table's level as it is.
+bool holdsAsItIs(HeldLevel& held, const ReleaseLevel& known) {
+    const ViewLevel& level = *held.level;
+    if (level.width != known.width || level.height != known.height)
+        return false;
+    if (held.map.empty())
+        held.map = planeSha256(level.mapPlane);
+    if (held.map != known.mapSha256)
+        return false;
+    if (held.objects.empty())
+        held.objects = planeSha256(level.objectPlane);
+    return held.objects == known.objectsSha256;
+}
 
 std::string slotText(const GameLayout& layout, int slot, bool withEpisode) {
     int level = levelNumber(layout, slot % layout.slotsPerEpisode);
@@ -277,23 +374,23 @@ int levelSlot(const GameLayout& layout, const ViewLevel& level) {
 }
 
 ReleaseMatch matchRelease(const ViewGame& game, const std::vector<ReleaseLevel>& table) {
-    std::map<int, LevelDigests> digests;
+    std::map<int, HeldLevel> held;  // by slot
     for (const ViewLevel& level : game.levels)
         if (level.readCleanly())
-            digests[levelSlot(*game.layout, level)] = {level.width, level.height,
-                                                       planeSha256(level.mapPlane),
-                                                       planeSha256(level.objectPlane)};
+            held[levelSlot(*game.layout, level)] = {&level, "", ""};
     std::vector<std::pair<std::string, std::string>> order;
     auto releases = releasesOf(table, order);
     ReleaseMatch best;
     for (const auto& key : order) {
         const std::vector<const ReleaseLevel*>& levels = releases[key];
         ReleaseMatch match;
-        for (const ReleaseLevel* level : levels) {
-            auto held = digests.find(level->slot);
-            if (held != digests.end() && held->second.width == level->width &&
-                held->second.height == level->height && held->second.map == level->mapSha256 &&
-                held->second.objects == level->objectsSha256)
+        // Once half of its levels differ a release cannot match: the rest of
+        // them are not looked up.
+        for (size_t at = 0; at < levels.size() && match.differing.size() * 2 < levels.size();
+             at++) {
+            const ReleaseLevel* level = levels[at];
+            auto found = held.find(level->slot);
+            if (found != held.end() && holdsAsItIs(found->second, *level))
                 match.matched++;
             else
                 match.differing.push_back(level);
@@ -313,7 +410,7 @@ ReleaseMatch matchRelease(const ViewGame& game, const std::vector<ReleaseLevel>&
         if (match.matched == best.matched && !best.releases.empty())
             continue;  // as many alike levels, other gaps: the first release found stands
         match.releases = {name};
-        for (const auto& [slot, level] : digests)
+        for (const auto& [slot, level] : held)
             if (std::none_of(
                     levels.begin(), levels.end(),
                     [slot = slot](const ReleaseLevel* known) { return known->slot == slot; }))

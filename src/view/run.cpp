@@ -258,10 +258,11 @@ int drawnCellSize(const ViewGame& game, const ViewLevel& level, int asked) {
     return cellSize;
 }
 
+// work is kept from one image to the next (see PngWork).
 bool writeImage(const Image& image, const std::string& path,
-                const std::vector<FileIdentity>& inputs) {
+                const std::vector<FileIdentity>& inputs, PngWork& work) {
     std::string bytes;
-    if (!encodePng(image, bytes)) {
+    if (!encodePng(image, bytes, work)) {
         message(path + ": the image cannot be encoded");
         return false;
     }
@@ -277,6 +278,9 @@ bool writeImage(const Image& image, const std::string& path,
 bool writeImages(const ViewGame& game, const ViewOptions& options, int& images) {
     if (!makeImageFolder(options.pngFolder))
         return false;
+    // The memory of one image, drawn and encoded, kept for the next.
+    Image image;
+    PngWork work;
     for (const ViewLevel& level : game.levels) {
         if (!level.readCleanly())
             continue;  // named on standard error already
@@ -291,8 +295,8 @@ bool writeImages(const ViewGame& game, const ViewOptions& options, int& images) 
             if (!reaches.empty())
                 drawing.reachRows = &reaches.front().rows;
         }
-        if (!writeImage(drawLevel(game, level, drawing),
-                        joinPath(options.pngFolder, pngName(level)), game.inputs))
+        drawLevel(game, level, drawing, image);
+        if (!writeImage(image, joinPath(options.pngFolder, pngName(level)), game.inputs, work))
             return false;
         images++;
     }
@@ -306,6 +310,8 @@ bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOpti
                      const std::vector<FileIdentity>& inputs, int& images) {
     if (!makeImageFolder(options.pngFolder))
         return false;
+    Image image;
+    PngWork work;
     for (const LevelDiff& level : diff.levels) {
         if (level.status != LevelStatus::Changed && level.status != LevelStatus::Replaced &&
             level.status != LevelStatus::Added)
@@ -315,9 +321,9 @@ bool writeDiffImages(const ViewGame& after, const GameDiff& diff, const ViewOpti
         drawing.legend = options.legend;
         drawing.rulers = options.rulers;
         drawing.title = options.imageTitles;
-        Image image = drawLevel(after, *level.after, drawing);
-        markCells(image, after, *level.after, markedCells(level), drawing);
-        if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs))
+        drawLevel(after, *level.after, drawing, image);
+        markCells(image, after, *level.after, markedCells(diff, level), drawing);
+        if (!writeImage(image, joinPath(options.pngFolder, pngName(*level.after)), inputs, work))
             return false;
         images++;
     }
@@ -379,8 +385,9 @@ std::string gamesFound(const std::vector<const GameLayout*>& found) {
 // game, or the one --game names. Says on standard error what went wrong and
 // gives the status to end with; statusDone when the game loaded. The list
 // and the check show no symbol, so they run even where no configuration can
-// be had, not even the built-in one; one that is named must load.
-int loadGameOf(const ViewOptions& options, ViewGame& game) {
+// be had, not even the built-in one; one that is named must load. Without
+// keepCounts the levels keep no numbers of their values (loadGame).
+int loadGameOf(const ViewOptions& options, ViewGame& game, bool keepCounts = true) {
     const GameLayout* layout = nullptr;
     std::vector<const GameLayout*> found;
     switch (chooseGame(options.gameFolder, options.gameKey, layout, found)) {
@@ -397,8 +404,9 @@ int loadGameOf(const ViewOptions& options, ViewGame& game) {
         return statusFailed;
     }
     bool configRequired = !options.list && !options.check;
-    Failure failure = loadGame(options.gameFolder, *layout, options.configPath,
-                               options.installedConfig, options.episode, configRequired, game);
+    Failure failure =
+        loadGame(options.gameFolder, *layout, options.configPath, options.installedConfig,
+                 options.episode, configRequired, game, keepCounts);
     if (failure.failed()) {
         message(failureText(failure, options, *layout));
         return statusFailed;
@@ -449,9 +457,11 @@ int runDiff(const ViewOptions& options) {
     newOptions.gameFolder = options.newFolder;
     auto before = std::make_unique<ViewGame>();
     auto after = std::make_unique<ViewGame>();
-    if (int status = loadGameOf(options, *before); status != statusDone)
+    // Only the page shows the numbers of a level's values, the new version's.
+    if (int status = loadGameOf(options, *before, false); status != statusDone)
         return status;
-    if (int status = loadGameOf(newOptions, *after); status != statusDone)
+    if (int status = loadGameOf(newOptions, *after, !options.outputPath.empty());
+        status != statusDone)
         return status;
     dropUnreadExtraLevels(*before);
     dropUnreadExtraLevels(*after);
