@@ -4,7 +4,9 @@
 // start under three sets of means, each a fixed point: no keys and no push
 // walls (what is reached so is 'o'), keys (then 'k'), keys and push walls
 // (then 's'). A few more floods, with keys given outright, tell what an exit
-// needs and whether a card lies behind the door it opens.
+// needs and whether a card lies behind the door it opens. Each flood is made
+// once for the means it stands for; at the next skill only the cells of
+// objects placed at some skills are read again.
 #include "reach.h"
 
 #include <algorithm>
