@@ -146,7 +146,7 @@ void appendPlane(std::string& text, const std::vector<uint16_t>& plane) {
     text.resize(static_cast<size_t>(out - text.data()));
 }
 
-// A level of --json, its planes written by appendPlane.
+// A level of --json, its planes and its reach written straight into text.
 void appendLevelJson(std::string& text, const ViewGame& game, const ViewLevel& level) {
     json members = {
         {"episode", level.episode},
