@@ -115,10 +115,21 @@ bool listingCovers(const std::string& folder) {
     return listing.held && listing.folder == listingFolderOf(folder);
 }
 
+// Orders listed names by key, and a key among them. (Not std::ranges with a
+// projection: the fuzzing build's clang cannot compile those of its library.)
+struct ByKey {
+    bool operator()(const ListedName& entry, const std::string& key) const {
+        return entry.key < key;
+    }
+    bool operator()(const std::string& key, const ListedName& entry) const {
+        return key < entry.key;
+    }
+};
+
 // The listed names that match name without regard to case, in byte order.
 std::vector<std::string> listedMatches(const std::string& name) {
     const auto [first, last] =
-        std::ranges::equal_range(listing.names, upperKey(name), std::less<>{}, &ListedName::key);
+        std::equal_range(listing.names.begin(), listing.names.end(), upperKey(name), ByKey{});
     std::vector<std::string> matches;
     for (auto entry = first; entry != last; ++entry)
         matches.push_back(entry->name);
@@ -128,8 +139,8 @@ std::vector<std::string> listedMatches(const std::string& name) {
 // True when the listing may hold name in some case, so that a file system
 // that ignores case could find a file under name itself.
 bool mayBeListed(const std::string& name) {
-    return listing.beyondAscii || std::ranges::binary_search(listing.names, upperKey(name),
-                                                             std::less<>{}, &ListedName::key);
+    return listing.beyondAscii ||
+           std::binary_search(listing.names.begin(), listing.names.end(), upperKey(name), ByKey{});
 }
 
 // True when path names a file that the held listing shows was not there:
