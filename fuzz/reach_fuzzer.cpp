@@ -294,10 +294,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.mapPlane = map.get();
     input.objectPlane = objects.get();
     input.floor = level.floor;
+    // The three skills worked out together, as the program does, give what
+    // each gives alone.
+    const std::vector<Reach> together = analyseReachAllSkills(input);
+    fuzzCheck(together.size() == 3, "not one reach per skill");
     for (Skill skill : skills) {
         const Reach reach = analyseReach(input, skill);
         fuzzCheck(reach.skill == skill,
                   std::string(skillName(skill)) + ": the reach of another skill");
+        const Reach& fromAll = together[static_cast<size_t>(skill)];
+        fuzzCheck(fromAll.skill == skill && sameReach(fromAll, reach),
+                  std::string(skillName(skill)) + ": the skills worked out together differ");
         checkRows(level, skill, reach);
         checkTotals(level, skill, reach);
         checkPlaces(level, skill, reach);

@@ -483,4 +483,120 @@ TEST(Reach, EmptyAndArbitraryLevelsEnd) {
     }
 }
 
+// ---------------------------------------------------------------- all skills at once
+
+// The game's rules taken at once are the rules looked up one by one, for
+// every value, either side of the tables' ends.
+TEST(Reach, RulesAtOnceAsOneByOne) {
+    for (GameId game : {GameId::AliensOfGold, GameId::PlanetStrike, GameId::Wolfenstein3D,
+                        GameId::SpearOfDestiny}) {
+        const GameRules rules = gameRules(game);
+        for (unsigned value = 0; value <= 0xFFFF; value++) {
+            auto word = static_cast<uint16_t>(value);
+            ASSERT_EQ(&rules.mapRuleOf(word), &mapRule(game, word)) << value;
+            ASSERT_EQ(&rules.objectRuleOf(word), &objectRule(game, word)) << value;
+        }
+    }
+}
+
+void expectSameReach(const Reach& a, const Reach& b, const std::string& what) {
+    EXPECT_EQ(a.skill, b.skill) << what;
+    EXPECT_EQ(a.rows, b.rows) << what;
+    EXPECT_EQ(a.notModelled, b.notModelled) << what;
+    ASSERT_EQ(a.findings.size(), b.findings.size()) << what;
+    for (size_t at = 0; at < a.findings.size(); at++) {
+        const ReachFinding &x = a.findings[at], &y = b.findings[at];
+        EXPECT_TRUE(x.hasCell == y.hasCell && x.column == y.column && x.row == y.row &&
+                    x.text == y.text)
+            << what << ": " << x.text << " / " << y.text;
+    }
+    ASSERT_EQ(a.exits.size(), b.exits.size()) << what;
+    for (size_t at = 0; at < a.exits.size(); at++) {
+        const ReachExit &x = a.exits[at], &y = b.exits[at];
+        EXPECT_TRUE(x.column == y.column && x.row == y.row && x.kind == y.kind &&
+                    x.reachable == y.reachable && x.needs == y.needs)
+            << what << ": " << x.kind << " / " << y.kind;
+    }
+    ASSERT_EQ(a.totals.size(), b.totals.size()) << what;
+    for (size_t at = 0; at < a.totals.size(); at++) {
+        const ReachTotal &x = a.totals[at], &y = b.totals[at];
+        EXPECT_TRUE(x.name == y.name && x.min == y.min && x.max == y.max &&
+                    x.reachableMin == y.reachableMin && x.reachableMax == y.reachableMax)
+            << what << ": " << x.name;
+    }
+}
+
+// The three skills worked out together give what each gives alone: on dense
+// pseudo-random levels of every game, with objects placed at some skills only
+// (the setup changed from skill to skill) and with none (one reach for all).
+TEST(Reach, AllSkillsAtOnceAsEachAlone) {
+    struct Case {
+        GameId game;
+        bool tiered;  // objects placed at some skills only are kept
+    };
+    const Case cases[] = {
+        {GameId::AliensOfGold, true},   {GameId::AliensOfGold, false},
+        {GameId::PlanetStrike, true},   {GameId::PlanetStrike, false},
+        {GameId::Wolfenstein3D, true},  {GameId::Wolfenstein3D, false},
+        {GameId::SpearOfDestiny, true}, {GameId::SpearOfDestiny, false},
+    };
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint16_t>(seed >> 16);
+    };
+    for (const Case& c : cases)
+        for (int floor : {-1, 1, 19, 20}) {
+            std::vector<uint16_t> map(32 * 32), objects(32 * 32);
+            size_t tiered = 0;
+            for (size_t i = 0; i < map.size(); i++) {
+                uint16_t pick = next();
+                map[i] = pick % 3 == 0 ? static_cast<uint16_t>(pick % 220) : floorValue;
+                objects[i] = pick % 2 == 0 ? static_cast<uint16_t>(next() % 640) : uint16_t{0};
+                if (objectRule(c.game, objects[i]).tier != Tier::All) {
+                    if (!c.tiered)
+                        objects[i] = 0;
+                    tiered += c.tiered;
+                }
+            }
+            objects[33] = startEast;
+            ReachLevel level{c.game, 32, 32, map.data(), objects.data(), floor};
+            std::vector<Reach> all = analyseReachAllSkills(level);
+            ASSERT_EQ(all.size(), 3u);
+            EXPECT_EQ(tiered > 0, c.tiered);
+            for (Skill skill : {Skill::Easy, Skill::Medium, Skill::Hard})
+                expectSameReach(all[static_cast<size_t>(skill)], analyseReach(level, skill),
+                                std::string(skillName(skill)) + ", game " +
+                                    std::to_string(static_cast<int>(c.game)) + ", floor " +
+                                    std::to_string(floor));
+        }
+    // An enemy of the hardest skill alone, in the way of a push wall: at the
+    // other skills the wall moves, at the hardest it does not, though the
+    // enemy's cell is walked alike at all three.
+    for (GameId game : {GameId::AliensOfGold, GameId::PlanetStrike, GameId::Wolfenstein3D,
+                        GameId::SpearOfDestiny}) {
+        uint16_t hardEnemy = 0;
+        for (unsigned value = 1; value < 640 && hardEnemy == 0; value++) {
+            const ObjectRule& rule = objectRule(game, static_cast<uint16_t>(value));
+            if (rule.role == ObjectRole::Enemy && rule.tier == Tier::HardOnly &&
+                !(rule.flags & (Sealed | Egg)) && rule.key < 0)
+                hardEnemy = static_cast<uint16_t>(value);
+        }
+        ASSERT_NE(hardEnemy, 0) << static_cast<int>(game);
+        TestLevel level(game, {"########", "#@.P...#", "########"});
+        level.object(4, 1, hardEnemy);
+        std::vector<Reach> all = analyseReachAllSkills(
+            {game, level.width, level.height, level.map.data(), level.objects.data(), 5});
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_NE(all[0].rows[1], all[2].rows[1]) << static_cast<int>(game);
+        for (Skill skill : {Skill::Easy, Skill::Medium, Skill::Hard})
+            expectSameReach(all[static_cast<size_t>(skill)], level.at(skill),
+                            std::string("a push wall stopped, ") + skillName(skill));
+    }
+    std::vector<Reach> empty =
+        analyseReachAllSkills({GameId::AliensOfGold, 0, 0, nullptr, nullptr, -1});
+    ASSERT_EQ(empty.size(), 3u);
+    EXPECT_EQ(empty[2].skill, Skill::Hard);
+}
+
 }  // namespace

@@ -403,6 +403,9 @@ TEST(ViewReleases, EveryOutputNamesTheReleaseOfTheLevels) {
               "fields apart by tabs: game, release, slot, name, width, height, two SHA-256); it "
               "and the lines after it are ignored\n");
     EXPECT_EQ(warned.stdoutText, list.stdoutText);
+    // --check names no release and matches none, but still warns of the table.
+    RunResult checked = runView({"--check", "game"}, files);
+    EXPECT_EQ(checked.stderrText, warned.stderrText);
 }
 
 }  // namespace

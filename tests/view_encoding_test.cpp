@@ -27,6 +27,8 @@ TEST(PlaneCode, RoundTrips) {
     const Case cases[] = {
         {"no cell", {}},
         {"one cell", {5}},
+        {"one cell of three bytes", {0xFFFF}},
+        {"three-byte values, each alone", {0xFFFF, 0x4000, 0xFFFF}},
         {"a whole plane of one value", std::vector<uint16_t>(4096, 0x6C)},
         {"runs of two between single values", {1, 1, 2, 3, 3, 4}},
         {"values of one, two and three bytes", {0x7F, 0x80, 0x3FFF, 0x4000, 0xFFFF}},

@@ -28,7 +28,9 @@ json dataOf(const std::string& page) {
 
 TEST(Page, SelfContainedWithTheLevelsInside) {
     auto shaped = shapedGame(3);
-    shaped->game.tables->objectGroups[9].description = "ends </script> early?";
+    // '<' first, twice in a row, in an end tag and last.
+    const std::string endsEarly = "<<ends </script> early?<";
+    shaped->game.tables->objectGroups[9].description = endsEarly;
     shaped->game.tables->objectValueGroups[0x1FF] = 9;
     std::string page = buildPage(shaped->game, 1);
     // Nothing to fetch: no external script, style, image or font.
@@ -47,7 +49,7 @@ TEST(Page, SelfContainedWithTheLevelsInside) {
     }
     bool found = false;
     for (const json& group : data["objectGroups"])
-        found = found || group["description"] == "ends </script> early?";
+        found = found || group["description"] == endsEarly;
     EXPECT_TRUE(found) << "a description with an end tag survives";
 }
 

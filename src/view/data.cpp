@@ -3,6 +3,8 @@
 // become text as ISO 8859-1; file names are taken as the system gives them, and any byte of them
 // that is no UTF-8 becomes U+FFFD.
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -10,6 +12,7 @@
 
 #include "draw.h"
 #include "inventory.h"
+#include "jsontext.h"
 #include "pagedata.h"
 #include "planecode.h"
 #include "platform.h"
@@ -125,8 +128,27 @@ json kindJson(const ViewLevel& level) {
     return level.kind.empty() ? json(nullptr) : json(level.kind);
 }
 
-json levelJson(const ViewGame& game, const ViewLevel& level) {
-    return {
+// A plane's cells as a JSON array of numbers. A plane is most of a level's
+// JSON: its numbers are written here, not made into a tree of 4096 values.
+void appendPlane(std::string& text, const std::vector<uint16_t>& plane) {
+    // Written in place into room for the longest: '[', five digits and a
+    // comma a cell, ']'.
+    size_t from = text.size();
+    text.resize(from + plane.size() * 6 + 2);
+    char* out = text.data() + from;
+    *out++ = '[';
+    for (size_t at = 0; at < plane.size(); at++) {
+        if (at > 0)
+            *out++ = ',';
+        out = std::to_chars(out, out + 5, plane[at]).ptr;
+    }
+    *out++ = ']';
+    text.resize(static_cast<size_t>(out - text.data()));
+}
+
+// A level of --json, its planes and its reach written straight into text.
+void appendLevelJson(std::string& text, const ViewGame& game, const ViewLevel& level) {
+    json members = {
         {"episode", level.episode},
         {"level", level.level},
         {"slot", level.slot},
@@ -135,13 +157,22 @@ json levelJson(const ViewGame& game, const ViewLevel& level) {
         {"name", latin1ToUtf8(level.name)},
         {"width", level.width},
         {"height", level.height},
-        {"map", level.mapPlane},
-        {"objects", level.objectPlane},
+        {"map", nullptr},
+        {"objects", nullptr},
         {"extra", level.extra},
         {"failure", failureJson(level)},
         {"inventory", inventoryJson(inventoryOf(game, {&level}))},
-        {"reach", level.readCleanly() ? reachJson(levelReaches(gameIdOf(game), level)) : json()},
+        {"reach", nullptr},
     };
+    appendMembers(text, members, [&](const std::string& name) {
+        if (name == "reach" && level.readCleanly())
+            appendReachJson(text, levelReaches(gameIdOf(game), level));
+        else if (name == "map" || name == "objects")
+            appendPlane(text, name == "map" ? level.mapPlane : level.objectPlane);
+        else
+            return false;
+        return true;
+    });
 }
 
 // The episodes of the given levels, each with the inventory of its levels.
@@ -202,20 +233,28 @@ json reachPageJson(GameId gameId, const ViewLevel& level, std::vector<std::strin
     if (reaches.empty())
         return nullptr;
     json previous;
-    constexpr std::string_view letters = "oksu#";
+    // Each letter's place in "oksu#", looked up for every cell at every
+    // skill; a letter not among them counts as '#'.
+    static constexpr std::array<uint8_t, 256> letterIndex = [] {
+        constexpr std::string_view letters = "oksu#";
+        std::array<uint8_t, 256> index{};
+        index.fill(4);
+        for (size_t at = 0; at < letters.size(); at++)
+            index[static_cast<unsigned char>(letters[at])] = static_cast<uint8_t>(at);
+        return index;
+    }();
     std::vector<uint16_t> classes(static_cast<size_t>(level.width) * level.height, 0);
-    for (size_t cell = 0; cell < classes.size(); cell++) {
-        unsigned code = 0;
-        for (size_t at = reaches.size(); at-- > 0;) {
-            const std::vector<std::string>& rows = reaches[at].rows;
-            size_t row = cell / level.width;
-            size_t column = cell % level.width;
-            char letter = row < rows.size() && column < rows[row].size() ? rows[row][column] : '#';
-            size_t index = letters.find(letter);
-            code = code * 5 + static_cast<unsigned>(index == std::string_view::npos ? 4 : index);
+    for (size_t cell = 0, row = 0; row < level.height; row++)
+        for (size_t column = 0; column < level.width; column++, cell++) {
+            unsigned code = 0;
+            for (size_t at = reaches.size(); at-- > 0;) {
+                const std::vector<std::string>& rows = reaches[at].rows;
+                char letter =
+                    row < rows.size() && column < rows[row].size() ? rows[row][column] : '#';
+                code = code * 5 + letterIndex[static_cast<unsigned char>(letter)];
+            }
+            classes[cell] = static_cast<uint16_t>(code);
         }
-        classes[cell] = static_cast<uint16_t>(code);
-    }
     json findings = json::array();
     std::vector<unsigned> masks;
     for (size_t at = 0; at < reaches.size(); at++)
@@ -303,7 +342,10 @@ json objectTiers(GameId gameId) {
 
 std::string pageData(const ViewGame& game, int episode) {
     const SymbolTables& tables = *game.tables;
-    json levels = json::array();
+    // The levels' planes are written apart from their trees: a level holds
+    // a placeholder for each.
+    std::vector<json> levels;
+    std::vector<std::string> mapCodes, objectCodes;
     std::vector<const ViewLevel*> shown = levelsOf(game, episode);
     std::vector<json> levelCounts;
     std::vector<std::string> notes;
@@ -326,14 +368,16 @@ std::string pageData(const ViewGame& game, int episode) {
             {"name", latin1ToUtf8(level->name)},
             {"width", level->width},
             {"height", level->height},
-            {"map", encodePlane(level->mapPlane)},
-            {"objects", encodePlane(level->objectPlane)},
+            {"map", nullptr},
+            {"objects", nullptr},
             {"counts", counts},
             {"failure", failureJson(*level)},
             {"damage", level->readCleanly() ? json(nullptr) : json(level->damage)},
             {"inventory", levelCounts[levels.size()]},
             {"reach", reachPageJson(gameIdOf(game), *level, notes)},
         });
+        mapCodes.push_back(encodePlane(level->mapPlane));
+        objectCodes.push_back(encodePlane(level->objectPlane));
     }
     json data = {
         {"format", 1},
@@ -361,16 +405,37 @@ std::string pageData(const ViewGame& game, int episode) {
         {"mapAreas", mapAreas(gameIdOf(game))},
         {"objectTiers", objectTiers(gameIdOf(game))},
         {"reachNotes", notes},
-        {"levels", levels},
+        {"levels", nullptr},
     };
-    return data.dump(-1, ' ', false, json::error_handler_t::replace);
+    // Room made once for the plane codes, most of the text, and the rest of
+    // each level beside them.
+    size_t codes = 0;
+    for (size_t at = 0; at < levels.size(); at++)
+        codes += mapCodes[at].size() + objectCodes[at].size();
+    std::string text;
+    text.reserve(codes + levels.size() * 16384 + 65536);
+    appendMembers(text, data, [&](const std::string& name) {
+        if (name != "levels")
+            return false;
+        text += '[';
+        for (size_t at = 0; at < levels.size(); at++) {
+            if (at > 0)
+                text += ',';
+            appendMembers(text, levels[at], [&](const std::string& member) {
+                if (member != "map" && member != "objects")
+                    return false;
+                appendPlainString(text, member == "map" ? mapCodes[at] : objectCodes[at]);
+                return true;
+            });
+        }
+        text += ']';
+        return true;
+    });
+    return text;
 }
 
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {
     const SymbolTables& tables = *game.tables;
-    json list = json::array();
-    for (const ViewLevel* level : levels)
-        list.push_back(levelJson(game, *level));
     json whole = {
         {"program", "planscan-view"},
         {"version", PLANSCAN_VERSION},
@@ -386,10 +451,30 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
          {{"map", groupsJson(game, Plane::Map)}, {"objects", groupsJson(game, Plane::Objects)}}},
         {"valueGroups", {{"map", tables.mapValueGroups}, {"objects", tables.objectValueGroups}}},
         {"release", game.release.empty() ? json(nullptr) : json(game.release)},
-        {"levels", list},
+        {"levels", nullptr},
         {"episodes", episodesJson(game, levels)},
     };
-    return whole.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    // Room made once for the planes, most of the text (up to six bytes a
+    // cell), and a level's reach beside them.
+    size_t cells = 0;
+    for (const ViewLevel* level : levels)
+        cells += level->mapPlane.size() + level->objectPlane.size();
+    std::string text;
+    text.reserve(cells * 6 + levels.size() * 32768 + 65536);
+    appendMembers(text, whole, [&](const std::string& name) {
+        if (name != "levels")
+            return false;
+        text += '[';
+        for (size_t at = 0; at < levels.size(); at++) {
+            if (at > 0)
+                text += ',';
+            appendLevelJson(text, game, *levels[at]);
+        }
+        text += ']';
+        return true;
+    });
+    text += '\n';
+    return text;
 }
 
 std::string episodeTitle(const ViewGame& game, int episode) {

@@ -483,16 +483,25 @@ const RuleTables& rulesOf(GameId game) {
     return tables;
 }
 
+// The rule of a map value from ruledMapValues up, and of an object value
+// from ruledObjectValues up.
+const MapRule unruledMap = {MapRole::Floor, -1, true};
+const ObjectRule unruledObject;
+
 }  // namespace
 
 const MapRule& mapRule(GameId game, uint16_t value) {
-    static const MapRule unruled = {MapRole::Floor, -1, true};
-    return value < ruledMapValues ? rulesOf(game).map[value] : unruled;
+    return value < ruledMapValues ? rulesOf(game).map[value] : unruledMap;
 }
 
 const ObjectRule& objectRule(GameId game, uint16_t value) {
-    static const ObjectRule nothing;
-    return value < ruledObjectValues ? rulesOf(game).objects[value] : nothing;
+    return value < ruledObjectValues ? rulesOf(game).objects[value] : unruledObject;
+}
+
+GameRules gameRules(GameId game) {
+    const RuleTables& tables = rulesOf(game);
+    return {tables.map.data(),     ruledMapValues,    &unruledMap,
+            tables.objects.data(), ruledObjectValues, &unruledObject};
 }
 
 DoorRule doorRule(GameId game, uint16_t mapValue, uint16_t objectValue) {
@@ -526,8 +535,7 @@ bool elevatorNeedsEastOrWest(GameId game) {
 
 // ---------------------------------------------------------------- object plane
 
-bool stopsPushWall(GameId game, uint16_t value, Skill skill) {
-    const ObjectRule& rule = objectRule(game, value);
+bool stopsPushWall(const ObjectRule& rule, Skill skill) {
     switch (rule.role) {
     case ObjectRole::Blocking:
     case ObjectRole::Barrier:

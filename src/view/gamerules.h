@@ -116,9 +116,31 @@ struct ObjectRule {
 // program.
 const ObjectRule& objectRule(GameId game, uint16_t value);
 
-// True when an object of this value makes a push wall stop (an actor or a
+// Every value's rule of a game at once, the same rules as mapRule and
+// objectRule give, for a reader of every cell of a level: the game is looked
+// up once, then a table a cell.
+struct GameRules {
+    const MapRule* map;  // the rule of each map value below mapValues
+    unsigned mapValues;
+    const MapRule* unruledMap;  // the rule of every map value from mapValues up
+    const ObjectRule* objects;  // the rule of each object value below objectValues
+    unsigned objectValues;
+    const ObjectRule* unruledObject;  // the rule of every object value from objectValues up
+
+    const MapRule& mapRuleOf(uint16_t value) const {
+        return value < mapValues ? map[value] : *unruledMap;
+    }
+    const ObjectRule& objectRuleOf(uint16_t value) const {
+        return value < objectValues ? objects[value] : *unruledObject;
+    }
+};
+
+// The rules of the game; they last as long as the program.
+GameRules gameRules(GameId game);
+
+// True when an object of this rule makes a push wall stop (an actor or a
 // solid thing on the cell), at this skill.
-bool stopsPushWall(GameId game, uint16_t value, Skill skill);
+bool stopsPushWall(const ObjectRule& rule, Skill skill);
 
 // How far a push wall moves at most (cells), and whether it may move one
 // cell further now and then (Wolfenstein 3-D's off-by-one).

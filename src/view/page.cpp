@@ -22,17 +22,22 @@ constexpr std::string_view titleMarker = "<title>Blake Stone levels</title>";
 // ---------------------------------------------------------------- helpers
 
 // JSON inside a script element: "</script>" in a description must not end
-// it. '<' only occurs inside strings, where \u003c means the same.
-std::string scriptSafe(const std::string& text) {
-    std::string safe;
-    safe.reserve(text.size());
-    for (char c : text) {
-        if (c == '<')
-            safe += "\\u003c";
-        else
-            safe.push_back(c);
+// it. '<' only occurs inside strings, where \u003c means the same. The data
+// of a page runs to megabytes with few '<' in it: copied from one to the next.
+std::string dataScript(const std::string& data) {
+    constexpr std::string_view open = "<script type=\"application/json\" id=\"planscan-data\">";
+    constexpr std::string_view close = "</script>";
+    std::string script;
+    script.reserve(open.size() + data.size() + close.size());
+    script += open;
+    size_t from = 0;
+    for (size_t at; (at = data.find('<', from)) != std::string::npos; from = at + 1) {
+        script.append(data, from, at - from);
+        script += "\\u003c";
     }
-    return safe;
+    script.append(data, from);
+    script += close;
+    return script;
 }
 
 std::string htmlEscaped(const std::string& text) {
@@ -64,13 +69,18 @@ std::string buildPage(const ViewGame& game, int episode) {
 }
 
 std::string pageWithData(const std::string& title, const std::string& data) {
-    std::string page(pageHtml, sizeof pageHtml);
+    std::string script = dataScript(data);
+    std::string page;
+    // Room for the whole page at once; the data, megabytes of it, goes in
+    // last, so that no marker is looked for past it and nothing is moved
+    // twice. The style sheet and the script hold no marker.
+    page.reserve(sizeof pageHtml + sizeof pageCss + sizeof pageJs + script.size() +
+                 6 * title.size() + 64);
+    page.assign(pageHtml, sizeof pageHtml);
     replaceOnce(page, titleMarker, "<title>" + htmlEscaped(title) + "</title>");
     replaceOnce(page, styleMarker, "<style>\n" + std::string(pageCss, sizeof pageCss) + "</style>");
-    replaceOnce(
-        page, dataMarker,
-        "<script type=\"application/json\" id=\"planscan-data\">" + scriptSafe(data) + "</script>");
     replaceOnce(page, scriptMarker,
                 "<script>\n" + std::string(pageJs, sizeof pageJs) + "</script>");
+    replaceOnce(page, dataMarker, script);
     return page;
 }

@@ -12,27 +12,42 @@ constexpr size_t longestRun = 4096;  // a whole plane; a token never needs more
 
 // ---------------------------------------------------------------- plane code
 
-void putNumber(std::string& bytes, size_t number) {
+// A page encodes two planes of every level: their bytes and their text are
+// written through pointers into room made once, not a byte at a time onto
+// a growing string.
+
+// Writes number at out; returns the end of what it wrote.
+uint8_t* putNumber(uint8_t* out, size_t number) {
     do {
         uint8_t low = static_cast<uint8_t>(number & 0x7F);
         number >>= 7;
-        bytes.push_back(static_cast<char>(number != 0 ? low | 0x80 : low));
+        *out++ = number != 0 ? low | 0x80 : low;
     } while (number != 0);
+    return out;
 }
 
-std::string base64(const std::string& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 16;
-        if (at + 1 < bytes.size())
-            group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
-        if (at + 2 < bytes.size())
-            group |= static_cast<uint8_t>(bytes[at + 2]);
-        text.push_back(base64Digits[(group >> 18) & 63]);
-        text.push_back(base64Digits[(group >> 12) & 63]);
-        text.push_back(at + 1 < bytes.size() ? base64Digits[(group >> 6) & 63] : '=');
-        text.push_back(at + 2 < bytes.size() ? base64Digits[group & 63] : '=');
+size_t numberLength(size_t number) {
+    size_t length = 1;
+    while (number >>= 7)
+        length++;
+    return length;
+}
+
+std::string base64(const uint8_t* bytes, size_t size) {
+    std::string text((size + 2) / 3 * 4, '=');
+    char* out = text.data();
+    for (size_t at = 0; at < size; at += 3, out += 4) {
+        uint32_t group = static_cast<uint32_t>(bytes[at]) << 16;
+        if (at + 1 < size)
+            group |= static_cast<uint32_t>(bytes[at + 1]) << 8;
+        if (at + 2 < size)
+            group |= bytes[at + 2];
+        out[0] = base64Digits[(group >> 18) & 63];
+        out[1] = base64Digits[(group >> 12) & 63];
+        if (at + 1 < size)
+            out[2] = base64Digits[(group >> 6) & 63];
+        if (at + 2 < size)
+            out[3] = base64Digits[group & 63];
     }
     return text;
 }
@@ -44,17 +59,22 @@ size_t runLength(const std::vector<uint16_t>& cells, size_t at) {
     return end - at;
 }
 
-void putLiterals(std::string& bytes, const std::vector<uint16_t>& cells, size_t from, size_t to) {
+uint8_t* putLiterals(uint8_t* out, const std::vector<uint16_t>& cells, size_t from, size_t to) {
     if (from == to)
-        return;
-    putNumber(bytes, (to - from - 1) << 1 | 1);
+        return out;
+    out = putNumber(out, (to - from - 1) << 1 | 1);
     for (size_t i = from; i < to; i++)
-        putNumber(bytes, cells[i]);
+        out = putNumber(out, cells[i]);
+    return out;
 }
 }  // namespace
 
 std::string encodePlane(const std::vector<uint16_t>& cells) {
-    std::string bytes;
+    // A cell's number takes at most three bytes, and every token (no longer
+    // than the longest, of literals over the whole plane) stands for a cell
+    // or more.
+    std::vector<uint8_t> bytes(cells.size() * (3 + numberLength(cells.size() << 1 | 1)));
+    uint8_t* out = bytes.data();
     size_t literalsFrom = 0;
     size_t at = 0;
     while (at < cells.size()) {
@@ -63,12 +83,12 @@ std::string encodePlane(const std::vector<uint16_t>& cells) {
             at++;
             continue;
         }
-        putLiterals(bytes, cells, literalsFrom, at);
-        putNumber(bytes, (run - 1) << 1);
-        putNumber(bytes, cells[at]);
+        out = putLiterals(out, cells, literalsFrom, at);
+        out = putNumber(out, (run - 1) << 1);
+        out = putNumber(out, cells[at]);
         at += run;
         literalsFrom = at;
     }
-    putLiterals(bytes, cells, literalsFrom, at);
-    return base64(bytes);
+    out = putLiterals(out, cells, literalsFrom, at);
+    return base64(bytes.data(), static_cast<size_t>(out - bytes.data()));
 }

@@ -4,11 +4,15 @@
 // start under three sets of means, each a fixed point: no keys and no push
 // walls (what is reached so is 'o'), keys (then 'k'), keys and push walls
 // (then 's'). A few more floods, with keys given outright, tell what an exit
-// needs and whether a card lies behind the door it opens.
+// needs and whether a card lies behind the door it opens. Each flood is made
+// once for the means it stands for; at the next skill only the cells of
+// objects placed at some skills are read again.
 #include "reach.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <utility>
 
 namespace {
 
@@ -20,6 +24,11 @@ constexpr int rowStep[4] = {0, -1, 0, 1};
 constexpr uint32_t noCell = UINT32_MAX;
 constexpr uint16_t neverHatches = 0xFAFF;  // a POD egg's parameter: it stays shut
 const ObjectRule noObject{};               // the rule of a cell that holds no object
+
+// What a flood looks at on every cell beside one it reaches, in one byte a
+// cell: the sides where a step leaves the level (1 << direction), and
+// whether the cell is a switch wall or a teleporter wall that leads to a cell.
+enum Mark : uint8_t { WorksSwitch = 16, TeleportsToCell = 32 };  // bits 0-3: the edge sides
 
 // What a cell is to a walker before anything moves.
 enum class Base : uint8_t { Solid, Open, Door, PushWall, Barrier };
@@ -49,6 +58,13 @@ struct Setup {
     std::vector<uint32_t> pushWalls;
     std::vector<uint32_t> starts;  // the starts followed
     std::vector<uint32_t> allStarts;
+    std::vector<uint32_t> tiered;  // the cells of objects placed at some skills only
+    // The cells that hold an object or a map value other than a wall or a
+    // floor, in order: all that the checks after the floods look at, a few
+    // hundred of a level's 4096 cells.
+    std::vector<uint32_t> notable;
+    std::vector<uint8_t> marks;  // a cell: its Mark bits
+    uint32_t stepOffset[4];      // a step in each direction, added to a cell (modulo 2^32)
     // Barriers: each group of 4-adjacent ones is switched together.
     std::vector<uint32_t> barrierGroup;             // a barrier cell: its group
     std::vector<std::vector<uint32_t>> groupCells;  // each group's cells
@@ -73,14 +89,30 @@ unsigned rowOf(const Setup& s, size_t cell) {
 }
 
 // The cell one step from cell in direction; noCell past the edge.
+// The floods take several steps from every cell they reach: the level's
+// edges are marked once, so that a step is an addition.
 uint32_t step(const Setup& s, uint32_t cell, int direction) {
-    if (cell == noCell)
+    if (cell == noCell || ((s.marks[cell] >> direction) & 1))
         return noCell;
-    long long column = static_cast<long long>(cell % s.width) + columnStep[direction];
-    long long row = static_cast<long long>(cell / s.width) + rowStep[direction];
-    if (column < 0 || row < 0 || column >= s.width || row >= s.height)
-        return noCell;
-    return static_cast<uint32_t>(row * s.width + column);
+    return cell + s.stepOffset[direction];
+}
+
+// Marks the sides of each cell that lie on the level's edge.
+void markEdges(Setup& s) {
+    s.marks.assign(s.cellCount, 0);
+    if (s.cellCount == 0)
+        return;
+    for (size_t column = 0; column < s.width; column++) {
+        s.marks[column] |= 1u << North;
+        s.marks[s.cellCount - s.width + column] |= 1u << South;
+    }
+    for (size_t row = 0; row < s.height; row++) {
+        s.marks[row * s.width] |= 1u << West;
+        s.marks[row * s.width + s.width - 1] |= 1u << East;
+    }
+    for (int direction = 0; direction < 4; direction++)
+        s.stepOffset[direction] =
+            static_cast<uint32_t>(columnStep[direction] + rowStep[direction] * int64_t{s.width});
 }
 
 uint32_t cellWord(const Setup& s, uint16_t word) {
@@ -127,7 +159,7 @@ void groupBarriers(Setup& s) {
         s.groupCells.push_back(std::move(cells));
         s.groupStartsOff.push_back(0);
     }
-    for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+    for (uint32_t cell : s.notable) {
         if (s.mapRules[cell].role != MapRole::SwitchWall)
             continue;
         uint16_t right = columnOf(s, cell) + 1 < s.width ? objectAt(s, cell + 1) : 0;
@@ -137,6 +169,8 @@ void groupBarriers(Setup& s) {
             continue;
         uint32_t group = s.barrierGroup[target.row * s.width + target.column];
         s.switchGroup[cell] = group;
+        if (group != noCell)
+            s.marks[cell] |= WorksSwitch;
         if (group != noCell && target.startsOff)
             s.groupStartsOff[group] = 1;
     }
@@ -163,6 +197,55 @@ std::vector<uint8_t> parameterCells(const Setup& s) {
     return parameter;
 }
 
+// What a cell is to a walker at the setup's skill, with what it holds there:
+// whether it stops a push wall, the key and the detonator a player has on
+// it. Only these depend on the skill, and only on a cell whose object is
+// placed at some skills and not others.
+void placeCell(Setup& s, size_t cell) {
+    const MapRule& map = s.mapRules[cell];
+    const ObjectRule& object = *s.objectRules[cell];
+    uint16_t mapValue = mapAt(s, cell);
+    bool placed = placedAt(object.tier, s.skill);
+    s.stopsPush[cell] = stopsPushWall(object, s.skill);
+    Base base = Base::Open;
+    switch (map.role) {
+    case MapRole::Solid:
+    case MapRole::ElevatorWall:
+    case MapRole::TeleporterWall:
+    case MapRole::SwitchWall:
+        base = object.role == ObjectRole::PushWall ? Base::PushWall : Base::Solid;
+        break;
+    case MapRole::Door: base = s.doorRules[cell].never ? Base::Solid : Base::Door; break;
+    default: break;
+    }
+    if (base == Base::Open) {
+        bool sealedBelowTier =
+            object.role == ObjectRole::Enemy && (object.flags & Sealed) && !placed;
+        if (object.role == ObjectRole::Blocking || sealedBelowTier)
+            base = Base::Solid;
+        else if (object.role == ObjectRole::Barrier && !object.timed)
+            base = Base::Barrier;
+    }
+    s.base[cell] = base;
+    int8_t key = -1;
+    uint8_t detonator = object.role == ObjectRole::Detonator;
+    if (object.role == ObjectRole::Key || object.role == ObjectRole::Crate)
+        key = static_cast<int8_t>(object.key);
+    if (object.role == ObjectRole::Enemy && object.key >= 0 && placed)
+        key = static_cast<int8_t>(object.key);
+    if (s.game == GameId::PlanetStrike && mapValue >= 72 && mapValue <= 77) {
+        // An enemy on these floors drops a card or a detonator when killed.
+        bool enemy =
+            (object.role == ObjectRole::Enemy || object.role == ObjectRole::Actor) && placed;
+        if (enemy && mapValue <= 74)
+            key = static_cast<int8_t>(mapValue == 72 ? 0 : mapValue == 73 ? 1 : 3);
+        if (enemy && mapValue == 77)
+            detonator = 1;
+    }
+    s.keyAt[cell] = key;
+    s.detonatorAt[cell] = detonator;
+}
+
 Setup readLevel(const ReachLevel& level, Skill skill) {
     Setup s{};
     s.game = level.game;
@@ -181,9 +264,9 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     s.map = s.cellCount ? level.mapPlane : nullptr;
     s.objects = s.cellCount ? level.objectPlane : nullptr;
     size_t n = s.cellCount;
-    s.base.assign(n, Base::Solid);
+    s.base.resize(n);
     s.mapRules.resize(n);
-    s.objectRules.assign(n, &noObject);
+    s.objectRules.resize(n);
     s.doorRules.resize(n);
     s.chain.assign(n, noCell);
     s.triggerTarget.assign(n, noCell);
@@ -191,44 +274,35 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     s.keyAt.assign(n, -1);
     s.stopsPush.assign(n, 0);
     s.detonatorAt.assign(n, 0);
+    markEdges(s);
     bool wolf = !countsPointsAndInformants(s.game);
     std::vector<uint8_t> parameter = parameterCells(s);
+    const GameRules rules = gameRules(s.game);
     for (size_t cell = 0; cell < n; cell++) {
         uint16_t mapValue = mapAt(s, cell);
         uint16_t objectValue = objectAt(s, cell);
-        const MapRule& mapRule_ = s.mapRules[cell] = mapRule(s.game, mapValue);
+        const MapRule& map = s.mapRules[cell] = rules.mapRuleOf(mapValue);
         // On a door cell of Aliens of Gold and Planet Strike the object word
         // is the door's lock or its chain link, cleared at load; a parameter
         // is skipped by the scan: neither is an object.
-        bool notAnObject = (!wolf && mapRule_.role == MapRole::Door) || parameter[cell];
-        s.objectRules[cell] = notAnObject ? &noObject : &objectRule(s.game, objectValue);
-        const ObjectRule& object = *s.objectRules[cell];
-        s.stopsPush[cell] = !notAnObject && stopsPushWall(s.game, objectValue, skill);
-        switch (mapRule_.role) {
-        case MapRole::Solid:
-        case MapRole::ElevatorWall:
-        case MapRole::TeleporterWall:
-        case MapRole::SwitchWall:
-            s.base[cell] = object.role == ObjectRole::PushWall ? Base::PushWall : Base::Solid;
-            break;
-        case MapRole::Door:
-            s.base[cell] = Base::Door;
+        bool notAnObject = (!wolf && map.role == MapRole::Door) || parameter[cell];
+        const ObjectRule& object =
+            *(s.objectRules[cell] = notAnObject ? &noObject : &rules.objectRuleOf(objectValue));
+        // A wall or a floor with nothing on it, most of a level, is only
+        // that at every skill.
+        if (object.role == ObjectRole::None && object.tier == Tier::All &&
+            (map.role == MapRole::Solid || map.role == MapRole::Floor)) {
+            s.base[cell] = map.role == MapRole::Floor ? Base::Open : Base::Solid;
+            continue;
+        }
+        s.notable.push_back(static_cast<uint32_t>(cell));
+        if (map.role == MapRole::Door)
             s.doorRules[cell] = doorRule(s.game, mapValue, objectValue);
-            if (s.doorRules[cell].never)
-                s.base[cell] = Base::Solid;
-            break;
-        default: s.base[cell] = Base::Open; break;
-        }
-        if (s.base[cell] == Base::Open) {
-            bool sealedBelowTier = object.role == ObjectRole::Enemy && (object.flags & Sealed) &&
-                                   !placedAt(object.tier, skill);
-            if (object.role == ObjectRole::Blocking || sealedBelowTier)
-                s.base[cell] = Base::Solid;
-            if (object.role == ObjectRole::Barrier && object.timed)
-                s.timedBarriers = true;
-            else if (object.role == ObjectRole::Barrier)
-                s.base[cell] = Base::Barrier;
-        }
+        placeCell(s, cell);
+        if (object.tier != Tier::All)
+            s.tiered.push_back(static_cast<uint32_t>(cell));
+        if (object.role == ObjectRole::Barrier && object.timed && s.base[cell] == Base::Open)
+            s.timedBarriers = true;
         if (s.base[cell] == Base::PushWall)
             s.pushWalls.push_back(static_cast<uint32_t>(cell));
         if (s.base[cell] == Base::Door) {
@@ -236,28 +310,15 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
             if (!wolf && objectValue >= 0x100)
                 s.chain[cell] = cellWord(s, objectValue);
         }
-        if (mapRule_.role == MapRole::DoorTrigger || mapRule_.role == MapRole::SmartTrigger)
+        if (map.role == MapRole::DoorTrigger || map.role == MapRole::SmartTrigger)
             s.triggerTarget[cell] = cellWord(s, objectValue);
-        if (mapRule_.role == MapRole::TeleporterWall) {
+        if (map.role == MapRole::TeleporterWall) {
             uint16_t right = columnOf(s, cell) + 1 < s.width ? objectAt(s, cell + 1) : 0;
             TeleportTarget target = teleportTarget(objectValue, right, s.width, s.height);
-            if (target.toCell)
+            if (target.toCell) {
                 s.teleportCell[cell] = target.row * s.width + target.column;
-        }
-        if (object.role == ObjectRole::Key || object.role == ObjectRole::Crate)
-            s.keyAt[cell] = static_cast<int8_t>(object.key);
-        if (object.role == ObjectRole::Enemy && object.key >= 0 && placedAt(object.tier, skill))
-            s.keyAt[cell] = static_cast<int8_t>(object.key);
-        if (object.role == ObjectRole::Detonator)
-            s.detonatorAt[cell] = 1;
-        if (s.game == GameId::PlanetStrike && mapValue >= 72 && mapValue <= 77) {
-            // An enemy on these floors drops a card or a detonator when killed.
-            bool enemy = (object.role == ObjectRole::Enemy || object.role == ObjectRole::Actor) &&
-                         placedAt(object.tier, skill);
-            if (enemy && mapValue <= 74)
-                s.keyAt[cell] = static_cast<int8_t>(mapValue == 72 ? 0 : mapValue == 73 ? 1 : 3);
-            if (enemy && mapValue == 77)
-                s.detonatorAt[cell] = 1;
+                s.marks[cell] |= TeleportsToCell;
+            }
         }
         if (object.role == ObjectRole::PlayerStart)
             s.allStarts.push_back(static_cast<uint32_t>(cell));
@@ -273,6 +334,37 @@ Setup readLevel(const ReachLevel& level, Skill skill) {
     return s;
 }
 
+// True when every object of the level is placed at skill a as at skill b:
+// then the level is the same to a player at both.
+bool samePlacements(const Setup& s, Skill a, Skill b) {
+    for (uint32_t cell : s.tiered) {
+        Tier tier = s.objectRules[cell]->tier;
+        if (placedAt(tier, a) != placedAt(tier, b))
+            return false;
+    }
+    return true;
+}
+
+// The setup at another skill: only the cells of objects placed at some
+// skills change. Which cells are doors, push walls, barriers and starts does
+// not depend on the skill, so the lists of them stay. True when every cell
+// is to a walker as it was (an enemy placed or not that neither seals its
+// cell, drops a key nor stops a push wall): then every flood is as it was.
+bool changeSkill(Setup& s, Skill skill) {
+    s.skill = skill;
+    bool walkedAlike = true;
+    for (uint32_t cell : s.tiered) {
+        Base base = s.base[cell];
+        int8_t key = s.keyAt[cell];
+        uint8_t stops = s.stopsPush[cell];
+        placeCell(s, cell);
+        // What stops a push wall matters only where there is one.
+        walkedAlike = walkedAlike && base == s.base[cell] && key == s.keyAt[cell] &&
+                      (stops == s.stopsPush[cell] || s.pushWalls.empty());
+    }
+    return walkedAlike;
+}
+
 // ---------------------------------------------------------------- one flood
 
 struct Means {
@@ -281,17 +373,28 @@ struct Means {
     bool pushWalls = false;    // walls are pushed
 };
 
+// What a flood has found of a cell, a bit each: one byte a cell, made and
+// cleared at once, which a flood over a level of 4096 cells does many times.
+enum FloodBit : uint8_t {
+    Reached = 1,
+    DoorOpen = 2,    // opened by a trigger or with its chain
+    Opened = 4,      // a push wall has left the cell
+    Covered = 8,     // a push wall has come to rest on it
+    Pushed = 16,     // the push wall of this cell has moved
+    Overshoot = 32,  // a push wall moved two cells and the third is empty
+    Choice = 64,     // a push wall could have moved from more than one side
+};
+
 struct Flood {
-    std::vector<uint8_t> reached;
-    std::vector<uint8_t> doorOpen;    // opened by a trigger or with its chain
-    std::vector<uint8_t> opened;      // a push wall has left the cell
-    std::vector<uint8_t> covered;     // a push wall has come to rest on it
-    std::vector<uint8_t> pushed;      // the push wall of this cell has moved
-    std::vector<uint8_t> overshoot;   // a push wall moved two cells and the third is empty
-    std::vector<uint8_t> choice;      // a push wall could have moved from more than one side
+    std::vector<uint8_t> cells;       // each cell's FloodBits
     std::vector<uint8_t> barrierOff;  // each barrier group: switched off
     std::vector<uint32_t> queue;
     unsigned keys = 0;
+
+    bool is(size_t cell, FloodBit bit) const { return (cells[cell] & bit) != 0; }
+    void set(size_t cell, FloodBit bit, bool on = true) {
+        cells[cell] = static_cast<uint8_t>(on ? cells[cell] | bit : cells[cell] & ~bit);
+    }
 };
 
 bool oneWayAllows(OneWay oneWay, int direction) {
@@ -307,9 +410,9 @@ bool oneWayAllows(OneWay oneWay, int direction) {
 
 // True when a walker may step onto cell moving in direction.
 bool enterable(const Setup& s, const Flood& f, uint32_t cell, int direction) {
-    if (f.covered[cell])
+    if (f.is(cell, Covered))
         return false;
-    if (f.opened[cell])
+    if (f.is(cell, Opened))
         return true;
     switch (s.base[cell]) {
     case Base::Open: return true;
@@ -317,7 +420,7 @@ bool enterable(const Setup& s, const Flood& f, uint32_t cell, int direction) {
         const DoorRule& door = s.doorRules[cell];
         if (!oneWayAllows(door.oneWay, direction))
             return false;
-        return door.key < 0 || f.doorOpen[cell] || ((f.keys >> door.key) & 1u);
+        return door.key < 0 || f.is(cell, DoorOpen) || ((f.keys >> door.key) & 1u);
     }
     case Base::Barrier: return f.barrierOff[s.barrierGroup[cell]] != 0;
     default: return false;
@@ -326,9 +429,9 @@ bool enterable(const Setup& s, const Flood& f, uint32_t cell, int direction) {
 
 // True when a push wall may move onto cell: open, empty, in the map.
 bool emptyForPushWall(const Setup& s, const Flood& f, uint32_t cell) {
-    if (cell == noCell || f.covered[cell])
+    if (cell == noCell || f.is(cell, Covered))
         return false;
-    if (f.opened[cell])
+    if (f.is(cell, Opened))
         return true;
     return s.base[cell] == Base::Open && !s.stopsPush[cell];
 }
@@ -340,21 +443,15 @@ struct Flooder {
 
     Flooder(const Setup& setup, const Means& m) : s(setup), means(m) {
         size_t n = s.cellCount;
-        f.reached.assign(n, 0);
-        f.doorOpen.assign(n, 0);
-        f.opened.assign(n, 0);
-        f.covered.assign(n, 0);
-        f.pushed.assign(n, 0);
-        f.overshoot.assign(n, 0);
-        f.choice.assign(n, 0);
+        f.cells.assign(n, 0);
         f.barrierOff = s.groupStartsOff;
         f.keys = means.given | s.startKeys;
     }
 
     void reach(uint32_t cell) {
-        if (f.reached[cell])
+        if (f.is(cell, Reached))
             return;
-        f.reached[cell] = 1;
+        f.set(cell, Reached);
         f.queue.push_back(cell);
         if (s.base[cell] == Base::Door)
             openChain(cell);
@@ -363,20 +460,20 @@ struct Flooder {
     // A door opened opens the doors of its chain, which lose their locks.
     void openChain(uint32_t door) {
         for (uint32_t next = s.chain[door];
-             next != noCell && s.base[next] == Base::Door && !f.doorOpen[next];
+             next != noCell && s.base[next] == Base::Door && !f.is(next, DoorOpen);
              next = s.chain[next]) {
-            f.doorOpen[next] = 1;
+            f.set(next, DoorOpen);
             enterFromNeighbours(next);
         }
     }
 
     // A cell that has just become passable is entered from any reached side.
     void enterFromNeighbours(uint32_t cell) {
-        if (f.reached[cell])
+        if (f.is(cell, Reached))
             return;
         for (int direction = 0; direction < 4; direction++) {
             uint32_t from = step(s, cell, (direction + 2) % 4);
-            if (from != noCell && f.reached[from] && enterable(s, f, cell, direction)) {
+            if (from != noCell && f.is(from, Reached) && enterable(s, f, cell, direction)) {
                 reach(cell);
                 return;
             }
@@ -411,8 +508,8 @@ struct Flooder {
         if (target != noCell && s.game == GameId::PlanetStrike &&
             (role == MapRole::DoorTrigger || mapAt(s, cell) == 159))
             switchOff(s.switchGroup[target]);
-        if (target != noCell && s.base[target] == Base::Door && !f.doorOpen[target]) {
-            f.doorOpen[target] = 1;
+        if (target != noCell && s.base[target] == Base::Door && !f.is(target, DoorOpen)) {
+            f.set(target, DoorOpen);
             enterFromNeighbours(target);
         }
         for (int direction = 0; direction < 4; direction++) {
@@ -421,10 +518,14 @@ struct Flooder {
                 continue;
             if (enterable(s, f, next, direction))
                 reach(next);
-            switchOff(s.switchGroup[next]);
+            uint8_t marks = s.marks[next];
+            if (marks & WorksSwitch)
+                switchOff(s.switchGroup[next]);
+            if (!(marks & TeleportsToCell))
+                continue;
             uint32_t destination = s.teleportCell[next];
-            if (destination != noCell && !f.covered[destination] &&
-                (s.base[destination] == Base::Open || f.opened[destination]))
+            if (!f.is(destination, Covered) &&
+                (s.base[destination] == Base::Open || f.is(destination, Opened)))
                 reach(destination);
         }
     }
@@ -437,12 +538,12 @@ struct Flooder {
         uint32_t second = step(s, first, direction);
         int cells = emptyForPushWall(s, f, second) ? pushWallReach(s.game) : 1;
         uint32_t rest = cells == 2 ? second : first;
-        f.pushed[cell] = 1;
-        f.covered[rest] = 1;
-        f.opened[cell] = 1;
+        f.set(cell, Pushed);
+        f.set(rest, Covered);
+        f.set(cell, Opened);
         if (cells == 2 && pushWallMayOvershoot(s.game) &&
             emptyForPushWall(s, f, step(s, second, direction)))
-            f.overshoot[cell] = 1;
+            f.set(cell, Overshoot);
         reach(cell);
         return true;
     }
@@ -451,18 +552,19 @@ struct Flooder {
     bool pushReachable() {
         bool moved = false;
         for (uint32_t wall : s.pushWalls) {
-            if (f.pushed[wall])
+            if (f.is(wall, Pushed))
                 continue;
             int sides = 0;
             for (int direction = 0; direction < 4; direction++) {
                 uint32_t from = step(s, wall, (direction + 2) % 4);
-                sides += from != noCell && f.reached[from] && !f.covered[from] &&
+                sides += from != noCell && f.is(from, Reached) && !f.is(from, Covered) &&
                          emptyForPushWall(s, f, step(s, wall, direction));
             }
-            f.choice[wall] = sides > 1;
-            for (int direction = 0; direction < 4 && !f.pushed[wall]; direction++) {
+            f.set(wall, Choice, sides > 1);
+            for (int direction = 0; direction < 4 && !f.is(wall, Pushed); direction++) {
                 uint32_t from = step(s, wall, (direction + 2) % 4);
-                if (from != noCell && f.reached[from] && !f.covered[from] && push(wall, direction))
+                if (from != noCell && f.is(from, Reached) && !f.is(from, Covered) &&
+                    push(wall, direction))
                     moved = true;
             }
         }
@@ -514,7 +616,7 @@ std::vector<ExitPlace> exitPlaces(const Setup& s) {
     std::vector<ExitPlace> exits;
     // Aliens of Gold is won when the last projection generator is destroyed.
     ExitPlace generators{noCell, "projection generators", {}, false, false, true};
-    for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+    for (uint32_t cell : s.notable) {
         const MapRule& map = s.mapRules[cell];
         const ObjectRule& object = *s.objectRules[cell];
         auto standOn = [&](const char* kind) {
@@ -582,7 +684,7 @@ std::vector<ExitPlace> exitPlaces(const Setup& s) {
 
 bool anyReached(const Flood& f, const std::vector<uint32_t>& cells) {
     for (uint32_t cell : cells)
-        if (f.reached[cell])
+        if (f.is(cell, Reached))
             return true;
     return false;
 }
@@ -593,21 +695,21 @@ bool usable(const Flood& f, const ExitPlace& place) {
     if (!place.everyOne)
         return anyReached(f, place.from);
     for (uint32_t cell : place.from)
-        if (!f.reached[cell])
+        if (!f.is(cell, Reached))
             return false;
     return true;
 }
 
 bool cubeReached(const Setup& s, const Flood& f) {
-    for (uint32_t cell = 0; cell < s.cellCount; cell++)
-        if (s.objectRules[cell]->role == ObjectRole::SecurityCube && f.reached[cell])
+    for (uint32_t cell : s.notable)
+        if (s.objectRules[cell]->role == ObjectRole::SecurityCube && f.is(cell, Reached))
             return true;
     return false;
 }
 
 bool detonatorReached(const Setup& s, const Flood& f) {
-    for (uint32_t cell = 0; cell < s.cellCount; cell++)
-        if (s.detonatorAt[cell] && f.reached[cell])
+    for (uint32_t cell : s.notable)
+        if (s.detonatorAt[cell] && f.is(cell, Reached))
             return true;
     return false;
 }
@@ -624,14 +726,58 @@ std::string plural(uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// Two means that flood a level alike: pushing walls changes nothing where
+// there are none.
+bool sameFlood(const Setup& s, const Means& a, const Means& b) {
+    return a.collectKeys == b.collectKeys && a.given == b.given &&
+           (a.pushWalls == b.pushWalls || s.pushWalls.empty());
+}
+
+// True when the flood reached no cell holding a key it did not have: the
+// same flood, taking the keys it meets, would have gone the same way.
+bool metNoKey(const Setup& s, const Flood& f) {
+    for (uint32_t cell : s.notable)
+        if (s.keyAt[cell] >= 0 && f.is(cell, Reached) && !((f.keys >> s.keyAt[cell]) & 1u))
+            return false;
+    return true;
+}
+
+// The floods of a level made so far, each once, with the means each stands
+// for; a deque, so that a flood handed out stays where it is. Kept from one
+// skill to the next where the level is walked alike at both.
+struct Floods {
+    std::deque<Flood> made;
+    std::vector<std::pair<Means, const Flood*>> of;
+};
+
 struct Analysis {
     const Setup& s;
     Reach reach;
-    Flood none, keys, all;
-    std::vector<Flood> givenKey;  // per key: keys collected, that one given, walls pushed
-    std::vector<uint8_t> givenKeyDone;
+    Floods& floods;
+    const Flood& none;  // no keys, no push walls
+    const Flood& keys;  // keys collected, no push walls
+    const Flood& all;   // keys collected, walls pushed
 
-    Analysis(const Setup& setup) : s(setup) {}
+    Analysis(const Setup& setup, Floods& made)
+        : s(setup),
+          floods(made),
+          none(under({false, 0, false})),
+          keys(metNoKey(s, none) ? alias({true, 0, false}, none) : under({true, 0, false})),
+          all(under({true, 0, true})) {}
+
+    // The flood of the level under these means, made when first asked for.
+    const Flood& under(const Means& means) {
+        for (const auto& [known, flooded] : floods.of)
+            if (sameFlood(s, known, means))
+                return *flooded;
+        floods.made.push_back(flood(s, means));
+        floods.of.push_back({means, &floods.made.back()});
+        return floods.made.back();
+    }
+    const Flood& alias(const Means& means, const Flood& same) {
+        floods.of.push_back({means, &same});
+        return same;
+    }
 
     void cellFinding(uint32_t cell, std::string text) {
         reach.findings.push_back({true, columnOf(s, cell), rowOf(s, cell), std::move(text)});
@@ -646,26 +792,18 @@ struct Analysis {
     }
     std::string at(uint32_t cell) const { return cellAddress(columnOf(s, cell), rowOf(s, cell)); }
 
-    const Flood& withKey(int key) {
-        if (givenKey.empty()) {
-            givenKey.resize(static_cast<size_t>(keyCount(s.game)));
-            givenKeyDone.assign(givenKey.size(), 0);
-        }
-        size_t at = static_cast<size_t>(key);
-        if (!givenKeyDone[at]) {
-            givenKey[at] = flood(s, {true, 1u << key, true});
-            givenKeyDone[at] = 1;
-        }
-        return givenKey[at];
-    }
+    // Keys collected, this one given, walls pushed.
+    const Flood& withKey(int key) { return under({true, 1u << key, true}); }
 
     void drawRows() {
         for (unsigned row = 0; row < s.height; row++) {
             std::string letters(s.width, '#');
             for (unsigned column = 0; column < s.width; column++) {
                 size_t cell = static_cast<size_t>(row) * s.width + column;
-                if (all.reached[cell])
-                    letters[column] = none.reached[cell] ? 'o' : keys.reached[cell] ? 'k' : 's';
+                if (all.is(cell, Reached))
+                    letters[column] = none.is(cell, Reached)   ? 'o'
+                                      : keys.is(cell, Reached) ? 'k'
+                                                               : 's';
                 else if (s.base[cell] == Base::Open || s.base[cell] == Base::Door)
                     letters[column] = 'u';
             }
@@ -697,19 +835,19 @@ struct Analysis {
     // Where a card that cannot be had lies, said after "which".
     std::string whereKeyLies(int key) {
         bool onLevel = false;
-        for (uint32_t cell = 0; cell < s.cellCount; cell++)
+        for (uint32_t cell : s.notable)
             if (s.keyAt[cell] == key) {
                 onLevel = true;
-                if (withKey(key).reached[cell])
+                if (withKey(key).is(cell, Reached))
                     return std::string("lies behind the ") + keyColour(s.game, key) + " door";
             }
         return onLevel ? "is unreachable" : "is not on the level";
     }
 
     void checkKeys() {
-        for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        for (uint32_t cell : s.notable) {
             int key = s.keyAt[cell];
-            if (key < 0 || all.reached[cell])
+            if (key < 0 || all.is(cell, Reached))
                 continue;
             const ObjectRule& object = *s.objectRules[cell];
             std::string what = capitalised(keyName(s.game, key));
@@ -718,21 +856,23 @@ struct Analysis {
             else if (object.role != ObjectRole::Key)
                 what += std::string(" dropped by the ") + object.name;
             std::string text = what + " at " + at(cell) + " is unreachable";
-            if (withKey(key).reached[cell])
+            if (withKey(key).is(cell, Reached))
                 text += std::string(": it lies behind the ") + keyColour(s.game, key) +
                         " door it opens";
             cellFinding(cell, text);
         }
         if (!keysAreSpent(s.game))
             return;
+        std::vector<unsigned> cardsOf(static_cast<size_t>(keyCount(s.game)), 0);
+        for (uint32_t cell : s.notable)
+            if (s.keyAt[cell] >= 0 && s.keyAt[cell] < keyCount(s.game))
+                cardsOf[static_cast<size_t>(s.keyAt[cell])]++;
         for (int key = 0; key < keyCount(s.game); key++) {
-            unsigned doors = 0, cards = 0;
+            unsigned doors = 0, cards = cardsOf[static_cast<size_t>(key)];
             uint32_t first = noCell;
             for (uint32_t door : s.doors)
                 if (s.doorRules[door].key == key && ++doors == 1)
                     first = door;
-            for (uint32_t cell = 0; cell < s.cellCount; cell++)
-                cards += s.keyAt[cell] == key;
             if (doors > cards && cards > 0) {
                 cellFinding(first, plural(doors, "door needs", "doors need") + " the " +
                                        keyName(s.game, key) + ", " + plural(cards, "lies", "lie") +
@@ -746,19 +886,26 @@ struct Analysis {
 
     // The floods an exit's needs are read from: every key given, every key
     // but one, every key without push walls. Made once, when first asked for.
-    std::vector<Flood> everyKeyBut;
-    Flood everyKey, everyKeyNoPush;
-    bool needFloodsMade = false;
+    std::vector<const Flood*> everyKeyBut;
+    const Flood* everyKey = nullptr;
+    const Flood* everyKeyNoPush = nullptr;
 
     void makeNeedFloods() {
-        if (needFloodsMade)
+        if (everyKey)
             return;
-        needFloodsMade = true;
         unsigned every = (1u << keyCount(s.game)) - 1;
-        everyKey = flood(s, {true, every, true});
-        everyKeyNoPush = flood(s, {true, every, false});
+        everyKey = &under({true, every, true});
+        everyKeyNoPush = &under({true, every, false});
+        std::vector<uint8_t> opensDoor(static_cast<size_t>(keyCount(s.game)), 0);
+        for (uint32_t door : s.doors)
+            if (s.doorRules[door].key >= 0)
+                opensDoor[static_cast<size_t>(s.doorRules[door].key)] = 1;
+        // A key opens nothing but doors: without one that no door needs,
+        // the flood is everyKey's.
         for (int key = 0; key < keyCount(s.game); key++)
-            everyKeyBut.push_back(flood(s, {false, every & ~(1u << key), true}));
+            everyKeyBut.push_back(opensDoor[static_cast<size_t>(key)]
+                                      ? &under({false, every & ~(1u << key), true})
+                                      : everyKey);
     }
 
     // What an exit needs beyond walking to it: its keys (found with every
@@ -766,15 +913,15 @@ struct Analysis {
     std::vector<std::string> exitNeeds(const ExitPlace& place, std::vector<int>& keysNeeded) {
         std::vector<std::string> needs;
         makeNeedFloods();
-        if (usable(everyKey, place)) {
+        if (usable(*everyKey, place)) {
             for (int key = 0; key < keyCount(s.game); key++) {
                 if (*keyName(s.game, key) &&
-                    !usable(everyKeyBut[static_cast<size_t>(key)], place)) {
+                    !usable(*everyKeyBut[static_cast<size_t>(key)], place)) {
                     keysNeeded.push_back(key);
                     needs.push_back(std::string("the ") + keyName(s.game, key));
                 }
             }
-            if (!usable(everyKeyNoPush, place))
+            if (!usable(*everyKeyNoPush, place))
                 needs.push_back("a push wall");
         }
         if (place.needsRedCard &&
@@ -834,7 +981,7 @@ struct Analysis {
             levelFinding("no exit can be reached");
         if (s.game == GameId::PlanetStrike) {
             unsigned detonators = 0;
-            for (uint32_t cell = 0; cell < s.cellCount; cell++)
+            for (uint32_t cell : s.notable)
                 detonators += s.detonatorAt[cell];
             if (detonators > 1)
                 levelFinding(std::to_string(detonators) +
@@ -843,15 +990,15 @@ struct Analysis {
     }
 
     bool hasRole(ObjectRole role) const {
-        for (const ObjectRule* rule : s.objectRules)
-            if (rule->role == role)
+        for (uint32_t cell : s.notable)
+            if (s.objectRules[cell]->role == role)
                 return true;
         return false;
     }
 
     bool hasDetonator() const {
-        for (uint8_t d : s.detonatorAt)
-            if (d)
+        for (uint32_t cell : s.notable)
+            if (s.detonatorAt[cell])
                 return true;
         return false;
     }
@@ -862,17 +1009,17 @@ struct Analysis {
             bool faced = false;
             for (int direction = 0; direction < 4; direction++) {
                 uint32_t from = step(s, wall, (direction + 2) % 4);
-                faced = faced || (from != noCell && all.reached[from]);
+                faced = faced || (from != noCell && all.is(from, Reached));
             }
-            if (!all.pushed[wall] && faced)
+            if (!all.is(wall, Pushed) && faced)
                 cellFinding(wall, "a push wall at " + at(wall) + " can move into nothing");
-            else if (!all.pushed[wall])
+            else if (!all.is(wall, Pushed))
                 cellFinding(wall, "the push wall at " + at(wall) + " cannot be reached");
-            if (all.pushed[wall] && all.choice[wall])
+            if (all.is(wall, Pushed) && all.is(wall, Choice))
                 notModelled(
                     "which way a push wall that can move from more than one side is "
                     "pushed: each is taken as pushed from the first side reached");
-            if (all.overshoot[wall])
+            if (all.is(wall, Overshoot))
                 notModelled("a push wall may now and then move a third cell; two are taken");
             if (pushWallNeedsSides(s.game)) {
                 auto solid = [&](int direction) {
@@ -888,20 +1035,20 @@ struct Analysis {
         }
         if (!wolf)
             return;
-        for (uint32_t cell = 0; cell < s.cellCount; cell++)
+        for (uint32_t cell : s.notable)
             if (s.objectRules[cell]->role == ObjectRole::PushWall && s.base[cell] != Base::PushWall)
                 cellFinding(cell, "a push-wall mark at " + at(cell) +
                                       " is on no wall: it counts as a secret no one can find");
     }
 
     void checkDoorsAndLinks() {
-        for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        for (uint32_t cell : s.notable) {
             const MapRule& map = s.mapRules[cell];
             if (map.role == MapRole::Door && s.doorRules[cell].never) {
                 bool faced = false;
                 for (int direction = 0; direction < 4; direction++) {
                     uint32_t side = step(s, cell, direction);
-                    faced = faced || (side != noCell && all.reached[side]);
+                    faced = faced || (side != noCell && all.is(side, Reached));
                 }
                 if (faced)
                     cellFinding(cell, "the door at " + at(cell) +
@@ -969,9 +1116,9 @@ struct Analysis {
         if (s.game != GameId::AliensOfGold)
             return;
         std::vector<uint8_t> switched(s.groupCells.size(), 0);
-        for (uint32_t group : s.switchGroup)
-            if (group != noCell)
-                switched[group] = 1;
+        for (uint32_t cell : s.notable)
+            if (s.switchGroup[cell] != noCell)
+                switched[s.switchGroup[cell]] = 1;
         for (uint8_t worked : switched)
             if (!worked) {
                 notModelled(
@@ -985,13 +1132,13 @@ struct Analysis {
         bool wolf = !countsPointsAndInformants(s.game);
         unsigned secretTreasure = 0, lostTreasure = 0, ghosts = 0;
         bool droppedKey = false;
-        for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        for (uint32_t cell : s.notable) {
             const ObjectRule& object = *s.objectRules[cell];
             bool treasure = object.role == ObjectRole::Treasure ||
                             (object.role == ObjectRole::Crate && object.treasureInside);
-            if (treasure && all.reached[cell] && !keys.reached[cell])
+            if (treasure && all.is(cell, Reached) && !keys.is(cell, Reached))
                 secretTreasure++;
-            if (treasure && !all.reached[cell])
+            if (treasure && !all.is(cell, Reached))
                 lostTreasure++;
             if (object.role == ObjectRole::Actor && (object.flags & SpawnsNothing))
                 cellFinding(cell, "a standing dog at " + at(cell) +
@@ -1019,12 +1166,12 @@ struct Analysis {
         bool wolf = !countsPointsAndInformants(s.game);
         uint64_t kills = 0, killsIn = 0, treasure = 0, treasureIn = 0, secrets = 0, secretsIn = 0;
         uint64_t enemies = 0, enemiesIn = 0, chance = 0, chanceIn = 0, points = 0, pointsIn = 0;
-        for (uint32_t cell = 0; cell < s.cellCount; cell++) {
+        for (uint32_t cell : s.notable) {
             const ObjectRule& object = *s.objectRules[cell];
-            bool in = all.reached[cell] != 0;
+            bool in = all.is(cell, Reached);
             if (object.role == ObjectRole::PushWall) {
                 secrets++;
-                secretsIn += all.pushed[cell];
+                secretsIn += all.is(cell, Pushed);
             }
             if (object.role == ObjectRole::Treasure ||
                 (object.role == ObjectRole::Crate && object.treasureInside)) {
@@ -1078,9 +1225,6 @@ struct Analysis {
 
     Reach run() {
         reach.skill = s.skill;
-        none = flood(s, {false, 0, false});
-        keys = flood(s, {true, 0, false});
-        all = flood(s, {true, 0, true});
         drawRows();
         checkStarts();
         checkKeys();
@@ -1105,6 +1249,25 @@ std::string cellAddress(unsigned column, unsigned row) {
 
 Reach analyseReach(const ReachLevel& level, Skill skill) {
     Setup setup = readLevel(level, skill);
-    Analysis analysis(setup);
+    Floods floods;
+    Analysis analysis(setup, floods);
     return analysis.run();
+}
+
+std::vector<Reach> analyseReachAllSkills(const ReachLevel& level) {
+    std::vector<Reach> reaches;
+    Setup setup = readLevel(level, Skill::Easy);
+    Floods floods;
+    for (Skill skill : {Skill::Easy, Skill::Medium, Skill::Hard}) {
+        if (!reaches.empty() && samePlacements(setup, setup.skill, skill)) {
+            reaches.push_back(reaches.back());
+            reaches.back().skill = skill;
+            continue;
+        }
+        if (!changeSkill(setup, skill))
+            floods = Floods{};
+        Analysis analysis(setup, floods);
+        reaches.push_back(analysis.run());
+    }
+    return reaches;
 }

@@ -73,6 +73,14 @@ struct Reach {
 // The reach of a level at a skill.
 Reach analyseReach(const ReachLevel& level, Skill skill);
 
+// The reach of a level at each skill, easy, medium and hard, in that order:
+// the same as analyseReach at each. What does not depend on the skill is
+// worked out once; a skill that places every object as the one before it
+// takes that one's reach, and one at which the level is walked alike (no
+// object placed or not seals its cell, drops a key or stops a push wall)
+// that one's floods.
+std::vector<Reach> analyseReachAllSkills(const ReachLevel& level);
+
 // A cell as the page addresses it: hex column and row, two digits each.
 std::string cellAddress(unsigned column, unsigned row);
 

@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jsontext.h"
+
 using nlohmann::json;
 
 namespace {
-
-constexpr Skill skills[] = {Skill::Easy, Skill::Medium, Skill::Hard};
 
 // The skills a finding holds at, as the configuration marks harder copies.
 std::string skillMark(unsigned mask) {
@@ -51,16 +51,13 @@ GameId gameIdOf(const ViewGame& game) {
 }
 
 std::vector<Reach> levelReaches(GameId game, const ViewLevel& level) {
-    std::vector<Reach> reaches;
     size_t cells = static_cast<size_t>(level.width) * level.height;
     if (!level.readCleanly() || level.mapPlane.size() < cells || level.objectPlane.size() < cells)
-        return reaches;
+        return {};
     ReachLevel reachLevel{
         game,      level.width, level.height, level.mapPlane.data(), level.objectPlane.data(),
         level.slot};
-    for (Skill skill : skills)
-        reaches.push_back(analyseReach(reachLevel, skill));
-    return reaches;
+    return analyseReachAllSkills(reachLevel);
 }
 
 std::vector<LevelFinding> levelFindings(const std::vector<Reach>& reaches) {
@@ -124,10 +121,14 @@ std::vector<CellLink> levelLinks(GameId game, const ViewLevel& level) {
     size_t cells = static_cast<size_t>(level.width) * level.height;
     if (!level.readCleanly() || level.mapPlane.size() < cells || level.objectPlane.size() < cells)
         return links;
+    const GameRules rules = gameRules(game);
     for (size_t cell = 0; cell < cells; cell++) {
+        MapRole role = rules.mapRuleOf(level.mapPlane[cell]).role;
+        if (role != MapRole::DoorTrigger && role != MapRole::SmartTrigger &&
+            role != MapRole::TeleporterWall)
+            continue;
         unsigned column = static_cast<unsigned>(cell % level.width);
         unsigned row = static_cast<unsigned>(cell / level.width);
-        MapRole role = mapRule(game, level.mapPlane[cell]).role;
         uint16_t word = level.objectPlane[cell];
         unsigned toColumn, toRow;
         if (role == MapRole::DoorTrigger || role == MapRole::SmartTrigger) {
@@ -148,9 +149,11 @@ std::vector<CellLink> levelLinks(GameId game, const ViewLevel& level) {
     return links;
 }
 
-json reachJson(const std::vector<Reach>& reaches) {
-    json list = json::array();
+void appendReachJson(std::string& text, const std::vector<Reach>& reaches) {
+    text += '[';
     for (const Reach& reach : reaches) {
+        if (&reach != &reaches.front())
+            text += ',';
         json findings = json::array();
         for (const ReachFinding& finding : reach.findings)
             findings.push_back({{"cell", cellJson(finding.hasCell, finding.column, finding.row)},
@@ -164,12 +167,25 @@ json reachJson(const std::vector<Reach>& reaches) {
         json totals = json::object();
         for (const ReachTotal& total : reach.totals)
             totals[total.name] = totalJson(total);
-        list.push_back({{"difficulty", skillName(reach.skill)},
-                        {"rows", reach.rows},
-                        {"findings", findings},
-                        {"exits", exits},
-                        {"totals", totals},
-                        {"notModelled", reach.notModelled}});
+        json entry = {{"difficulty", skillName(reach.skill)},
+                      {"rows", nullptr},
+                      {"findings", findings},
+                      {"exits", exits},
+                      {"totals", totals},
+                      {"notModelled", reach.notModelled}};
+        // The rows, a letter a cell, are most of it: written as they are.
+        appendMembers(text, entry, [&](const std::string& name) {
+            if (name != "rows")
+                return false;
+            text += '[';
+            for (size_t row = 0; row < reach.rows.size(); row++) {
+                if (row > 0)
+                    text += ',';
+                appendPlainString(text, reach.rows[row]);
+            }
+            text += ']';
+            return true;
+        });
     }
-    return list;
+    text += ']';
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "model.h"
 #include "reach.h"
 
@@ -51,7 +49,8 @@ struct CellLink {
 // The links of a level that read, by row and column; none for one that did not.
 std::vector<CellLink> levelLinks(GameId game, const ViewLevel& level);
 
-// A level's "reach" entry of the JSON: one object per skill.
-nlohmann::json reachJson(const std::vector<Reach>& reaches);
+// A level's "reach" entry of the JSON, one object per skill, appended to
+// text as nlohmann::json's dump writes it.
+void appendReachJson(std::string& text, const std::vector<Reach>& reaches);
 
 #endif

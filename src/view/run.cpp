@@ -421,11 +421,15 @@ int loadGameOf(const ViewOptions& options, ViewGame& game, bool keepCounts = tru
 }
 
 // The known release the game's levels match, in game.release; a release
-// file with a line not of the form is a warning.
-ReleaseMatch lookUpRelease(ViewGame& game, const ViewOptions& options) {
+// file with a line not of the form is a warning. Where no output names the
+// release (--check alone), the levels are not matched: that takes a digest
+// of every plane.
+ReleaseMatch lookUpRelease(ViewGame& game, const ViewOptions& options, bool named = true) {
     const ReleaseTable& table = knownReleases(game.configName, options.installedConfig);
     for (const std::string& warning : table.warnings)
         message(warning);
+    if (!named)
+        return {};
     ReleaseMatch match = matchRelease(game, table.levels);
     game.release = releaseSentence(match);
     return match;
@@ -505,7 +509,9 @@ int runWithOptions(const ViewOptions& options) {
     ViewGame game;
     if (int status = loadGameOf(options, game); status != statusDone)
         return status;
-    ReleaseMatch release = lookUpRelease(game, options);
+    bool releaseNamed =
+        options.list || options.json || writesPages(options) || !options.pngFolder.empty();
+    ReleaseMatch release = lookUpRelease(game, options, releaseNamed);
     game.title = options.title.empty() ? defaultTitle(game, release) : options.title;
     if (options.list)
         return writeStandardOutput(buildList(game, levelsOf(game, 0))) ? statusDone : statusFailed;
