@@ -417,18 +417,14 @@ std::string pageData(const ViewGame& game, int episode) {
     appendMembers(text, data, [&](const std::string& name) {
         if (name != "levels")
             return false;
-        text += '[';
-        for (size_t at = 0; at < levels.size(); at++) {
-            if (at > 0)
-                text += ',';
+        appendArray(text, levels.size(), [&](size_t at) {
             appendMembers(text, levels[at], [&](const std::string& member) {
                 if (member != "map" && member != "objects")
                     return false;
                 appendPlainString(text, member == "map" ? mapCodes[at] : objectCodes[at]);
                 return true;
             });
-        }
-        text += ']';
+        });
         return true;
     });
     return text;
@@ -464,13 +460,8 @@ std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>&
     appendMembers(text, whole, [&](const std::string& name) {
         if (name != "levels")
             return false;
-        text += '[';
-        for (size_t at = 0; at < levels.size(); at++) {
-            if (at > 0)
-                text += ',';
-            appendLevelJson(text, game, *levels[at]);
-        }
-        text += ']';
+        appendArray(text, levels.size(),
+                    [&](size_t at) { appendLevelJson(text, game, *levels[at]); });
         return true;
     });
     text += '\n';

@@ -15,6 +15,7 @@
 
 #include "diff.h"
 #include "inventory.h"
+#include "jsontext.h"
 #include "pagedata.h"
 #include "planecode.h"
 #include "platform.h"
@@ -652,26 +653,6 @@ const char* kindName(ChangeKind kind) {
 // A value's JSON text, as the whole document writes it.
 std::string dumped(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-void appendNumber(std::string& text, unsigned number) {
-    char digits[16];
-    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    text.append(digits, end);
-}
-
-// A string's JSON text: in quotes as it is when it holds only printable
-// ASCII but quotes and backslashes, else as the JSON library writes it.
-void appendString(std::string& text, const std::string& value) {
-    bool plain = std::all_of(value.begin(), value.end(),
-                             [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
-    if (!plain) {
-        text += dumped(json(value));
-        return;
-    }
-    text += '"';
-    text += value;
-    text += '"';
 }
 
 void appendGroupNumber(std::string& text, const ViewGame& game, Plane plane, uint16_t value) {

@@ -6,6 +6,9 @@
 #ifndef PLANSCAN_VIEW_JSONTEXT_H
 #define PLANSCAN_VIEW_JSONTEXT_H
 
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +33,39 @@ void appendMembers(std::string& text, const nlohmann::json& object, WriteValue w
             appendJson(text, value);
     }
     text += object.empty() ? "{}" : "}";
+}
+
+// Appends an array of count items; writeItem(at) appends item at.
+template <typename WriteItem>
+void appendArray(std::string& text, size_t count, WriteItem writeItem) {
+    text += '[';
+    for (size_t at = 0; at < count; at++) {
+        if (at > 0)
+            text += ',';
+        writeItem(at);
+    }
+    text += ']';
+}
+
+// Appends a number as dump writes it.
+inline void appendNumber(std::string& text, unsigned number) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+}
+
+// Appends a string as dump writes it: in quotes as it is when it holds only
+// printable ASCII but quotes and backslashes, else through the library.
+inline void appendString(std::string& text, const std::string& value) {
+    bool plain = std::all_of(value.begin(), value.end(),
+                             [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (!plain) {
+        appendJson(text, value);
+        return;
+    }
+    text += '"';
+    text += value;
+    text += '"';
 }
 
 // Appends a string that needs no escape in JSON (no '"', '\\', control

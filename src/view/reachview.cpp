@@ -177,13 +177,8 @@ void appendReachJson(std::string& text, const std::vector<Reach>& reaches) {
         appendMembers(text, entry, [&](const std::string& name) {
             if (name != "rows")
                 return false;
-            text += '[';
-            for (size_t row = 0; row < reach.rows.size(); row++) {
-                if (row > 0)
-                    text += ',';
-                appendPlainString(text, reach.rows[row]);
-            }
-            text += ']';
+            appendArray(text, reach.rows.size(),
+                        [&](size_t row) { appendPlainString(text, reach.rows[row]); });
             return true;
         });
     }
