@@ -166,4 +166,15 @@ long long readAt(std::FILE* file, uint32_t offset, void* buffer, size_t byteCoun
 // holes are left to the end of the file.
 long long skipHoles(std::FILE* file, size_t alignment);
 
+// A block of byteCount zeroed bytes for data a run keeps until it ends,
+// aligned for any type, nullptr when the memory cannot be had. Fresh memory
+// costs the system a fault at each page first written, a microsecond or so;
+// on Linux a block of at least hugeBlockBytes is laid in huge pages where
+// the system offers them (2 MiB each, one fault, zeroed in a few dozen
+// microseconds), so that reading megabytes into it costs few faults. Freed
+// by freeBlock with the same byteCount.
+inline constexpr size_t hugeBlockBytes = size_t{256} << 10;
+void* allocateBlock(size_t byteCount);
+void freeBlock(void* block, size_t byteCount);
+
 #endif

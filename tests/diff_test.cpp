@@ -48,13 +48,13 @@ ViewLevel baseLevel(int level, const std::string& name) {
     made.height = 64;
     made.mapState = PlaneState::Clean;
     made.objectState = PlaneState::Clean;
+    std::vector<uint16_t> map;
     for (unsigned row = 0; row < 64; row++)
         for (unsigned column = 0; column < 64; column++) {
             bool edge = row == 0 || column == 0 || row == 63 || column == 63;
-            made.mapPlane.push_back(
-                edge ? wall : static_cast<uint16_t>(areaFloor + (column < 32 ? 1 : 2)));
-            made.objectPlane.push_back(0);
+            map.push_back(edge ? wall : static_cast<uint16_t>(areaFloor + (column < 32 ? 1 : 2)));
         }
+    holdPlanes(made, map, std::vector<uint16_t>(map.size(), 0));
     made.objectPlane[10 * 64 + 10] = patrol;
     made.objectPlane[10 * 64 + 40] = chargeUnit;
     made.objectPlane[20 * 64 + 20] = static_cast<uint16_t>(level + 1 == 2 ? meaningless : patrol);
@@ -163,7 +163,7 @@ TEST(DiffTest, FindsWhatChangedAndSaysItByGroup) {
          true},
         {"renumbered floors whose objects changed are real changes",
          [](ViewGame&, ViewGame& after) {
-             std::vector<uint16_t>& map = after.levels[0].mapPlane;
+             std::span<uint16_t> map = after.levels[0].mapPlane;
              for (size_t i = 0, objects = 0; i < map.size(); i++) {
                  if (map[i] != areaFloor + 1 && map[i] != areaFloor + 2)
                      continue;
@@ -199,8 +199,8 @@ TEST(DiffTest, FindsWhatChangedAndSaysItByGroup) {
          [](ViewGame&, ViewGame& after) {
              ViewLevel& level = after.levels[1];
              level.height = 32;
-             level.mapPlane.resize(64 * 32);
-             level.objectPlane.resize(64 * 32);
+             level.mapPlane = level.mapPlane.first(64 * 32);
+             level.objectPlane = level.objectPlane.first(64 * 32);
          },
          {LevelStatus::Same, LevelStatus::Replaced, LevelStatus::Same},
          {"Episode 1, level 1 (Floor1): replaced (64 x 64 -> 64 x 32)"},
@@ -222,8 +222,8 @@ TEST(DiffTest, FindsWhatChangedAndSaysItByGroup) {
         {"a damaged level is shown as such, never as a change",
          [](ViewGame&, ViewGame& after) {
              ViewLevel& level = after.levels[1];
-             level.mapPlane.clear();
-             level.objectPlane.clear();
+             level.mapPlane = {};
+             level.objectPlane = {};
              level.mapState = PlaneState::Damaged;
              level.objectState = PlaneState::NotRead;
              level.failure = "its map plane is damaged: the block cannot be read or expanded";
@@ -322,7 +322,7 @@ TEST(DiffTest, JsonHoldsEveryChangedCellWithItsGroups) {
 TEST(ReleasesTest, DigestsAreSha256OfLittleEndianWords) {
     EXPECT_EQ(planeSha256({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     // "abcd" as two words.
-    EXPECT_EQ(planeSha256({0x6261, 0x6463}),
+    EXPECT_EQ(planeSha256(std::vector<uint16_t>{0x6261, 0x6463}),
               "88d4266fd4e6338d13b845fcf289579d209c897823b9217da3e161936f031589");
     // The standard vectors of FIPS 180-4's examples: two blocks where the
     // padding makes the second, two blocks of message, and a million bytes.

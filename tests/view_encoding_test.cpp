@@ -57,7 +57,7 @@ TEST(PlaneCode, RefusesMalformedText) {
         std::string text;
         size_t cellCount;
     };
-    const std::string twoCells = encodePlane({3, 4});
+    const std::string twoCells = encodePlane(std::vector<uint16_t>{3, 4});
     const Case cases[] = {
         {"fewer cells than the level", twoCells, 3},
         {"more cells than the level", twoCells, 1},

@@ -224,8 +224,8 @@ TEST(Images, ShortPlanesDrawnAsFarAsTheyReach) {
     auto shaped = shapedGame(1);
     const ViewGame& game = shaped->game;
     ViewLevel level = game.levels[0];
-    level.objectPlane.resize(level.width * 10 + 3);
-    level.mapPlane.resize(level.width * 20);
+    level.objectPlane = level.objectPlane.first(level.width * 10 + 3);
+    level.mapPlane = level.mapPlane.first(level.width * 20);
     Decoded image = decodedPng(planOnly(game, level, 4));
     Decoded full = decodedPng(planOnly(game, game.levels[0], 4));
     ASSERT_EQ(image.height, full.height);

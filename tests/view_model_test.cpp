@@ -20,6 +20,27 @@ namespace {
 
 // ---------------------------------------------------------------- loading
 
+// The block a game's planes are read into: zeroed to its last byte and
+// writable there, small or laid in huge pages, and given back whole.
+TEST(LoadGame, BlocksOfEverySizeAreZeroedAndWritable) {
+    for (size_t bytes : {size_t{0}, size_t{1}, hugeBlockBytes - 1, hugeBlockBytes,
+                         (size_t{3} << 20) + 5, size_t{4} << 20}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<uint8_t*>(allocateBlock(bytes));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u);
+        const size_t last = bytes == 0 ? 0 : bytes - 1;
+        EXPECT_EQ(block[0], 0);
+        EXPECT_EQ(block[last / 2], 0);
+        EXPECT_EQ(block[last], 0);
+        block[0] = 1;
+        block[last] = 2;
+        EXPECT_EQ(block[0], bytes < 2 ? 2 : 1);
+        EXPECT_EQ(block[last], 2);
+        freeBlock(block, bytes);
+    }
+}
+
 // The counts a level's page shows are those of planscan's count table: a
 // level whose offset is not above that of the level counted before it has
 // none, though it is read and drawn.
@@ -43,12 +64,25 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     ASSERT_FALSE(loadGame(folder.string(), gameLayouts().front(), shippedConfigPath(), "", 0, true,
                           uncounted, false)
                      .failed());
+    // A level copied out of its game keeps its cells when the game is gone.
+    ViewLevel kept;
+    {
+        ViewGame gone;
+        ASSERT_FALSE(loadGame(folder.string(), gameLayouts().front(), shippedConfigPath(), "", 0,
+                              true, gone, false)
+                         .failed());
+        kept = gone.levels.at(1);
+    }
+    ASSERT_EQ(kept.mapPlane.size(), 16u);
+    EXPECT_EQ(kept.mapPlane[15], 2);
+    EXPECT_EQ(kept.objectPlane[15], 0x34);
     removeScratchFolder(folder.string());
     ASSERT_EQ(uncounted.levels.size(), 3u);
     for (size_t at = 0; at < 3; at++) {
         EXPECT_FALSE(uncounted.levels[at].countsKept);
         EXPECT_TRUE(uncounted.levels[at].mapCounts.empty());
-        EXPECT_EQ(uncounted.levels[at].objectPlane, game.levels[at].objectPlane);
+        EXPECT_TRUE(
+            std::ranges::equal(uncounted.levels[at].objectPlane, game.levels[at].objectPlane));
     }
     ASSERT_EQ(game.levels.size(), 3u);
     const ViewLevel& second = game.levels[1];
@@ -56,7 +90,8 @@ TEST(LoadGame, CountsLevelsAsTheCountTableDoes) {
     EXPECT_TRUE(game.levels[0].countsKept);
     EXPECT_TRUE(second.countsKept);
     EXPECT_FALSE(repeat.countsKept);
-    EXPECT_EQ(repeat.mapPlane, second.mapPlane) << "the repeated offset names the same level";
+    EXPECT_TRUE(std::ranges::equal(repeat.mapPlane, second.mapPlane))
+        << "the repeated offset names the same level";
     ASSERT_EQ(second.mapCounts.size(), 1u);
     EXPECT_EQ(second.mapCounts[0].value, 2);
     EXPECT_EQ(second.mapCounts[0].cells, 16);
@@ -100,7 +135,8 @@ TEST(LoadGame, ExtraLevelsFollowTheEpisodeUncounted) {
         EXPECT_TRUE(extra.extra);
         EXPECT_TRUE(extra.readCleanly());
         EXPECT_FALSE(extra.countsKept);
-        EXPECT_EQ(extra.mapPlane, std::vector<uint16_t>(4, 2));
+        EXPECT_EQ(std::vector<uint16_t>(extra.mapPlane.begin(), extra.mapPlane.end()),
+                  std::vector<uint16_t>(4, 2));
         if (list) {
             EXPECT_EQ(game.levels[2].level, 13);
             EXPECT_FALSE(game.levels[2].readCleanly());

@@ -190,8 +190,7 @@ TEST(ViewReach, ImagesShadedByLetter) {
     ViewLevel level;
     level.width = 5;
     level.height = 1;
-    level.mapPlane = {1, 108, 108, 108, 108};
-    level.objectPlane = {0, 0, 0, 0, 0};
+    holdPlanes(level, {1, 108, 108, 108, 108}, {0, 0, 0, 0, 0});
     const std::vector<std::string> rows = {"#okus"};
     Drawing drawing;
     drawing.cellSize = 1;

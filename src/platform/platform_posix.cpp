@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #if defined(__linux__)
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -756,4 +758,46 @@ long long skipHoles(std::FILE* file, size_t alignment) {
     (void)alignment;
     return 0;
 #endif
+}
+
+namespace {
+
+constexpr size_t hugePageBytes = size_t{2} << 20;
+
+// The bytes a large block takes: whole huge pages.
+size_t hugePagesFor(size_t byteCount) {
+    return (byteCount + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
+}
+
+}  // namespace
+
+void* allocateBlock(size_t byteCount) {
+    if (byteCount < hugeBlockBytes)
+        return std::calloc(byteCount == 0 ? 1 : byteCount, 1);
+    // A huge page must start on its own boundary: a huge page more is
+    // mapped, and the bytes before the first boundary and after the block's
+    // last huge page are given back.
+    const size_t used = hugePagesFor(byteCount);
+    const size_t mapped = used + hugePageBytes;
+    void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED)
+        return nullptr;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(start);
+    const uintptr_t aligned = (first + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
+    if (aligned > first)
+        munmap(start, aligned - first);
+    if (const size_t after = first + mapped - (aligned + used); after != 0)
+        munmap(reinterpret_cast<void*>(aligned + used), after);
+    void* block = reinterpret_cast<void*>(aligned);
+#if defined(MADV_HUGEPAGE)
+    madvise(block, used, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void freeBlock(void* block, size_t byteCount) {
+    if (byteCount < hugeBlockBytes)
+        std::free(block);
+    else if (block)
+        munmap(block, hugePagesFor(byteCount));
 }

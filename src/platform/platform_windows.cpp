@@ -488,3 +488,16 @@ long long skipHoles(std::FILE* file, size_t alignment) {
     (void)alignment;
     return 0;
 }
+
+// Large pages need a privilege few accounts hold: a block is committed
+// memory in the usual pages, zeroed by the system.
+void* allocateBlock(size_t byteCount) {
+    return VirtualAlloc(nullptr, byteCount == 0 ? 1 : byteCount, MEM_COMMIT | MEM_RESERVE,
+                        PAGE_READWRITE);
+}
+
+void freeBlock(void* block, size_t byteCount) {
+    (void)byteCount;
+    if (block)
+        VirtualFree(block, 0, MEM_RELEASE);
+}

@@ -130,7 +130,7 @@ json kindJson(const ViewLevel& level) {
 
 // A plane's cells as a JSON array of numbers. A plane is most of a level's
 // JSON: its numbers are written here, not made into a tree of 4096 values.
-void appendPlane(std::string& text, const std::vector<uint16_t>& plane) {
+void appendPlane(std::string& text, std::span<const uint16_t> plane) {
     // Written in place into room for the longest: '[', five digits and a
     // comma a cell, ']'.
     size_t from = text.size();

@@ -445,7 +445,8 @@ LevelDiff compareLevels(const Words& oldWords, const Words& newWords, const View
         diff.status = LevelStatus::Replaced;
     // Most levels of two versions are the same: nothing to count then, and
     // no area code renumbered where no cell changed.
-    else if (before->mapPlane == after->mapPlane && before->objectPlane == after->objectPlane)
+    else if (std::ranges::equal(before->mapPlane, after->mapPlane) &&
+             std::ranges::equal(before->objectPlane, after->objectPlane))
         diff.status = diff.renamed ? LevelStatus::Changed : LevelStatus::Same;
     else
         compareCells(oldWords, newWords, diff);

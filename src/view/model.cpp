@@ -4,6 +4,7 @@
 // planes read and the numbers planscan's count table gives for it.
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 #include "model.h"
 
@@ -150,16 +151,23 @@ std::string levelDamageText(const Failure& failure) {
     }
 }
 
-// Reads one level into a ViewLevel, whatever happens to it; the walk keeps
-// its counts when the count takes it.
-ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& levelData) {
+// Where the levels of a load are read: the next record of the game's store.
+struct StoreCursor {
+    std::shared_ptr<LevelStore> store;
+    size_t next = 0;
+};
+
+// Reads one level into a ViewLevel, whatever happens to it, its planes into
+// the next record of the store; the walk keeps its counts when the count
+// takes it.
+ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, StoreCursor& cursor) {
     const GameLayout& layout = *game.header.layout;
     ViewLevel view;
     view.episode = walk.episode;
     view.slot = level;
     view.level = levelNumber(layout, level);
     view.kind = levelKind(layout, level);
-    levelData.header = LevelHeader{};
+    LevelData& levelData = cursor.store->records[cursor.next++];
     Failure failure = readWalkLevel(game, walk, level, levelData);
     const LevelHeader& read = levelData.header;
     view.name = levelName(read);
@@ -167,8 +175,9 @@ ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& lev
     view.height = read.height;
     if (!failure.failed()) {
         size_t cells = static_cast<size_t>(read.width) * read.height;
-        view.mapPlane.assign(levelData.mapPlane, levelData.mapPlane + cells);
-        view.objectPlane.assign(levelData.objectPlane, levelData.objectPlane + cells);
+        view.mapPlane = std::span<uint16_t>(levelData.mapPlane, cells);
+        view.objectPlane = std::span<uint16_t>(levelData.objectPlane, cells);
+        view.store = cursor.store;
         view.mapState = PlaneState::Clean;
         view.objectState = PlaneState::Clean;
         view.limits = limitsPassed(layout, view);
@@ -187,17 +196,21 @@ ViewLevel readViewLevel(Game& game, EpisodeWalk& walk, int level, LevelData& lev
     return view;
 }
 
+// Whether level (a slot of episode, an extra level's too) holds a level to read.
+bool readsSlot(const Game& game, int episode, int level) {
+    return isPresentOffset(*game.header.layout, levelOffset(game.header, episode, level));
+}
+
 // The extra levels of one episode (Aliens of Gold's slots 11 to 14) that
 // hold a valid offset, after its levels. The walk never counts them.
-void readExtraLevels(Game& game, EpisodeWalk& walk, bool keepCounts,
+void readExtraLevels(Game& game, EpisodeWalk& walk, bool keepCounts, StoreCursor& cursor,
                      std::vector<ViewLevel>& levels) {
     const GameLayout& layout = *game.header.layout;
-    auto levelData = std::make_unique<LevelData>();
     for (int level = layout.levelsPerEpisode; level < layout.levelsPerEpisode + layout.extraLevels;
          level++) {
-        if (!isPresentOffset(layout, levelOffset(game.header, walk.episode, level)))
+        if (!readsSlot(game, walk.episode, level))
             continue;
-        ViewLevel view = readViewLevel(game, walk, level, *levelData);
+        ViewLevel view = readViewLevel(game, walk, level, cursor);
         view.extra = true;
         if (keepCounts)
             keepOwnCounts(layout, view);
@@ -209,16 +222,16 @@ void readExtraLevels(Game& game, EpisodeWalk& walk, bool keepCounts,
 // extra levels last, with the numbers of the count table for those it counts.
 // PLANSCAN's count table is Aliens of Gold's: the levels of the other games
 // each get the numbers of their own cells.
-void readEpisode(Game& game, int episode, bool keepCounts, std::vector<ViewLevel>& levels) {
+void readEpisode(Game& game, int episode, bool keepCounts, StoreCursor& cursor,
+                 std::vector<ViewLevel>& levels) {
     const GameLayout& layout = *game.header.layout;
     const bool aliensOfGold = layout.game == GameId::AliensOfGold;
-    auto levelData = std::make_unique<LevelData>();
     auto walk = std::make_unique<EpisodeWalk>();
     startEpisodeWalk(*walk, game.header, episode, aliensOfGold && keepCounts);
     for (int level = 0; level < layout.levelsPerEpisode; level++) {
-        if (!isPresentOffset(layout, levelOffset(game.header, episode, level)))
+        if (!readsSlot(game, episode, level))
             continue;
-        ViewLevel view = readViewLevel(game, *walk, level, *levelData);
+        ViewLevel view = readViewLevel(game, *walk, level, cursor);
         if (keepCounts)
             keepOwnCounts(layout, view);
         if (aliensOfGold && walk->held[level]) {
@@ -228,7 +241,29 @@ void readEpisode(Game& game, int episode, bool keepCounts, std::vector<ViewLevel
         }
         levels.push_back(std::move(view));
     }
-    readExtraLevels(game, *walk, keepCounts, levels);
+    readExtraLevels(game, *walk, keepCounts, cursor, levels);
+}
+
+// A store with a record for every level of the episodes read (episode 0:
+// every episode): the planes of a game in one block, so that reading them
+// costs few faults of fresh memory.
+std::shared_ptr<LevelStore> storeFor(const Game& game, int episodes, int episode) {
+    const GameLayout& layout = *game.header.layout;
+    size_t count = 0;
+    for (int read = 1; read <= episodes; read++)
+        if (episode == 0 || episode == read)
+            for (int level = 0; level < layout.levelsPerEpisode + layout.extraLevels; level++)
+                count += readsSlot(game, read, level);
+    auto store = std::make_shared<LevelStore>();
+    if (count == 0)
+        return store;
+    void* block = allocateBlock(count * sizeof(LevelData));
+    if (!block)
+        throw std::bad_alloc();
+    // The block is zeroed, which is a LevelData of no cells.
+    store->records = static_cast<LevelData*>(block);
+    store->count = count;
+    return store;
 }
 
 // Says on standard error that a line of the configuration at the path
@@ -273,6 +308,20 @@ Failure loadViewConfiguration(const std::string& folder, const std::string& conf
 }
 
 }  // namespace
+
+LevelStore::~LevelStore() {
+    freeBlock(records, count * sizeof(LevelData));
+}
+
+void holdPlanes(ViewLevel& level, const std::vector<uint16_t>& map,
+                const std::vector<uint16_t>& objects) {
+    auto store = std::make_shared<LevelStore>();
+    store->cells = map;
+    store->cells.insert(store->cells.end(), objects.begin(), objects.end());
+    level.mapPlane = std::span<uint16_t>(store->cells.data(), map.size());
+    level.objectPlane = std::span<uint16_t>(store->cells.data() + map.size(), objects.size());
+    level.store = std::move(store);
+}
 
 int levelNumber(const GameLayout& layout, int slot) {
     return layout.game == GameId::Wolfenstein3D || layout.game == GameId::SpearOfDestiny ? slot + 1
@@ -357,8 +406,9 @@ Failure loadGame(const std::string& folder, const GameLayout& layout, const std:
     game.mapHeaderName = opened->header.mapHeaderName;
     game.mapDataName = opened->dataFile.dataPath;
     game.offeredEpisodes = opened->header.mapHeaderVariant;
+    StoreCursor cursor{storeFor(*opened, game.offeredEpisodes, episode)};
     for (int read = 1; read <= game.offeredEpisodes; read++)
         if (episode == 0 || episode == read)
-            readEpisode(*opened, read, keepCounts, game.levels);
+            readEpisode(*opened, read, keepCounts, cursor, game.levels);
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,20 @@ enum class PlaneState {
     NotRead,  // not reached: the level failed before it
 };
 
+// The cells that levels' planes view: the levels of a game read into one
+// block (allocateBlock), a record for each, or the cells of a level made in
+// memory (holdPlanes). Freed with the last level that views it.
+struct LevelStore {
+    LevelData* records = nullptr;  // count records, one for each level read
+    size_t count = 0;
+    std::vector<uint16_t> cells;  // a level's own cells, map plane then objects
+
+    LevelStore() = default;
+    LevelStore(const LevelStore&) = delete;
+    LevelStore& operator=(const LevelStore&) = delete;
+    ~LevelStore();  // frees the block
+};
+
 // One level found in the game.
 struct ViewLevel {
     int episode = 1;  // 1 to the layout's episodes
@@ -45,11 +60,14 @@ struct ViewLevel {
     // What the game makes of the level, for people: "extra level", "boss
     // level", "secret level"; "" for a plain one.
     std::string kind;
-    std::string name;                   // the header's name bytes up to the first NUL
-    unsigned width = 0;                 // cells per row
-    unsigned height = 0;                // rows
-    std::vector<uint16_t> mapPlane;     // width x height cells, row after row
-    std::vector<uint16_t> objectPlane;  // width x height cells
+    std::string name;     // the header's name bytes up to the first NUL
+    unsigned width = 0;   // cells per row
+    unsigned height = 0;  // rows
+    // The planes' cells, which store holds: a copy of the level views the
+    // same cells.
+    std::span<uint16_t> mapPlane;       // width x height cells, row after row
+    std::span<uint16_t> objectPlane;    // width x height cells
+    std::shared_ptr<LevelStore> store;  // holds the cells the planes view
     PlaneState mapState = PlaneState::NotRead;
     PlaneState objectState = PlaneState::NotRead;
     std::string failure;  // why the level could not be read; empty when it was
@@ -128,9 +146,18 @@ std::string installedConfigFor(const GameLayout& layout, const std::string& inst
 // the configuration is said on standard error as it is read. Without
 // keepCounts no level keeps the numbers of its values (countsKept stays
 // false): a job that shows none is spared counting every cell.
+// The levels' planes are read straight into one store for the game, a
+// LevelData record for each level (in huge pages where the system gives
+// them), which every level holds; throws std::bad_alloc when it cannot be
+// had.
 Failure loadGame(const std::string& folder, const GameLayout& layout, const std::string& configPath,
                  const std::string& installedConfig, int episode, bool configRequired,
                  ViewGame& game, bool keepCounts = true);
+
+// Gives level planes of its own: copies of map and objects, in a store of
+// the level's.
+void holdPlanes(ViewLevel& level, const std::vector<uint16_t>& map,
+                const std::vector<uint16_t>& objects);
 
 // Leaves out the extra levels that did not read: a game may leave junk in an
 // extra slot that it never loads, so only the list shows them.

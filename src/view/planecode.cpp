@@ -52,14 +52,14 @@ std::string base64(const uint8_t* bytes, size_t size) {
     return text;
 }
 
-size_t runLength(const std::vector<uint16_t>& cells, size_t at) {
+size_t runLength(std::span<const uint16_t> cells, size_t at) {
     size_t end = at + 1;
     while (end < cells.size() && cells[end] == cells[at] && end - at < longestRun)
         end++;
     return end - at;
 }
 
-uint8_t* putLiterals(uint8_t* out, const std::vector<uint16_t>& cells, size_t from, size_t to) {
+uint8_t* putLiterals(uint8_t* out, std::span<const uint16_t> cells, size_t from, size_t to) {
     if (from == to)
         return out;
     out = putNumber(out, (to - from - 1) << 1 | 1);
@@ -69,7 +69,7 @@ uint8_t* putLiterals(uint8_t* out, const std::vector<uint16_t>& cells, size_t fr
 }
 }  // namespace
 
-std::string encodePlane(const std::vector<uint16_t>& cells) {
+std::string encodePlane(std::span<const uint16_t> cells) {
     // A cell's number takes at most three bytes, and every token (no longer
     // than the longest, of literals over the whole plane) stands for a cell
     // or more.

@@ -3,12 +3,13 @@
 #define PLANSCAN_VIEW_PLANECODE_H
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 // Base64 of a stream of unsigned LEB128 numbers, each token t either a run
 // ((t >> 1) + 1 copies of the next number, t even) or (t >> 1) + 1 numbers
 // as they stand (t odd). A run never exceeds 4096 cells. page.js decodes it.
-std::string encodePlane(const std::vector<uint16_t>& cells);
+std::string encodePlane(std::span<const uint16_t> cells);
 
 #endif

@@ -353,7 +353,7 @@ const ReleaseTable& knownReleases(const std::string& configPath,
     return table;
 }
 
-std::string planeSha256(const std::vector<uint16_t>& cells) {
+std::string planeSha256(std::span<const uint16_t> cells) {
     std::vector<uint8_t> bytes;
     bytes.reserve(cells.size() * 2);
     for (uint16_t cell : cells) {

@@ -53,7 +53,7 @@ const ReleaseTable& knownReleases(const std::string& configPath,
                                   const std::string& installedConfig);
 
 // The SHA-256 of cells as little-endian 16-bit words, in lower-case hex.
-std::string planeSha256(const std::vector<uint16_t>& cells);
+std::string planeSha256(std::span<const uint16_t> cells);
 
 // A level's slot in its game's map header, as the table counts them: the
 // layout's slots an episode times (episode - 1), plus the level's slot in its

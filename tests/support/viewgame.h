@@ -45,8 +45,7 @@ inline std::unique_ptr<ShapedGame> shapedGame(int levelCount) {
         level.name = fixture.name;
         level.width = fixture.width;
         level.height = fixture.height;
-        level.mapPlane = fixture.mapPlane;
-        level.objectPlane = fixture.objectPlane;
+        holdPlanes(level, fixture.mapPlane, fixture.objectPlane);
         result->game.levels.push_back(level);
     }
     return result;
