@@ -36,6 +36,13 @@ void openClosedStandardStreams();
 // Call it before anything is written to or read from them.
 void preparePlatformConsole();
 
+// Keeps the memory the program frees for its own later allocations, large
+// blocks among it, rather than giving it back to the system while the run
+// lasts: for a short run that frees and allocates megabytes in turn, each
+// page given back costs a fault when it is taken again. Where the C library
+// has no such settings, nothing changes.
+void keepFreedMemory();
+
 // True when standard output is a terminal, where someone sees what is written.
 bool consoleOutputIsTerminal();
 

@@ -5,6 +5,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -404,6 +407,16 @@ void preparePlatformConsole() {
     static char outputBuffer[BUFSIZ];
     std::setvbuf(stdout, outputBuffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF,
                  sizeof outputBuffer);
+}
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+    // Blocks up to 32 MiB come from the heap as well, not from mappings of
+    // their own, unmapped when freed; past 64 MiB of free memory at its top
+    // the heap is still trimmed.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 bool consoleOutputIsTerminal() {

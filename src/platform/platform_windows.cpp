@@ -321,6 +321,9 @@ void preparePlatformConsole() {
     _setmode(_fileno(stdin), _O_BINARY);
 }
 
+// The C runtime's heap keeps what is freed by itself.
+void keepFreedMemory() {}
+
 bool consoleOutputIsTerminal() {
     return _isatty(_fileno(stdout)) != 0;
 }

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     openClosedStandardStreams();
     // A page or JSON on standard output carries the bytes a file would.
     preparePlatformConsole();
+    // A page's run frees and takes megabytes in turn, to its end.
+    keepFreedMemory();
     try {
         return runView(argc, argv, PLANSCAN_INSTALLED_CONFIG);
     } catch (const std::bad_alloc&) {
