@@ -93,9 +93,9 @@ echo "planscan-view against the plain reading of its levels plus writing its out
      "$rounds paired rounds (goal: <= 1.5):"
 for levels in 1 11 90; do
   game "$work/g$levels" "$levels"
-  job page "$levels" "g$levels" out/page.html "$view" -o out/page.html "g$levels"
+  job page "$levels" "g$levels" out/page.html "$view" -q -o out/page.html "g$levels"
   job --json "$levels" "g$levels" - "$view" --json "g$levels"
-  job --png "$levels" "g$levels" out/png "$view" --png out/png "g$levels"
+  job --png "$levels" "g$levels" out/png "$view" -q --png out/png "g$levels"
   if has --check; then
     job --check "$levels" "g$levels" - "$view" --check "g$levels"
   fi
