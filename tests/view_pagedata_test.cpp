@@ -53,4 +53,27 @@ TEST(Page, SelfContainedWithTheLevelsInside) {
     EXPECT_TRUE(found) << "a description with an end tag survives";
 }
 
+// The data goes in as it is but for each '<', written as \u003c, wherever
+// it stands and however many there are.
+TEST(Page, DataInlineWithEachLessThanEscaped) {
+    const std::string open = "<script type=\"application/json\" id=\"planscan-data\">";
+    const struct {
+        std::string data, inline_;
+    } cases[] = {
+        {"{}", "{}"},
+        {"<", "\\u003c"},
+        {"[\"<<a</script>b<\"]", "[\"\\u003c\\u003ca\\u003c/script>b\\u003c\"]"},
+        {std::string(70000, 'x') + "<", std::string(70000, 'x') + "\\u003c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.substr(0, 20));
+        std::string page = pageWithData("T<&>", c.data);
+        size_t from = page.find(open);
+        ASSERT_NE(from, std::string::npos);
+        EXPECT_EQ(page.substr(from + open.size(), c.inline_.size() + 9), c.inline_ + "</script>");
+        EXPECT_NE(page.find("<title>T&lt;&amp;&gt;</title>"), std::string::npos);
+        EXPECT_EQ(page.rfind("</html>"), page.size() - 8) << "the template's end follows";
+    }
+}
+
 }  // namespace

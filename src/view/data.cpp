@@ -341,6 +341,12 @@ json objectTiers(GameId gameId) {
 // ---------------------------------------------------------------- operations
 
 std::string pageData(const ViewGame& game, int episode) {
+    std::string text;
+    appendPageData(text, game, episode, 0);
+    return text;
+}
+
+void appendPageData(std::string& text, const ViewGame& game, int episode, size_t roomAfter) {
     const SymbolTables& tables = *game.tables;
     // The levels' planes are written apart from their trees: a level holds
     // a placeholder for each.
@@ -407,13 +413,12 @@ std::string pageData(const ViewGame& game, int episode) {
         {"reachNotes", notes},
         {"levels", nullptr},
     };
-    // Room made once for the plane codes, most of the text, and the rest of
-    // each level beside them.
+    // Room made once for the plane codes, most of the text, the rest of
+    // each level beside them, and what the caller writes after.
     size_t codes = 0;
     for (size_t at = 0; at < levels.size(); at++)
         codes += mapCodes[at].size() + objectCodes[at].size();
-    std::string text;
-    text.reserve(codes + levels.size() * 16384 + 65536);
+    text.reserve(text.size() + codes + levels.size() * 16384 + 65536 + roomAfter);
     appendMembers(text, data, [&](const std::string& name) {
         if (name != "levels")
             return false;
@@ -427,7 +432,6 @@ std::string pageData(const ViewGame& game, int episode) {
         });
         return true;
     });
-    return text;
 }
 
 std::string buildJson(const ViewGame& game, const std::vector<const ViewLevel*>& levels) {

@@ -4,6 +4,7 @@
 #ifndef PLANSCAN_VIEW_PAGEDATA_H
 #define PLANSCAN_VIEW_PAGEDATA_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ std::string buildPage(const ViewGame& game, int episode);
 
 // The data that page embeds, as JSON text.
 std::string pageData(const ViewGame& game, int episode);
+
+// The same text appended to text, room made for it once with roomAfter
+// bytes more for what the caller writes after it.
+void appendPageData(std::string& text, const ViewGame& game, int episode, size_t roomAfter);
 
 // Text from bytes read from the game or the configuration: each byte as the
 // character of the same code (ISO 8859-1), in UTF-8. The comparison's text
