@@ -351,7 +351,6 @@ void appendPageData(std::string& text, const ViewGame& game, int episode, size_t
     // The levels' planes are written apart from their trees: a level holds
     // a placeholder for each.
     std::vector<json> levels;
-    std::vector<std::string> mapCodes, objectCodes;
     std::vector<const ViewLevel*> shown = levelsOf(game, episode);
     std::vector<json> levelCounts;
     std::vector<std::string> notes;
@@ -382,8 +381,6 @@ void appendPageData(std::string& text, const ViewGame& game, int episode, size_t
             {"inventory", levelCounts[levels.size()]},
             {"reach", reachPageJson(gameIdOf(game), *level, notes)},
         });
-        mapCodes.push_back(encodePlane(level->mapPlane));
-        objectCodes.push_back(encodePlane(level->objectPlane));
     }
     json data = {
         {"format", 1},
@@ -413,11 +410,14 @@ void appendPageData(std::string& text, const ViewGame& game, int episode, size_t
         {"reachNotes", notes},
         {"levels", nullptr},
     };
-    // Room made once for the plane codes, most of the text, the rest of
-    // each level beside them, and what the caller writes after.
+    // Room made once for the plane codes at their longest, most of the text,
+    // the rest of each level beside them, and what the caller writes after;
+    // what is left untouched of it takes no memory. Each code is made as it
+    // is written, so that none is kept.
     size_t codes = 0;
-    for (size_t at = 0; at < levels.size(); at++)
-        codes += mapCodes[at].size() + objectCodes[at].size();
+    for (const ViewLevel* level : shown)
+        codes += encodedPlaneLimit(level->mapPlane.size()) +
+                 encodedPlaneLimit(level->objectPlane.size());
     text.reserve(text.size() + codes + levels.size() * 16384 + 65536 + roomAfter);
     appendMembers(text, data, [&](const std::string& name) {
         if (name != "levels")
@@ -426,7 +426,8 @@ void appendPageData(std::string& text, const ViewGame& game, int episode, size_t
             appendMembers(text, levels[at], [&](const std::string& member) {
                 if (member != "map" && member != "objects")
                     return false;
-                appendPlainString(text, member == "map" ? mapCodes[at] : objectCodes[at]);
+                appendPlainString(text, encodePlane(member == "map" ? shown[at]->mapPlane
+                                                                    : shown[at]->objectPlane));
                 return true;
             });
         });

@@ -67,13 +67,16 @@ uint8_t* putLiterals(uint8_t* out, std::span<const uint16_t> cells, size_t from,
         out = putNumber(out, cells[i]);
     return out;
 }
+// A cell's number takes at most three bytes, and every token (no longer than
+// the longest, of literals over the whole plane) stands for a cell or more.
+size_t encodedBytesLimit(size_t cellCount) {
+    return cellCount * (3 + numberLength(cellCount << 1 | 1));
+}
+
 }  // namespace
 
 std::string encodePlane(std::span<const uint16_t> cells) {
-    // A cell's number takes at most three bytes, and every token (no longer
-    // than the longest, of literals over the whole plane) stands for a cell
-    // or more.
-    std::vector<uint8_t> bytes(cells.size() * (3 + numberLength(cells.size() << 1 | 1)));
+    std::vector<uint8_t> bytes(encodedBytesLimit(cells.size()));
     uint8_t* out = bytes.data();
     size_t literalsFrom = 0;
     size_t at = 0;
@@ -91,4 +94,8 @@ std::string encodePlane(std::span<const uint16_t> cells) {
     }
     out = putLiterals(out, cells, literalsFrom, at);
     return base64(bytes.data(), static_cast<size_t>(out - bytes.data()));
+}
+
+size_t encodedPlaneLimit(size_t cellCount) {
+    return (encodedBytesLimit(cellCount) + 2) / 3 * 4;
 }
