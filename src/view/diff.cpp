@@ -670,10 +670,9 @@ void appendGroupNumber(std::string& text, const ViewGame& game, Plane plane, uin
 // library's order, and only the small parts go through the library.
 void appendCells(std::string& text, const ViewGame& oldGame, const ViewGame& newGame,
                  const std::vector<CellChange>& cells) {
-    text += '[';
-    for (size_t at = 0; at < cells.size(); at++) {
+    appendArray(text, cells.size(), [&](size_t at) {
         const CellChange& cell = cells[at];
-        text += at == 0 ? "{\"column\":"sv : ",{\"column\":"sv;
+        text += "{\"column\":"sv;
         appendNumber(text, cell.column);
         text += ",\"new\":"sv;
         appendNumber(text, cell.newValue);
@@ -688,15 +687,13 @@ void appendCells(std::string& text, const ViewGame& oldGame, const ViewGame& new
                                 : ",\"renumbered\":false,\"row\":"sv;
         appendNumber(text, cell.row);
         text += '}';
-    }
-    text += ']';
+    });
 }
 
 void appendGroups(std::string& text, const std::vector<ChangeGroup>& groups) {
-    text += '[';
-    for (size_t at = 0; at < groups.size(); at++) {
+    appendArray(text, groups.size(), [&](size_t at) {
         const ChangeGroup& group = groups[at];
-        text += at == 0 ? "{\"cells\":"sv : ",{\"cells\":"sv;
+        text += "{\"cells\":"sv;
         appendNumber(text, group.cells);
         text += ",\"kind\":\""sv;
         text += kindName(group.kind);
@@ -711,8 +708,7 @@ void appendGroups(std::string& text, const std::vector<ChangeGroup>& groups) {
         else
             appendString(text, group.oldLabel);
         text += group.plane == Plane::Map ? ",\"plane\":\"map\"}"sv : ",\"plane\":\"objects\"}"sv;
-    }
-    text += ']';
+    });
 }
 
 // One level's object, its keys in order as the library writes them.
