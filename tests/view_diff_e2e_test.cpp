@@ -55,14 +55,6 @@ std::vector<FixtureLevel> plainLevels() {
     return levels;
 }
 
-RunResult runView(const std::vector<std::string>& args, const FileSet& files) {
-    RunRequest request;
-    request.program = viewProgram;
-    request.args = args;
-    request.files = files;
-    return runProgram(request);
-}
-
 // The run wrote no file: the folders hold what the test put there.
 void expectNothingWritten(const RunResult& result, const FileSet& files) {
     EXPECT_EQ(result.files.size(), files.size());
@@ -87,7 +79,7 @@ TEST(ViewDiff, TheSameLevelsStoredEitherWayAreNoChange) {
         std::vector<std::string> args = {"--diff", "old", "new"};
         if (*exitCode != '\0')
             args.push_back(exitCode);
-        RunResult result = runView(args, files);
+        RunResult result = runViewProgram(args, files);
         EXPECT_TRUE(exitedWith(result, 0));
         EXPECT_EQ(result.stderrText, "");
         EXPECT_EQ(result.stdoutText,
@@ -133,13 +125,13 @@ TEST(ViewDiff, StatusAndTextOfAChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
-        RunResult result = runView(c.args, files);
+        RunResult result = runViewProgram(c.args, files);
         EXPECT_TRUE(exitedWith(result, c.status));
         EXPECT_EQ(result.stderrText, "");
         EXPECT_EQ(result.stdoutText, text);
         expectNothingWritten(result, files);
     }
-    RunResult result = runView({"--diff", "--json", "old", "new"}, files);
+    RunResult result = runViewProgram({"--diff", "--json", "old", "new"}, files);
     EXPECT_TRUE(exitedWith(result, 0));
     json whole = json::parse(result.stdoutText);
     EXPECT_EQ(whole["old"]["mapData"], "GAMEMAPS.BS1");
@@ -161,7 +153,7 @@ TEST(ViewDiff, ThePageOfAComparison) {
     FileSet files;
     putGame(files, "old", plainLevels(), true);
     putGame(files, "new", changed, true);
-    RunResult written = runView({"--diff", "-o", "diff.html", "old", "new"}, files);
+    RunResult written = runViewProgram({"--diff", "-o", "diff.html", "old", "new"}, files);
     EXPECT_TRUE(exitedWith(written, 0));
     EXPECT_EQ(written.stderrText, "wrote diff.html: 3 levels\n");
     EXPECT_EQ(written.stdoutText.substr(0, 4), "Old:");
@@ -171,7 +163,7 @@ TEST(ViewDiff, ThePageOfAComparison) {
     EXPECT_NE(page.find("<title>new against old</title>"), std::string::npos);
     EXPECT_NE(page.find(R"("marks":[20,10,2])"), std::string::npos);
     EXPECT_EQ(page.find(R"("counts":null)"), std::string::npos) << "each level's numbers shown";
-    RunResult onStdout = runView({"--diff", "-o", "-", "old", "new"}, files);
+    RunResult onStdout = runViewProgram({"--diff", "-o", "-", "old", "new"}, files);
     EXPECT_TRUE(exitedWith(onStdout, 0));
     EXPECT_EQ(onStdout.stdoutText, page);
     expectNothingWritten(onStdout, files);
@@ -188,7 +180,7 @@ TEST(ViewDiff, ADamagedLevelIsShownAndFailsTheRun) {
         std::vector<std::string> args = {"--diff", "old", "new"};
         if (*exitCode != '\0')
             args.push_back(exitCode);
-        RunResult result = runView(args, files);
+        RunResult result = runViewProgram(args, files);
         EXPECT_TRUE(exitedWith(result, 1));
         EXPECT_EQ(result.stderrText,
                   "planscan-view: new/GAMEMAPS.BS1: episode 1, level 2: its map plane is damaged: "
@@ -242,7 +234,7 @@ TEST(ViewDiff, UsageErrorsAndMissingGames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        RunResult result = runView(c.args, files);
+        RunResult result = runViewProgram(c.args, files);
         EXPECT_TRUE(exitedWith(result, c.status));
         EXPECT_EQ(result.stderrText.substr(0, result.stderrText.find('\n')),
                   "planscan-view: " + c.message);
@@ -263,10 +255,10 @@ TEST(ViewDiff, ImagesMarkTheChangedCells) {
     FileSet files;
     putGame(files, "old", plainLevels(), true);
     putGame(files, "new", changed, true);
-    RunResult plain = runView({"--png", "plain", "--cell-size", "12", "new"}, files);
+    RunResult plain = runViewProgram({"--png", "plain", "--cell-size", "12", "new"}, files);
     ASSERT_TRUE(exitedWith(plain, 0));
     RunResult result =
-        runView({"--diff", "--png", "marked", "--cell-size", "12", "old", "new"}, files);
+        runViewProgram({"--diff", "--png", "marked", "--cell-size", "12", "old", "new"}, files);
     ASSERT_TRUE(exitedWith(result, 0));
     EXPECT_EQ(result.stderrText, "wrote 3 images in marked/\n");
     std::vector<std::string> images;
@@ -344,22 +336,22 @@ TEST(ViewReleases, EveryOutputNamesTheReleaseOfTheLevels) {
     files["mod/known-releases.tsv"] = asBytes(table);
     const std::string release = "The levels of Test game 1.0";
 
-    RunResult list = runView({"--list", "game"}, files);
+    RunResult list = runViewProgram({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(list, 0));
     // The line after those naming the game, the configuration and colours.
     const std::string& listed = list.stdoutText;
     const size_t third = listed.find('\n', listed.find('\n') + 1) + 1;
     EXPECT_EQ(listed.substr(third, listed.find('\n', third) - third), release);
 
-    RunResult data = runView({"--json", "game"}, files);
+    RunResult data = runViewProgram({"--json", "game"}, files);
     EXPECT_TRUE(exitedWith(data, 0));
     EXPECT_EQ(json::parse(data.stdoutText)["release"], release);
 
-    RunResult page = runView({"-o", "-", "game"}, files);
+    RunResult page = runViewProgram({"-o", "-", "game"}, files);
     EXPECT_TRUE(exitedWith(page, 0));
     EXPECT_NE(page.stdoutText.find("\"release\":\"" + release + "\""), std::string::npos);
 
-    RunResult diff = runView({"--diff", "game", "mod"}, files);
+    RunResult diff = runViewProgram({"--diff", "game", "mod"}, files);
     EXPECT_TRUE(exitedWith(diff, 0));
     EXPECT_EQ(diff.stderrText, "");
     EXPECT_EQ(diff.stdoutText.substr(0, diff.stdoutText.find("\n\n")),
@@ -389,14 +381,14 @@ TEST(ViewReleases, EveryOutputNamesTheReleaseOfTheLevels) {
         SCOPED_TRACE(c.title);
         FileSet titled = files;
         titled[std::string(c.folder) + "/known-releases.tsv"] = asBytes(c.table);
-        RunResult shown = runView({"-o", "-", c.folder}, titled);
+        RunResult shown = runViewProgram({"-o", "-", c.folder}, titled);
         EXPECT_TRUE(exitedWith(shown, 0));
         EXPECT_NE(shown.stdoutText.find("<title>" + c.title + "</title>"), std::string::npos);
     }
 
     // A line not of the form: a warning; the lines before it still count.
     files["game/known-releases.tsv"] = asBytes(table + "Test game\t1.0\t3\n");
-    RunResult warned = runView({"--list", "game"}, files);
+    RunResult warned = runViewProgram({"--list", "game"}, files);
     EXPECT_TRUE(exitedWith(warned, 0));
     EXPECT_EQ(warned.stderrText,
               "planscan-view: game/known-releases.tsv, line 5: not a level of a release (eight "
@@ -404,7 +396,7 @@ TEST(ViewReleases, EveryOutputNamesTheReleaseOfTheLevels) {
               "and the lines after it are ignored\n");
     EXPECT_EQ(warned.stdoutText, list.stdoutText);
     // --check names no release and matches none, but still warns of the table.
-    RunResult checked = runView({"--check", "game"}, files);
+    RunResult checked = runViewProgram({"--check", "game"}, files);
     EXPECT_EQ(checked.stderrText, warned.stderrText);
 }
 

@@ -84,14 +84,6 @@ std::string listHead(bool configBeside) {
            ", colours: " + colours + "\nLevels of no known release\n";
 }
 
-RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& files) {
-    RunRequest request;
-    request.program = viewProgram;
-    request.args = args;
-    request.files = files;
-    return runProgram(request);
-}
-
 // ---------------------------------------------------------------- JSON
 
 // The planes in the JSON are the planes the core reads from the same files,

@@ -23,14 +23,6 @@ using nlohmann::json;
 
 namespace {
 
-RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& files) {
-    RunRequest request;
-    request.program = viewProgram;
-    request.args = args;
-    request.files = files;
-    return runProgram(request);
-}
-
 // A small level: a floor of value 0x6C (a floor in every game of the
 // family) and one object in its first cell. The reach analysis finds two
 // things to say of each (the list's findings column).

@@ -75,17 +75,9 @@ FileSet gameFolder(const std::vector<FixtureLevel>& levels) {
     return files;
 }
 
-RunResult runView(const std::vector<std::string>& args, const FileSet& files) {
-    RunRequest request;
-    request.program = viewProgram;
-    request.args = args;
-    request.files = files;
-    return runProgram(request);
-}
-
 TEST(ViewCheck, PrintsEachFindingAndFailsWhenThereAreAny) {
     FileSet files = gameFolder(checkedLevels());
-    RunResult result = runView({"--check", "game"}, files);
+    RunResult result = runViewProgram({"--check", "game"}, files);
     EXPECT_TRUE(exitedWith(result, 1));
     EXPECT_EQ(result.stderrText, "");
     EXPECT_TRUE(sameText(result.stdoutText,
@@ -102,11 +94,11 @@ TEST(ViewCheck, PrintsEachFindingAndFailsWhenThereAreAny) {
     // The check shows no symbol: it needs no configuration.
     FileSet bare = files;
     bare.erase("game/PLANSCAN.CFG");
-    RunResult unconfigured = runView({"--check", "game"}, bare);
+    RunResult unconfigured = runViewProgram({"--check", "game"}, bare);
     EXPECT_TRUE(exitedWith(unconfigured, 1));
     EXPECT_EQ(unconfigured.stdoutText, result.stdoutText);
 
-    RunResult clean = runView({"--check", "game"}, gameFolder({checkedLevels()[0]}));
+    RunResult clean = runViewProgram({"--check", "game"}, gameFolder({checkedLevels()[0]}));
     EXPECT_TRUE(exitedWith(clean, 0));
     EXPECT_EQ(clean.stdoutText, "");
     EXPECT_EQ(clean.stderrText, "");
@@ -116,14 +108,14 @@ TEST(ViewCheck, PrintsEachFindingAndFailsWhenThereAreAny) {
          {std::vector<std::string>{"--check", "--json", "game"},
           {"--check", "--list", "game"},
           {"--reach", "game"}}) {
-        RunResult refused = runView(args, files);
+        RunResult refused = runViewProgram(args, files);
         EXPECT_TRUE(exitedWith(refused, 2)) << args[1];
         EXPECT_EQ(refused.stdoutText, "");
     }
 }
 
 TEST(ViewCheck, ListCountsTheFindings) {
-    RunResult result = runView({"--list", "game"}, gameFolder(checkedLevels()));
+    RunResult result = runViewProgram({"--list", "game"}, gameFolder(checkedLevels()));
     EXPECT_TRUE(exitedWith(result, 0));
     // After the lines naming the game, the configuration and colours (the
     // colours are the installed ones where there are any), and the one
@@ -144,7 +136,7 @@ TEST(ViewCheck, ListCountsTheFindings) {
 }
 
 TEST(ViewJson, ReachOfEachLevelAtEachSkill) {
-    RunResult result = runView({"--json", "game"}, gameFolder(checkedLevels()));
+    RunResult result = runViewProgram({"--json", "game"}, gameFolder(checkedLevels()));
     ASSERT_TRUE(exitedWith(result, 0));
     json whole = json::parse(result.stdoutText);
     const json& levels = whole["levels"];

@@ -134,6 +134,15 @@ RunResult runProgram(const RunRequest& request);
 RunResult runProgram(const std::vector<std::string>& args, const std::string& stdinText,
                      const FileSet& files);
 
+// Runs planscan-view with args over files, with no standard input.
+inline RunResult runViewProgram(const std::vector<std::string>& args, const FileSet& files) {
+    RunRequest request;
+    request.program = viewProgram;
+    request.args = args;
+    request.files = files;
+    return runProgram(request);
+}
+
 // Runs the program once for each list of arguments, all at once in one
 // scratch directory prepared from request (whose args are not used). Each
 // result has its own status and streams; files and otherEntries, the same
