@@ -32,6 +32,7 @@
 
 #include "config.h"
 #include "gamedata.h"
+#include "temporaryfile.h"
 
 namespace {
 
@@ -155,14 +156,8 @@ void fillFile(const char* name, size_t byteCount) {
 bool writeFile(const char* name, size_t byteCount, const std::string& suffix) {
     fillFile(name, byteCount);
     std::string temporary = std::string(name) + suffix;
-    int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file < 0)
+    if (!writeTemporaryFile(temporary, out, byteCount))
         return false;
-    bool written = write(file, out, byteCount) == static_cast<ssize_t>(byteCount);
-    if (close(file) != 0 || !written) {
-        unlink(temporary.c_str());
-        return false;
-    }
     return rename(temporary.c_str(), name) == 0;
 }
 

@@ -28,6 +28,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "temporaryfile.h"
+
 namespace {
 
 enum class Replace { Rename, Unlink, Aside };
@@ -64,14 +66,8 @@ long readWhole(const char* name) {
 
 bool writeFile(const char* name, size_t byteCount, Replace replace, const std::string& suffix) {
     std::string temporary = std::string(name) + suffix;
-    int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file < 0)
+    if (!writeTemporaryFile(temporary, buffer, byteCount))
         return false;
-    bool written = write(file, buffer, byteCount) == static_cast<ssize_t>(byteCount);
-    if (close(file) != 0 || !written) {
-        unlink(temporary.c_str());
-        return false;
-    }
     if (replace == Replace::Unlink) {
         if (unlink(name) != 0 && errno != ENOENT)
             return false;

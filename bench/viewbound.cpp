@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "gamedata.h"
+#include "temporaryfile.h"
 
 namespace {
 
@@ -36,14 +37,8 @@ bool writeOutput(const char* name, const std::vector<char>& bytes, size_t byteCo
     if (std::strcmp(name, "-") == 0)
         return write(STDOUT_FILENO, bytes.data(), byteCount) == static_cast<ssize_t>(byteCount);
     std::string temporary = std::string(name) + suffix;
-    int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file < 0)
+    if (!writeTemporaryFile(temporary, bytes.data(), byteCount))
         return false;
-    bool written = write(file, bytes.data(), byteCount) == static_cast<ssize_t>(byteCount);
-    if (close(file) != 0 || !written) {
-        unlink(temporary.c_str());
-        return false;
-    }
     return rename(temporary.c_str(), name) == 0;
 }
 
